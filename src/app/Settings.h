@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "app/IniFile.h"
+
+#include <QString>
+
+class TMessageBoxes;
+class QWidget;
+
+// Names and defaults of section "settings" of the settings file. Several readers use
+// defaults of their own; those are named after the reader.
+namespace settings {
+inline const QString kSection = QStringLiteral("settings");
+
+inline const QString kOutPutDir = QStringLiteral("OutPutDir");
+inline const QString kOutPutFormat = QStringLiteral("OutPutFormat");
+inline const QString kFormatCode = QStringLiteral("FormatCode");
+inline const QString kFormatName = QStringLiteral("FormatName");
+inline const QString kSkinIndex = QStringLiteral("skinIndex");
+inline const QString kVolume = QStringLiteral("volume");
+inline const QString kMute = QStringLiteral("mute");
+inline const QString kPriority = QStringLiteral("priority");
+inline const QString kSnapOutPutDir = QStringLiteral("SnapOutPutDir");
+inline const QString kSnapFullSize = QStringLiteral("snapFullSize");
+inline const QString kSnapSmallSize = QStringLiteral("snapSmallSize");
+inline const QString kSnapBmp = QStringLiteral("snapBmp");
+inline const QString kSnapJpg = QStringLiteral("snapJpg");
+inline const QString kJpgCmp = QStringLiteral("jpgCmp");
+
+inline constexpr int kOutPutFormatDefault = 0;
+inline const QString kFormatCodeShowDefault = QStringLiteral("1"); // main window show
+inline constexpr int kFormatCodeDefault = 1;                        // Add, Start, option panel
+inline constexpr int kFormatCodeProfileBoxDefault = 0;              // one handler of the profile box
+inline const QString kFormatNameShowDefault = QStringLiteral("iPod Video MPEG-4");
+inline const QString kFormatNameProfileBoxDefault = QStringLiteral("Apple iPod Video MPEG-4 Movie (*.mp4)");
+inline constexpr int kSkinIndexCreateDefault = 0; // main window creation
+inline constexpr int kSkinIndexMenuDefault = 1;   // Skin menu check mark
+inline constexpr int kVolumeDefault = 0;
+inline constexpr int kVolumeOutOfRange = 64;
+inline constexpr int kVolumeMax = 128;
+inline constexpr bool kMuteDefault = false;
+inline constexpr int kPriorityDefault = 1;
+inline constexpr bool kSnapFullSizeDefault = true;
+inline constexpr bool kSnapSmallSizeDefault = true;
+inline constexpr bool kSnapBmpDefault = true;
+inline constexpr bool kSnapJpgDefault = true;
+inline constexpr int kJpgCmpDefault = 30;
+
+// The default folder for output files and snapshots: $HOME/videoconverter.
+QString DefaultFolder();
+
+// The stored volume: 0 when missing, 64 when outside 0..128.
+int ReadVolume(const TIniFile& ini);
+} // namespace settings
+
+// When folder does not exist and cannot be created (with its parents), warns the user,
+// creates the default folder and stores it under key, so it takes effect from the next read.
+// The caller goes on with the folder it read. Returns whether folder exists afterwards.
+bool EnsureFolderOrFallback(TIniFile& ini, const QString& key, const QString& folder,
+                            TMessageBoxes& messages, QWidget* parent = nullptr);

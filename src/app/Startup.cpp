@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "app/Startup.h"
+
+#include "app/Application.h"
+#include "app/frmCover.h"
+#include "app/frmMain.h"
+
+#include <clocale>
+
+int RunQuobo(int argc, char** argv)
+{
+    TQuoboApplication app(argc, argv);
+    // Numbers in settings, option texts and the libraries' output use "." as decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    const QString programDir = QCoreApplication::applicationDirPath();
+
+    auto* cover = new TfrmCover(programDir);
+    cover->show();
+    cover->repaint();
+    QCoreApplication::processEvents();
+    QApplication::setApplicationName(QStringLiteral("Quobo Video Converter"));
+
+    TMainWindowContext context;
+    context.ProgramDir = programDir;
+    context.Services = TPlatformServices::Desktop();
+    app.SetExceptionHandler(context.Services.MessageBoxes);
+    TfrmMain main(std::move(context));
+    cover->WatchMainWindow(&main);
+    main.show();
+    return app.exec();
+}

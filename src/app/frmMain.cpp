@@ -1,0 +1,416 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "app/frmMain.h"
+
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "app/frmAbout.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+constexpr int kShownWidth = 786;
+constexpr int kShownHeight = 522;
+
+QToolButton* MakeToolButton(QWidget* parent, const QString& caption, QStyle::StandardPixmap icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(caption);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(64, 44);
+    return button;
+}
+
+QToolButton* MakePlayerButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(26, 24);
+    return button;
+}
+} // namespace
+
+TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
+    : QMainWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                              | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    , m_context(std::move(context))
+    , m_global(std::make_unique<TGlobalObject>())
+{
+    // The application-wide identity comes first: everything below reads its paths.
+    SetGlobalObject(m_global.get());
+    ApplyProductEditions(*m_global, TAppFolders::ForProgram(m_context.ProgramDir));
+    QApplication::setApplicationName(m_global->ProductTitle());
+
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(m_global->ProductTitle());
+    CreateAreas();
+    CreateMenus();
+
+    const TIniFile ini(SettingsPath());
+    m_context.Themes->Select(ini.ReadInteger(settings::kSection, settings::kSkinIndex,
+                                             settings::kSkinIndexCreateDefault));
+
+    // The form's own size; the show step widens it to its final size.
+    resize(770, 524);
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (GlobalObject() == m_global.get())
+        SetGlobalObject(nullptr);
+}
+
+QString TfrmMain::SettingsPath() const
+{
+    return m_global->SettingsIniPath();
+}
+
+void TfrmMain::CreateMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    actAdd = mnuFile->addAction(QStringLiteral("&Add"));
+    actRemove = mnuFile->addAction(QStringLiteral("&Remove"));
+    actClear = mnuFile->addAction(QStringLiteral("&Clear"));
+    actStart = mnuFile->addAction(QStringLiteral("&Start"));
+    mnuFile->addSeparator();
+    actExit = mnuFile->addAction(QStringLiteral("&Exit"));
+    connect(actExit, &QAction::triggered, this, &QWidget::close);
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    actCrop = mnuEdit->addAction(QStringLiteral("&Crop"));
+    actTrim = mnuEdit->addAction(QStringLiteral("&Trim"));
+    actEffect = mnuEdit->addAction(QStringLiteral("&Video Effect && Water Mark"));
+    mnuEdit->addSeparator();
+    actCheckAll = mnuEdit->addAction(QStringLiteral("&Check All"));
+    actUncheckAll = mnuEdit->addAction(QStringLiteral("&Uncheck All"));
+    actReverseCheck = mnuEdit->addAction(QStringLiteral("&Reverse Check"));
+    mnuEdit->addSeparator();
+    actCheck = mnuEdit->addAction(QStringLiteral("C&heck"));
+    actUncheck = mnuEdit->addAction(QStringLiteral("U&ncheck"));
+
+    mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    actPreference = mnuTools->addAction(QStringLiteral("&Preference"));
+    mnuSkin = mnuTools->addMenu(QStringLiteral("&Skin"));
+    const QStringList themes = TThemeManager::ThemeNames();
+    for (int i = 0; i < themes.size(); ++i) {
+        QAction* item = mnuSkin->addAction(themes[i]);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { SkinItemClick(i); });
+        SkinItems << item;
+    }
+    connect(mnuSkin, &QMenu::aboutToShow, this, &TfrmMain::mnuSkinPopup);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    actHelp = mnuHelp->addAction(QStringLiteral("&Help"));
+    mnuHelp->addSeparator();
+    actWebSite = mnuHelp->addAction(QStringLiteral("&Web Site"));
+    actSupport = mnuHelp->addAction(QStringLiteral("&Support and Contact"));
+    actAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    connect(actHelp, &QAction::triggered, this, &TfrmMain::mnuHelpClick);
+    connect(actWebSite, &QAction::triggered, this, &TfrmMain::mnuWebSiteClick);
+    connect(actSupport, &QAction::triggered, this, &TfrmMain::mnuSupportClick);
+    connect(actAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+
+    mnuRelated = menuBar()->addMenu(QStringLiteral("Related Software"));
+    const QString host = QString::fromLatin1(kMakerHost);
+    for (const auto& [caption, path] : {std::pair{"Quobo Video Converter", "/video-converter.htm"},
+                                        std::pair{"Quobo MOV to FLV Converter", "/"}}) {
+        const QString url = host + QString::fromLatin1(path);
+        connect(mnuRelated->addAction(QString::fromLatin1(caption)), &QAction::triggered, this,
+                [this, url] { m_context.Services.Shell->OpenUrl(url); });
+    }
+
+    mnuListPopup = new QMenu(this);
+    mnuListPopup->addAction(actCrop);
+    mnuListPopup->addAction(actTrim);
+    mnuListPopup->addAction(actEffect);
+    mnuListPopup->addSeparator();
+    mnuListPopup->addAction(QStringLiteral("Add"))->setEnabled(false);
+    mnuListPopup->addAction(QStringLiteral("Remove"))->setEnabled(false);
+    mnuListPopup->addAction(QStringLiteral("Clear"))->setEnabled(false);
+    mnuListPopup->addAction(QStringLiteral("Start"))->setEnabled(false);
+    mnuListPopup->addSeparator();
+    mnuListPopup->addAction(QStringLiteral("Video Infomation"))->setEnabled(false);
+
+    // Commands whose work is not wired yet stay visible and disabled.
+    for (QAction* action : {actAdd, actRemove, actClear, actStart, actCrop, actTrim, actEffect,
+                            actCheckAll, actUncheckAll, actReverseCheck, actCheck, actUncheck,
+                            actPreference})
+        action->setEnabled(false);
+    for (QToolButton* button : {btnAdd, btnRemove, btnClear, btnStart, SpeedButton1})
+        button->setEnabled(false);
+}
+
+void TfrmMain::CreateToolbar()
+{
+    QWidget* central = centralWidget();
+    btnAdd = MakeToolButton(central, QStringLiteral("&Add"), QStyle::SP_FileDialogNewFolder);
+    btnRemove = MakeToolButton(central, QStringLiteral("&Remove"), QStyle::SP_DialogDiscardButton);
+    btnClear = MakeToolButton(central, QStringLiteral("&Clear"), QStyle::SP_DialogResetButton);
+    btnEdit = MakeToolButton(central, QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
+    btnStart = MakeToolButton(central, QStringLiteral("&Start"), QStyle::SP_MediaPlay);
+    btnExit = MakeToolButton(central, QStringLiteral("&Exit"), QStyle::SP_DialogCloseButton);
+    int x = 8;
+    for (QToolButton* button : {btnAdd, btnRemove, btnClear, btnEdit, btnStart, btnExit}) {
+        button->move(x, 4);
+        x += 68;
+    }
+    connect(btnEdit, &QToolButton::clicked, this, &TfrmMain::btnEditClick);
+    connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void TfrmMain::CreatePlayerGroup(QWidget* central)
+{
+    grpPlayer = new QGroupBox(central);
+    grpPlayer->setGeometry(511, 4, 253, 253);
+    pnlPreview = new QWidget(grpPlayer);
+    pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+    pnlPreview->setGeometry(8, 10, 237, 160);
+    pnlPreview->setAutoFillBackground(true);
+    QPalette black = pnlPreview->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    pnlPreview->setPalette(black);
+    trcPreview = new QSlider(Qt::Horizontal, grpPlayer);
+    trcPreview->setGeometry(8, 172, 237, 18);
+    lblPosition = new QLabel(QStringLiteral("00:00:00"), grpPlayer);
+    lblPosition->setGeometry(8, 190, 60, 14);
+    lblDuration = new QLabel(QStringLiteral("00:00:00"), grpPlayer);
+    lblDuration->setGeometry(185, 190, 60, 14);
+    lblDuration->setAlignment(Qt::AlignRight);
+    imgbtnPlay = MakePlayerButton(grpPlayer, QStyle::SP_MediaPlay, QStringLiteral("play"));
+    imgbtnPause = MakePlayerButton(grpPlayer, QStyle::SP_MediaPause, QStringLiteral("pause"));
+    imgbtnStop = MakePlayerButton(grpPlayer, QStyle::SP_MediaStop, QStringLiteral("stop"));
+    imgbtnSnapshot = MakePlayerButton(grpPlayer, QStyle::SP_DesktopIcon, QStringLiteral("capture image"));
+    int x = 8;
+    for (QToolButton* button : {imgbtnPlay, imgbtnPause, imgbtnStop, imgbtnSnapshot}) {
+        button->move(x, 206);
+        x += 28;
+    }
+    ckMute = new QCheckBox(QStringLiteral("Mute"), grpPlayer);
+    ckMute->setGeometry(128, 208, 60, 20);
+    auto* lblVolume = new QLabel(QStringLiteral("Volume:"), grpPlayer);
+    lblVolume->setGeometry(8, 232, 50, 16);
+    trcVolume = new QSlider(Qt::Horizontal, grpPlayer);
+    trcVolume->setGeometry(60, 232, 185, 16);
+    trcVolume->setRange(0, settings::kVolumeMax);
+}
+
+void TfrmMain::CreateOutputGroup(QWidget* central)
+{
+    grpOutput = new QGroupBox(central);
+    grpOutput->setGeometry(8, 410, 756, 82);
+    auto* lblFormat = new QLabel(QStringLiteral("Output Format:"), grpOutput);
+    lblFormat->setGeometry(8, 12, 100, 22);
+    edt1 = new QLineEdit(grpOutput);
+    edt1->setReadOnly(true);
+    edt1->setGeometry(110, 12, 420, 22);
+    edt1->setTextMargins(4, 2, 0, 0);
+    imgbtn1 = new QToolButton(grpOutput);
+    imgbtn1->setArrowType(Qt::DownArrow);
+    imgbtn1->setGeometry(530, 12, 22, 22);
+    btnDefault = new QPushButton(QStringLiteral("Default"), grpOutput);
+    btnDefault->setGeometry(558, 12, 64, 22);
+    btnDefault->setEnabled(false);
+    auto* lblDirectory = new QLabel(QStringLiteral("Output Directory:"), grpOutput);
+    lblDirectory->setGeometry(8, 46, 100, 22);
+    edDirectory = new QLineEdit(grpOutput);
+    edDirectory->setReadOnly(true);
+    edDirectory->setGeometry(110, 46, 372, 22);
+    btnBrows = new QPushButton(QStringLiteral("Brows"), grpOutput);
+    btnBrows->setGeometry(488, 46, 64, 22);
+    btnOpen = new QPushButton(QStringLiteral("Open"), grpOutput);
+    btnOpen->setGeometry(558, 46, 64, 22);
+    SpeedButton1 = new QToolButton(grpOutput);
+    SpeedButton1->setText(QStringLiteral("&Start"));
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    SpeedButton1->setIconSize(QSize(28, 28));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton1->setGeometry(632, 12, 116, 56);
+    QFont big = SpeedButton1->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 3);
+    SpeedButton1->setFont(big);
+
+    connect(edDirectory, &QLineEdit::textChanged, this, &TfrmMain::edDirectoryChange);
+    connect(btnBrows, &QPushButton::clicked, this, &TfrmMain::btnBrowsClick);
+    connect(btnOpen, &QPushButton::clicked, this, &TfrmMain::btnOpenClick);
+}
+
+void TfrmMain::CreateAreas()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    CreateToolbar();
+
+    lvFiles = new QTreeWidget(central);
+    lvFiles->setObjectName(QStringLiteral("lvFiles"));
+    lvFiles->setGeometry(8, 52, 495, 213);
+    lvFiles->setRootIsDecorated(false);
+    lvFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    CreatePlayerGroup(central);
+
+    grpVideo = new QGroupBox(QStringLiteral("Video Options"), central);
+    grpVideo->setGeometry(8, 268, 495, 140);
+    grpAudio = new QGroupBox(QStringLiteral("Audio Options"), central);
+    grpAudio->setGeometry(511, 260, 253, 148);
+
+    CreateOutputGroup(central);
+
+    cbOutputFormat = new QComboBox(central);
+    cbOutputFormat->hide();
+    mmoLog = new QPlainTextEdit(central);
+    mmoLog->setReadOnly(true);
+    mmoLog->hide();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    setFixedSize(kShownWidth, kShownHeight);
+    imgbtnPlay->setEnabled(true);
+    imgbtnPause->setEnabled(false);
+    imgbtnStop->setEnabled(false);
+    imgbtnSnapshot->setEnabled(false);
+    trcPreview->setEnabled(false);
+
+    const TIniFile ini(SettingsPath());
+    cbOutputFormat->setCurrentIndex(
+        ini.ReadInteger(settings::kSection, settings::kOutPutFormat, settings::kOutPutFormatDefault));
+    {
+        // Showing the stored folder is not a change by the user: nothing to write back.
+        const QSignalBlocker block(edDirectory);
+        edDirectory->setText(ini.ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder()));
+    }
+    CurrentFormatCode = ini.ReadString(settings::kSection, settings::kFormatCode, settings::kFormatCodeShowDefault);
+    CurrentFormatName = ini.ReadString(settings::kSection, settings::kFormatName, settings::kFormatNameShowDefault);
+
+    trcVolume->setRange(0, settings::kVolumeMax);
+    trcVolume->setValue(settings::ReadVolume(ini));
+    ckMute->setChecked(ini.ReadInteger(settings::kSection, settings::kMute, 0) == 1);
+
+    m_global->SetVersionText(TGlobalObject::GetFileVersionText());
+    setWindowTitle(m_global->ProductTitle() + m_global->VersionText());
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (!UpgradeAccepted) {
+        const TMsgResult answer = m_context.Services.MessageBoxes->Show(
+            this, QStringLiteral("Do you really want to exit?"), QStringLiteral("Warning"),
+            TMsgButtons::mbYesNo, TMsgIcon::miQuestion);
+        if (answer != TMsgResult::mrYes) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void TfrmMain::mnuSkinPopup()
+{
+    const TIniFile ini(SettingsPath());
+    CheckSkinItem(ini.ReadInteger(settings::kSection, settings::kSkinIndex, settings::kSkinIndexMenuDefault));
+}
+
+void TfrmMain::CheckSkinItem(int index)
+{
+    m_checkedSkin = index;
+    for (int i = 0; i < SkinItems.size(); ++i)
+        SkinItems[i]->setChecked(i == index);
+}
+
+void TfrmMain::SkinItemClick(int index)
+{
+    if (index == m_checkedSkin) {
+        // A checkable action unchecks itself on a click; the item stays the checked one.
+        SkinItems[index]->setChecked(true);
+        return;
+    }
+    const bool wasVisible = isVisible();
+    hide();
+    m_context.Themes->Select(index);
+    CheckSkinItem(index);
+    if (wasVisible)
+        show();
+    TIniFile(SettingsPath()).WriteInteger(settings::kSection, settings::kSkinIndex, index);
+}
+
+void TfrmMain::edDirectoryChange()
+{
+    TIniFile(SettingsPath()).WriteString(settings::kSection, settings::kOutPutDir, edDirectory->text());
+}
+
+void TfrmMain::btnBrowsClick()
+{
+    const QString folder = m_context.Services.FileDialogs->GetExistingDirectory(
+        this, QStringLiteral("Output Directory"), edDirectory->text());
+    if (folder.isEmpty() || folder == edDirectory->text())
+        return;
+    TIniFile(SettingsPath()).WriteString(settings::kSection, settings::kOutPutDir, folder);
+    edDirectory->setText(folder);
+}
+
+void TfrmMain::btnOpenClick()
+{
+    const QString folder = TIniFile(SettingsPath()).ReadString(settings::kSection, settings::kOutPutDir,
+                                                              settings::DefaultFolder());
+    if (edDirectory->text().size() > 2)
+        m_context.Services.Shell->OpenFolder(folder);
+}
+
+void TfrmMain::btnEditClick()
+{
+    mnuListPopup->popup(btnEdit->mapToGlobal(QPoint(0, btnEdit->height())));
+}
+
+void TfrmMain::mnuHelpClick()
+{
+    m_context.Services.Shell->OpenUrl(m_global->HelpPageUrl());
+}
+
+void TfrmMain::mnuWebSiteClick()
+{
+    m_context.Services.Shell->OpenUrl(m_global->WebSiteUrl());
+}
+
+void TfrmMain::mnuSupportClick()
+{
+    m_context.Services.Shell->OpenUrl(QString::fromLatin1(kMakerHost) + u'/');
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    if (!m_about)
+        m_about = new TfrmAbout(*m_context.Services.Shell, this);
+    m_about->Refresh(m_global->ProductTitle(), m_global->VersionText(), m_global->WebSiteUrl());
+    m_about->exec();
+}

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "app/GlobalObject.h"
+#include "app/Themes.h"
+#include "platform/Platform.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+class TfrmAbout;
+
+// What the main window needs from outside: where it lives and the platform services.
+struct TMainWindowContext {
+    QString ProgramDir;           // the folder of the program (settings and profiles beside it)
+    TPlatformServices Services;   // message boxes, dialogs, shell
+    std::shared_ptr<TThemeManager> Themes = std::make_shared<TThemeManager>();
+};
+
+// The program's main window: menus, toolbar, the file list, player and option areas, the
+// output folder controls and the help links. It coordinates; the work itself is done by the
+// objects it owns. Runs on the main thread only.
+class TfrmMain : public QMainWindow {
+public:
+    explicit TfrmMain(TMainWindowContext context, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    TGlobalObject& Global() { return *m_global; }
+    QString SettingsPath() const;
+
+    // Set by the update check when the user accepted an upgrade: closing then asks nothing.
+    bool UpgradeAccepted = false;
+
+    // Toolbar
+    QToolButton* btnAdd;
+    QToolButton* btnRemove;
+    QToolButton* btnClear;
+    QToolButton* btnEdit;
+    QToolButton* btnStart;
+    QToolButton* btnExit;
+
+    // Areas
+    QTreeWidget* lvFiles;
+    QGroupBox* grpPlayer;
+    QWidget* pnlPreview;
+    QSlider* trcPreview;
+    QLabel* lblPosition;
+    QLabel* lblDuration;
+    QToolButton* imgbtnPlay;
+    QToolButton* imgbtnPause;
+    QToolButton* imgbtnStop;
+    QToolButton* imgbtnSnapshot;
+    QCheckBox* ckMute;
+    QSlider* trcVolume;
+    QGroupBox* grpVideo;
+    QGroupBox* grpAudio;
+    QGroupBox* grpOutput;
+    QLineEdit* edt1;
+    QToolButton* imgbtn1;
+    QPushButton* btnDefault;
+    QLineEdit* edDirectory;
+    QPushButton* btnBrows;
+    QPushButton* btnOpen;
+    QToolButton* SpeedButton1;
+    QComboBox* cbOutputFormat;
+    QPlainTextEdit* mmoLog;
+
+    // Menus
+    QMenu* mnuFile;
+    QMenu* mnuEdit;
+    QMenu* mnuTools;
+    QMenu* mnuSkin;
+    QMenu* mnuHelp;
+    QMenu* mnuRelated;
+    QMenu* mnuListPopup;
+    QAction* actAdd;
+    QAction* actRemove;
+    QAction* actClear;
+    QAction* actStart;
+    QAction* actExit;
+    QAction* actCrop;
+    QAction* actTrim;
+    QAction* actEffect;
+    QAction* actCheckAll;
+    QAction* actUncheckAll;
+    QAction* actReverseCheck;
+    QAction* actCheck;
+    QAction* actUncheck;
+    QAction* actPreference;
+    QAction* actHelp;
+    QAction* actWebSite;
+    QAction* actSupport;
+    QAction* actAbout;
+    QList<QAction*> SkinItems;
+
+    QString CurrentFormatCode;
+    QString CurrentFormatName;
+
+    // Handlers, public so tests drive them as a click would.
+    void SkinItemClick(int index);
+    void mnuSkinPopup();
+    void edDirectoryChange();
+    void btnBrowsClick();
+    void btnOpenClick();
+    void btnEditClick();
+    void mnuHelpClick();
+    void mnuWebSiteClick();
+    void mnuSupportClick();
+    void mnuAboutClick();
+    TfrmAbout* AboutBox() const { return m_about; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolbar();
+    void CreateAreas();
+    void CreateOutputGroup(QWidget* central);
+    void CreatePlayerGroup(QWidget* central);
+    void FormShow();
+    void CheckSkinItem(int index);
+
+    TMainWindowContext m_context;
+    std::unique_ptr<TGlobalObject> m_global;
+    TfrmAbout* m_about = nullptr;
+    bool m_shown = false;
+    int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened
+};

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "platform/Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+TMsgResult TQtMessageBoxes::Show(QWidget* parent, const QString& text, const QString& caption,
+                                 TMsgButtons buttons, TMsgIcon icon)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setWindowTitle(caption);
+    switch (icon) {
+    case TMsgIcon::miNone: box.setIcon(QMessageBox::NoIcon); break;
+    case TMsgIcon::miInformation: box.setIcon(QMessageBox::Information); break;
+    case TMsgIcon::miWarning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgIcon::miError: box.setIcon(QMessageBox::Critical); break;
+    case TMsgIcon::miQuestion: box.setIcon(QMessageBox::Question); break;
+    }
+    if (buttons == TMsgButtons::mbYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return TMsgResult::mrYes;
+    case QMessageBox::No: return TMsgResult::mrNo;
+    case QMessageBox::Ok: return TMsgResult::mrOK;
+    default: return TMsgResult::mrCancel;
+    }
+}
+
+QStringList TQtFileDialogs::GetOpenFileNames(QWidget* parent, const QString& caption,
+                                             const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter, nullptr,
+                                         QFileDialog::DontUseNativeDialog);
+}
+
+QString TQtFileDialogs::GetExistingDirectory(QWidget* parent, const QString& caption,
+                                             const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(
+        parent, caption, folder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}

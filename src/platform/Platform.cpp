@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "platform/Platform.h"
+
+TPlatformServices TPlatformServices::Desktop()
+{
+    TPlatformServices services;
+    services.MessageBoxes = std::make_shared<TQtMessageBoxes>();
+    services.FileDialogs = std::make_shared<TQtFileDialogs>();
+    services.Shell = std::make_shared<TDesktopShellOpener>();
+    return services;
+}

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "app/Application.h"
+#include "app/GlobalObject.h"
+#include "app/Settings.h"
+#include "app/frmCover.h"
+#include "engine/libs/FFmpegException.h"
+#include "support/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GlobalObjectTest, SettersKeepOldValueWhenTooShort)
+{
+    TGlobalObject g;
+    g.SetSettingsIniPath("/a/b.ini");
+    g.SetSettingsIniPath("/ab"); // 3 characters: refused
+    EXPECT_EQ(g.SettingsIniPath(), "/a/b.ini");
+    g.SetSettingsIniPath("/abc");
+    EXPECT_EQ(g.SettingsIniPath(), "/abc");
+    g.SetFormatIniPath("/f.ini");
+    g.SetFormatIniPath("");
+    EXPECT_EQ(g.FormatIniPath(), "/f.ini");
+    g.SetProductTitle("T");
+    g.SetProductTitle("");
+    EXPECT_EQ(g.ProductTitle(), "T");
+    g.SetVersionText("");
+    EXPECT_EQ(g.VersionText(), "");
+}
+
+TEST(GlobalObjectTest, MovToFlvEditionIsInEffect)
+{
+    TGlobalObject g;
+    ApplyProductEditions(g, TAppFolders{"/opt/q/", "/opt/q/"});
+    EXPECT_EQ(g.ProductTitle(), "Quobo MOV to FLV Converter");
+    EXPECT_EQ(g.VersionText(), " ver 1.20 ");
+    EXPECT_EQ(g.SettingsIniPath(), "/opt/q/quobomovflvconverter.ini");
+    EXPECT_EQ(g.FormatIniPath(), "/opt/q/quobomovflvformat.ini");
+    EXPECT_TRUE(g.HelpPageUrl().endsWith("/mov-to-flv-converter-help.htm"));
+    EXPECT_TRUE(g.InstallerUrl().endsWith("/download/movflvconverter.exe"));
+    EXPECT_EQ(g.WebSiteUrl(), QString::fromLatin1(kMakerHost) + "/");
+}
+
+TEST(GlobalObjectTest, VersionTextLayout)
+{
+    EXPECT_EQ(FormatFileVersion(3, 3, 0, 0), " 3.300 ");
+    EXPECT_EQ(FormatFileVersion(1, 2, 10, 4), " 1.2104 ");
+    EXPECT_EQ(TGlobalObject::GetFileVersionText(), " 1.200 ");
+}
+
+TEST(GlobalObjectTest, RightText)
+{
+    EXPECT_EQ(TGlobalObject::RightText("abcdef", 2), "ef");
+    EXPECT_EQ(TGlobalObject::RightText("ab", 5), "ab");
+    EXPECT_EQ(TGlobalObject::RightText("ab", 0), "");
+}
+
+TEST(SettingsTest, VolumeOutsideRangeGives64)
+{
+    QTemporaryDir dir;
+    TIniFile ini(dir.filePath("s.ini"));
+    EXPECT_EQ(settings::ReadVolume(ini), 0);
+    for (const auto& [stored, expected] : {std::pair{"200", 64}, {"-1", 64}, {"128", 128}, {"0", 0}, {"x", 0}}) {
+        ini.WriteString("settings", "volume", stored);
+        EXPECT_EQ(settings::ReadVolume(ini), expected) << stored;
+    }
+}
+
+TEST(SettingsTest, FolderFallbackWarnsCreatesDefaultAndStoresIt)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    TIniFile ini(home.filePath("s.ini"));
+    TFakeMessageBoxes messages;
+
+    // A folder under a regular file can never be created.
+    QFile blocker(home.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString bad = home.filePath("file/out");
+    EXPECT_FALSE(EnsureFolderOrFallback(ini, settings::kOutPutDir, bad, messages));
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    const QString fallback = home.path() + "/videoconverter";
+    EXPECT_EQ(messages.Shown[0].Text,
+              "Cannot create output directory:" + bad + ".It will create default directory " + fallback + "!");
+    EXPECT_EQ(messages.Shown[0].Caption, "Warning");
+    EXPECT_TRUE(QDir(fallback).exists());
+    EXPECT_EQ(ini.ReadString("settings", "OutPutDir", ""), fallback);
+
+    // A missing folder that can be made is made, with its parents, and nothing is asked.
+    EXPECT_TRUE(EnsureFolderOrFallback(ini, settings::kOutPutDir, home.filePath("a/b/c"), messages));
+    EXPECT_TRUE(QDir(home.filePath("a/b/c")).exists());
+    EXPECT_EQ(messages.Shown.size(), 1u);
+    qputenv("HOME", oldHome);
+}
+
+TEST(ExceptionHandlerTest, MessageGetsFullStop)
+{
+    EXPECT_EQ(ExceptionMessageText("Cannot open file"), "Cannot open file.");
+    EXPECT_EQ(ExceptionMessageText("Done."), "Done.");
+    EXPECT_EQ(ExceptionMessageText("Really!"), "Really!"); // "!" sorts before "."
+    EXPECT_EQ(ExceptionMessageText(""), "");
+}
+
+TEST(ExceptionHandlerTest, EngineErrorsWarnOthersShowError)
+{
+    auto messages = std::make_shared<TFakeMessageBoxes>();
+    TExceptionHandler handler(messages);
+    handler.Handle(std::make_exception_ptr(FFmpegException("Cannot open input file")), nullptr, "Title");
+    handler.Handle(std::make_exception_ptr(std::runtime_error("bad value")), nullptr, "Title");
+    ASSERT_EQ(messages->Shown.size(), 2u);
+    EXPECT_EQ(messages->Shown[0].Text, "Cannot open input file.");
+    EXPECT_EQ(messages->Shown[0].Icon, TMsgIcon::miWarning);
+    EXPECT_EQ(messages->Shown[0].Caption, "Title");
+    EXPECT_EQ(messages->Shown[1].Text, "bad value.");
+    EXPECT_EQ(messages->Shown[1].Icon, TMsgIcon::miError);
+}
+
+TEST(SplashTest, SecondPictureWinsAndBuiltInIsTheFallback)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(TfrmCover(dir.path()).Picture().size(), QSize(399, 239));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("skin"));
+    QImage first(10, 20, QImage::Format_RGB32);
+    first.fill(Qt::red);
+    ASSERT_TRUE(first.save(dir.filePath("skin/videocover.jpg"), "JPG"));
+    EXPECT_EQ(TfrmCover(dir.path()).Picture().size(), QSize(10, 20));
+    QImage second(30, 40, QImage::Format_RGB32);
+    second.fill(Qt::blue);
+    ASSERT_TRUE(second.save(dir.filePath("skin/movflvcover.jpg"), "JPG"));
+    EXPECT_EQ(TfrmCover(dir.path()).Picture().size(), QSize(30, 40));
+}
+
+} // namespace

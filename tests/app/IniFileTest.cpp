@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "app/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("settings.ini"));
+
+    void Write(const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Read()
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+};
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndFirstWriteCreatesIt)
+{
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("settings", "OutPutDir", "x"), "x");
+    EXPECT_EQ(ini.ReadInteger("settings", "priority", 1), 1);
+    EXPECT_FALSE(ini.SectionExists("settings"));
+    EXPECT_TRUE(ini.WriteInteger("settings", "priority", 3));
+    EXPECT_EQ(Read(), "[settings]\npriority=3\n");
+    EXPECT_EQ(ini.ReadInteger("settings", "priority", 1), 3);
+}
+
+TEST_F(IniFileTest, SectionsAndKeysMatchWithoutRegardToCase)
+{
+    Write("[Settings]\nPriority=2\nsnapOutPutDir=/tmp/a\n[formatInfo1]\nparaZoom=1\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("settings", "priority", 1), 2);
+    EXPECT_EQ(ini.ReadString("SETTINGS", "SnapOutPutDir", ""), "/tmp/a");
+    EXPECT_EQ(ini.ReadInteger("FORMATINFO1", "parazoom", 0), 1);
+    // Writing through another spelling changes the stored key, not a new one.
+    ASSERT_TRUE(ini.WriteInteger("settings", "PRIORITY", 0));
+    EXPECT_EQ(Read(), "[Settings]\nPriority=0\nsnapOutPutDir=/tmp/a\n[formatInfo1]\nparaZoom=1\n");
+}
+
+TEST_F(IniFileTest, ValuesAreTrimmedAndLosePairOfQuotes)
+{
+    Write("[s]\n a =  spaced value  \nq=\"quoted \"\nsq='x'\nhalf=\"open\nhex=0x1F\nneg=-0x10\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("s", "a", ""), "spaced value");
+    EXPECT_EQ(ini.ReadString("s", "q", ""), "quoted ");
+    EXPECT_EQ(ini.ReadString("s", "sq", ""), "x");
+    EXPECT_EQ(ini.ReadString("s", "half", ""), "\"open");
+    EXPECT_EQ(ini.ReadInteger("s", "hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("s", "neg", 0), -16);
+}
+
+TEST_F(IniFileTest, BadNumbersGiveTheReadersDefault)
+{
+    Write("[s]\nv1=abc\nv2=12abc\nv3=\nv4=99999999999\nv5= 42 \n");
+    TIniFile ini(path);
+    for (const char* key : {"v1", "v2", "v3", "v4", "missing"})
+        EXPECT_EQ(ini.ReadInteger("s", key, 7), 7) << key;
+    EXPECT_EQ(ini.ReadInteger("s", "v5", 7), 42);
+}
+
+TEST_F(IniFileTest, WriteKeepsEveryOtherByte)
+{
+    const QByteArray before =
+        "; a comment\r\n"
+        "garbage line without equals\r\n"
+        "[settings]\r\n"
+        "OutPutDir = /old  \r\n"
+        "\r\n"
+        "[lstformat]\r\n"
+        "0=1\r\n"
+        "\xff\xfe binary junk\r\n"
+        "[settings]\r\n"
+        "OutPutDir=/second-section-is-ignored";
+    Write(before);
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("settings", "OutPutDir", "/new"));
+    QByteArray expected = before;
+    expected.replace("OutPutDir = /old  ", "OutPutDir =/new");
+    EXPECT_EQ(Read(), expected);
+
+    // A new key lands after the section's last line, in the file's own line endings.
+    ASSERT_TRUE(ini.WriteInteger("settings", "mute", 1));
+    expected.replace("OutPutDir =/new\r\n", "OutPutDir =/new\r\nmute=1\r\n");
+    EXPECT_EQ(Read(), expected);
+
+    // A new section goes to the end; the unterminated last line gets its ending first.
+    ASSERT_TRUE(ini.WriteString("formatInfo5", "para", "x"));
+    expected += "\r\n[formatInfo5]\r\npara=x\r\n";
+    EXPECT_EQ(Read(), expected);
+    EXPECT_EQ(ini.ReadString("settings", "OutPutDir", ""), "/new");
+}
+
+TEST_F(IniFileTest, LineBreaksInValuesCannotSplitTheFile)
+{
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("s", "k", "a\nb=c\r\n[x]"));
+    EXPECT_EQ(ini.ReadSection("s"), QStringList{"k"});
+    EXPECT_FALSE(ini.SectionExists("x"));
+}
+
+TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNeverReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    Write("[settings]\npriority=2\n");
+    ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0), 0);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("settings", "priority", 1), 1);
+    EXPECT_FALSE(ini.WriteInteger("settings", "priority", 3));
+    chmod(path.toLocal8Bit().constData(), 0644);
+    EXPECT_EQ(ini.ReadInteger("settings", "priority", 1), 2);
+}
+
+TEST_F(IniFileTest, DirectoryInPlaceOfFileIsHarmless)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("settings", "priority", 1), 1);
+    EXPECT_FALSE(ini.WriteInteger("settings", "priority", 3));
+}
+
+TEST_F(IniFileTest, ReadSectionListsFirstOfDuplicateKeys)
+{
+    Write("[s]\nb=1\nA=2\nB=3\n;c=4\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSection("S"), (QStringList{"b", "A"}));
+    EXPECT_EQ(ini.ReadInteger("s", "B", 0), 1);
+    ASSERT_TRUE(ini.DeleteKey("s", "a"));
+    EXPECT_FALSE(ini.ValueExists("s", "A"));
+    EXPECT_EQ(Read(), "[s]\nb=1\nB=3\n;c=4\n");
+}
+
+} // namespace

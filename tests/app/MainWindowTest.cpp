@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "app/IniFile.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "support/FakePlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir programDir;
+    QTemporaryDir home;
+    QByteArray oldHome = qgetenv("HOME");
+    TFakePlatform fakes;
+    std::shared_ptr<TThemeManager> themes = std::make_shared<TThemeManager>();
+    std::unique_ptr<TfrmMain> window;
+
+    void SetUp() override { qputenv("HOME", home.path().toLocal8Bit()); }
+    void TearDown() override
+    {
+        if (window) {
+            fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+            window->close();
+            window.reset();
+        }
+        qputenv("HOME", oldHome);
+    }
+
+    QString SettingsPath() const { return programDir.filePath("quobomovflvconverter.ini"); }
+    TIniFile Ini() const { return TIniFile(SettingsPath()); }
+
+    TfrmMain& Open()
+    {
+        TMainWindowContext context;
+        context.ProgramDir = programDir.path();
+        context.Services = fakes.Services();
+        context.Themes = themes;
+        window = std::make_unique<TfrmMain>(std::move(context));
+        window->show();
+        return *window;
+    }
+};
+
+QStringList Captions(const QMenu* menu)
+{
+    QStringList captions;
+    for (const QAction* a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return captions;
+}
+
+TEST_F(MainWindowTest, FirstStartUsesDefaults)
+{
+    TfrmMain& w = Open();
+    EXPECT_EQ(w.windowTitle(), "Quobo MOV to FLV Converter 1.200 ");
+    EXPECT_EQ(w.size(), QSize(786, 522));
+    EXPECT_EQ(themes->Current(), 0);
+    EXPECT_EQ(w.trcVolume->value(), 0);
+    EXPECT_EQ(w.trcVolume->maximum(), 128);
+    EXPECT_FALSE(w.ckMute->isChecked());
+    EXPECT_EQ(w.edDirectory->text(), home.path() + "/videoconverter");
+    EXPECT_EQ(w.CurrentFormatCode, "1");
+    EXPECT_EQ(w.CurrentFormatName, "iPod Video MPEG-4");
+    EXPECT_EQ(w.Global().SettingsIniPath(), SettingsPath());
+    // Showing reads the settings but writes nothing.
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+    for (QAction* item : w.SkinItems)
+        EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(w.imgbtnPlay->isEnabled());
+    EXPECT_FALSE(w.imgbtnPause->isEnabled());
+    EXPECT_FALSE(w.trcPreview->isEnabled());
+}
+
+TEST_F(MainWindowTest, StoredValuesAreShown)
+{
+    TIniFile ini = Ini();
+    ini.WriteInteger("settings", "volume", 200);
+    ini.WriteInteger("Settings", "MUTE", 1);
+    ini.WriteInteger("settings", "skinIndex", 5);
+    ini.WriteString("settings", "OutPutDir", "/data/out");
+    ini.WriteInteger("settings", "FormatCode", 203);
+    TfrmMain& w = Open();
+    EXPECT_EQ(w.trcVolume->value(), 64);
+    EXPECT_TRUE(w.ckMute->isChecked());
+    EXPECT_EQ(themes->Current(), 5);
+    EXPECT_EQ(w.edDirectory->text(), "/data/out");
+    EXPECT_EQ(w.CurrentFormatCode, "203");
+}
+
+TEST_F(MainWindowTest, MenusHaveEveryItemWithItsMnemonic)
+{
+    TfrmMain& w = Open();
+    QStringList top;
+    for (const QAction* a : w.menuBar()->actions())
+        top << a->text();
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Tools", "&Help", "Related Software"}));
+    EXPECT_EQ(Captions(w.mnuFile), (QStringList{"&Add", "&Remove", "&Clear", "&Start", "-", "&Exit"}));
+    EXPECT_EQ(Captions(w.mnuEdit),
+              (QStringList{"&Crop", "&Trim", "&Video Effect && Water Mark", "-", "&Check All",
+                           "&Uncheck All", "&Reverse Check", "-", "C&heck", "U&ncheck"}));
+    EXPECT_EQ(Captions(w.mnuTools), (QStringList{"&Preference", "&Skin"}));
+    EXPECT_EQ(Captions(w.mnuSkin),
+              (QStringList{"Default", "Gray", "Orange", "Purple", "Red", "Green", "Light blue"}));
+    EXPECT_EQ(Captions(w.mnuHelp),
+              (QStringList{"&Help", "-", "&Web Site", "&Support and Contact", "&About"}));
+    EXPECT_EQ(Captions(w.mnuListPopup),
+              (QStringList{"&Crop", "&Trim", "&Video Effect && Water Mark", "-", "Add", "Remove",
+                           "Clear", "Start", "-", "Video Infomation"}));
+}
+
+TEST_F(MainWindowTest, SkinMenuChecksStoredThemeAndIgnoresCheckedItem)
+{
+    TfrmMain& w = Open();
+    w.mnuSkinPopup();
+    // No stored index yet: the menu reads it with default 1.
+    EXPECT_TRUE(w.SkinItems[1]->isChecked());
+    EXPECT_EQ(themes->Current(), 0);
+
+    w.SkinItems[1]->trigger(); // the checked item: nothing happens
+    EXPECT_TRUE(w.SkinItems[1]->isChecked());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+    EXPECT_EQ(themes->Current(), 0);
+
+    w.SkinItems[4]->trigger();
+    EXPECT_EQ(themes->Current(), 4);
+    EXPECT_EQ(Ini().ReadInteger("settings", "skinIndex", -1), 4);
+    EXPECT_TRUE(w.isVisible());
+    for (int i = 0; i < w.SkinItems.size(); ++i)
+        EXPECT_EQ(w.SkinItems[i]->isChecked(), i == 4) << i;
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), TThemeManager::Palette(4).color(QPalette::Highlight));
+}
+
+TEST_F(MainWindowTest, CloseQueryAnsweredNoKeepsWindow)
+{
+    TfrmMain& w = Open();
+    w.edDirectory->setText("/kept");
+    fakes.Messages->Answers.assign(1, TMsgResult::mrNo);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    EXPECT_EQ(fakes.Messages->Shown[0].Text, "Do you really want to exit?");
+    EXPECT_EQ(fakes.Messages->Shown[0].Caption, "Warning");
+    EXPECT_EQ(fakes.Messages->Shown[0].Buttons, TMsgButtons::mbYesNo);
+    EXPECT_EQ(w.edDirectory->text(), "/kept");
+
+    fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+    EXPECT_TRUE(w.close());
+    window.reset();
+}
+
+TEST_F(MainWindowTest, AcceptedUpgradeClosesWithoutAsking)
+{
+    TfrmMain& w = Open();
+    w.UpgradeAccepted = true;
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    window.reset();
+}
+
+TEST_F(MainWindowTest, OutputFolderControls)
+{
+    TfrmMain& w = Open();
+    w.edDirectory->setText("/typed");
+    EXPECT_EQ(Ini().ReadString("settings", "OutPutDir", ""), "/typed");
+
+    fakes.Dialogs->DirectoryToChoose = "/chosen";
+    w.btnBrowsClick();
+    EXPECT_EQ(w.edDirectory->text(), "/chosen");
+    EXPECT_EQ(Ini().ReadString("settings", "OutPutDir", ""), "/chosen");
+
+    fakes.Dialogs->DirectoryToChoose = ""; // cancelled
+    w.btnBrowsClick();
+    EXPECT_EQ(w.edDirectory->text(), "/chosen");
+
+    w.btnOpenClick();
+    EXPECT_EQ(fakes.Shell->Folders, QStringList{"/chosen"});
+    w.edDirectory->setText("/a"); // two characters or fewer: nothing opens
+    w.btnOpenClick();
+    EXPECT_EQ(fakes.Shell->Folders.size(), 1);
+}
+
+TEST_F(MainWindowTest, HelpLinksAndAbout)
+{
+    TfrmMain& w = Open();
+    w.actHelp->trigger();
+    w.actWebSite->trigger();
+    w.actSupport->trigger();
+    const QString host = QString::fromLatin1(kMakerHost);
+    EXPECT_EQ(fakes.Shell->Urls, (QStringList{host + "/mov-to-flv-converter-help.htm", host + "/", host + "/"}));
+
+    QTimer::singleShot(0, [&w] { w.AboutBox()->accept(); });
+    w.mnuAboutClick();
+    EXPECT_EQ(w.AboutBox()->lblTitle->text(), "Quobo MOV to FLV Converter 1.200 ");
+    EXPECT_TRUE(w.AboutBox()->lblWebSite->text().contains(host + "/"));
+}
+
+} // namespace
