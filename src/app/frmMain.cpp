@@ -220,10 +220,10 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
     grpOutput = new QGroupBox(central);
     grpOutput->setGeometry(8, 410, 756, 82);
     auto* lblFormat = new QLabel(QStringLiteral("Output Format:"), grpOutput);
-    lblFormat->setGeometry(8, 12, 100, 22);
+    lblFormat->setGeometry(8, 12, 104, 22);
     edt1 = new QLineEdit(grpOutput);
     edt1->setReadOnly(true);
-    edt1->setGeometry(110, 12, 420, 22);
+    edt1->setGeometry(114, 12, 416, 22);
     edt1->setTextMargins(4, 2, 0, 0);
     imgbtn1 = new QToolButton(grpOutput);
     imgbtn1->setArrowType(Qt::DownArrow);
@@ -232,10 +232,10 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
     btnDefault->setGeometry(558, 12, 64, 22);
     btnDefault->setEnabled(false);
     auto* lblDirectory = new QLabel(QStringLiteral("Output Directory:"), grpOutput);
-    lblDirectory->setGeometry(8, 46, 100, 22);
+    lblDirectory->setGeometry(8, 46, 104, 22);
     edDirectory = new QLineEdit(grpOutput);
     edDirectory->setReadOnly(true);
-    edDirectory->setGeometry(110, 46, 372, 22);
+    edDirectory->setGeometry(114, 46, 368, 22);
     btnBrows = new QPushButton(QStringLiteral("Brows"), grpOutput);
     btnBrows->setGeometry(488, 46, 64, 22);
     btnOpen = new QPushButton(QStringLiteral("Open"), grpOutput);
