@@ -5,6 +5,7 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "engine/libs/FFmpegLoader.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -65,6 +67,12 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     setWindowTitle(m_global->ProductTitle());
     CreateAreas();
     CreateMenus();
+
+    // The preview player's libraries; a failure only leaves a line in the log.
+    const QString libraryFolder = m_context.ProgramDir + QStringLiteral("/LibAV");
+    if (!AVLibLoaded(PlayerLibraries)
+        && !LoadAVLib(PlayerLibraries, QFile::encodeName(libraryFolder).toStdString()))
+        mmoLog->appendPlainText(QString::fromStdString(FFLoader().LastError()));
 
     const TIniFile ini(SettingsPath());
     m_context.Themes->Select(ini.ReadInteger(settings::kSection, settings::kSkinIndex,

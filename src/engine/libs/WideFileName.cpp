@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "engine/libs/WideFileName.h"
+
+#include "engine/libs/Compat.h"
+#include "engine/libs/EntryPoints.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::size_t kPrefixLength = sizeof(kWideNamePrefix) - 1;
+constexpr int kBufferSize = 64 * 1024;
+
+// Schemes the library serves itself; such addresses are never file names.
+constexpr char kLibraryProtocols[] = ":unicode:stream:gopher:http:pipe:rtp:tcp:udp:";
+
+// The open file behind one of our I/O contexts.
+struct TWideFile {
+    int Fd = -1;
+};
+
+int WideRead(void* opaque, std::uint8_t* buffer, int size)
+{
+    auto* file = static_cast<TWideFile*>(opaque);
+    for (;;) {
+        const ssize_t count = ::read(file->Fd, buffer, static_cast<std::size_t>(size));
+        if (count > 0)
+            return static_cast<int>(count);
+        if (count == 0)
+            return AVERROR_EOF;
+        if (errno != EINTR)
+            return AVERROR(errno);
+    }
+}
+
+int WideWrite(void* opaque, TAVIOWriteBuffer buffer, int size)
+{
+    auto* file = static_cast<TWideFile*>(opaque);
+    int written = 0;
+    while (written < size) {
+        const ssize_t count =
+            ::write(file->Fd, buffer + written, static_cast<std::size_t>(size - written));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return AVERROR(errno);
+        }
+        written += static_cast<int>(count);
+    }
+    return written;
+}
+
+std::int64_t WideSeek(void* opaque, std::int64_t position, int whence)
+{
+    auto* file = static_cast<TWideFile*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        struct stat info {};
+        if (fstat(file->Fd, &info) != 0)
+            return AVERROR(errno);
+        return info.st_size;
+    }
+    const off_t result = lseek(file->Fd, position, whence & ~AVSEEK_FORCE);
+    return result < 0 ? AVERROR(errno) : result;
+}
+
+// Decoded file name of a wide form: everything after the prefix.
+QString NameOfWideForm(const char* text)
+{
+    return QString::fromUtf8(text + kPrefixLength);
+}
+
+// An I/O context over a newly opened file, or a negative error code.
+int CreateWideIO(const char* libraryName, bool writing, AVIOContext** pb)
+{
+    *pb = nullptr;
+    const QByteArray path = NameOfWideForm(libraryName).toUtf8();
+    const int flags = writing ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), flags, 0666);
+    if (fd < 0)
+        return AVERROR(errno);
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return AVERROR(EISDIR);
+    }
+    auto* file = new TWideFile{fd};
+    auto* buffer = static_cast<unsigned char*>(lav::av_malloc(kBufferSize));
+    AVIOContext* context = buffer ? lav::avio_alloc_context(buffer, kBufferSize, writing ? 1 : 0,
+                                                            file, WideRead, WideWrite, WideSeek)
+                                  : nullptr;
+    if (context == nullptr) {
+        lav::av_free(buffer);
+        ::close(fd);
+        delete file;
+        return AVERROR(ENOMEM);
+    }
+    *pb = context;
+    return 0;
+}
+
+void FreeWideIO(AVIOContext** pb)
+{
+    if (*pb == nullptr)
+        return;
+    auto* file = static_cast<TWideFile*>((*pb)->opaque);
+    lav::av_freep(&(*pb)->buffer);
+    lav::avio_context_free(pb);
+    if (file != nullptr) {
+        ::close(file->Fd);
+        delete file;
+    }
+}
+} // namespace
+
+bool NeedsWideName(const QString& name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        const QByteArray scheme = ":" + name.left(colon).toUtf8() + ":";
+        if (std::strstr(kLibraryProtocols, scheme.constData()) != nullptr)
+            return false;
+        const qsizetype slash = name.indexOf(QLatin1Char('/'));
+        if (slash < 0 || colon < slash)
+            return true;
+    }
+    return QString::fromUtf8(name.toUtf8()) != name;
+}
+
+std::string WideNameForLibrary(const QString& name)
+{
+    if (NeedsWideName(name))
+        return std::string(kWideNamePrefix) + name.toUtf8().toStdString();
+    return name.toUtf8().toStdString();
+}
+
+bool IsWideForm(const char* text)
+{
+    return text != nullptr && std::strlen(text) > kPrefixLength
+           && std::strncmp(text, kWideNamePrefix, kPrefixLength) == 0;
+}
+
+QString WideNameFromLibrary(const char* text)
+{
+    if (text == nullptr)
+        return {};
+    if (IsWideForm(text))
+        return NameOfWideForm(text);
+    return QString::fromUtf8(text);
+}
+
+bool IsWideIO(const AVIOContext* pb)
+{
+    return pb != nullptr && pb->read_packet == WideRead;
+}
+
+int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
+                     const AVInputFormat* format, AVDictionary** options)
+{
+    *context = nullptr;
+    if (!IsWideForm(libraryName.c_str()))
+        return lav::avformat_open_input(context, libraryName.c_str(), format, options);
+
+    AVIOContext* pb = nullptr;
+    int result = CreateWideIO(libraryName.c_str(), false, &pb);
+    if (result < 0)
+        return result;
+    AVFormatContext* input = lav::avformat_alloc_context();
+    if (input == nullptr) {
+        FreeWideIO(&pb);
+        return AVERROR(ENOMEM);
+    }
+    input->pb = pb;
+    input->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // On failure the library frees the format context but leaves a custom pb to its owner.
+    result = lav::avformat_open_input(&input, libraryName.c_str(), format, options);
+    if (result < 0) {
+        FreeWideIO(&pb);
+        return result;
+    }
+    *context = input;
+    return 0;
+}
+
+void CloseInputContext(AVFormatContext** context)
+{
+    if (*context == nullptr)
+        return;
+    AVIOContext* pb = (*context)->pb;
+    const bool ours = ((*context)->flags & AVFMT_FLAG_CUSTOM_IO) && IsWideIO(pb);
+    lav::avformat_close_input(context);
+    if (ours)
+        FreeWideIO(&pb);
+}
+
+int OpenOutputIO(AVFormatContext* context, const std::string& libraryName)
+{
+    if (IsWideForm(libraryName.c_str()))
+        return CreateWideIO(libraryName.c_str(), true, &context->pb);
+    return lav::avio_open(&context->pb, libraryName.c_str(), AVIO_FLAG_WRITE);
+}
+
+void CloseOutputIO(AVFormatContext* context)
+{
+    if (context->pb == nullptr)
+        return;
+    if (IsWideIO(context->pb)) {
+        lav::avio_flush(context->pb);
+        FreeWideIO(&context->pb);
+    } else {
+        lav::avio_closep(&context->pb);
+    }
+}

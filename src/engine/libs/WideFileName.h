@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/libs/AVHeaders.h"
+
+#include <QString>
+
+#include <string>
+
+// File names between the program and the format library. A name the library would misread
+// (one with a ":" before its first "/", which it takes for a protocol, or one that does not
+// survive the trip to 8-bit text) is handed over as "unicode:utf8:" + UTF-8 and opened through
+// our own I/O context; every other name is passed as it stands and opened by the library.
+// Names whose scheme is a library protocol (http:, pipe:, ...) are always passed unchanged.
+
+inline constexpr char kWideNamePrefix[] = "unicode:utf8:";
+
+bool NeedsWideName(const QString& name);
+// The text to hand to the library for name.
+std::string WideNameForLibrary(const QString& name);
+// The name for a text stored in a library context (its url field, for example).
+QString WideNameFromLibrary(const char* text);
+// True for the "unicode:utf8:<name>" form with a non-empty name.
+bool IsWideForm(const char* text);
+
+// avformat_open_input for a library name from WideNameForLibrary: the wide form is opened
+// through our I/O context (AVFMT_FLAG_CUSTOM_IO). Returns 0 or a negative error code; on
+// failure *context is null and nothing is left open. Close with CloseInputContext.
+int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
+                     const AVInputFormat* format, AVDictionary** options);
+// avformat_close_input, also releasing our I/O context when the input has one.
+void CloseInputContext(AVFormatContext** context);
+
+// Opens context->pb for writing (truncating an existing file): our I/O context for the wide
+// form, avio_open otherwise. Returns 0 or a negative error code.
+int OpenOutputIO(AVFormatContext* context, const std::string& libraryName);
+// Flushes and closes context->pb as OpenOutputIO opened it; pb is null afterwards.
+void CloseOutputIO(AVFormatContext* context);
+
+// True when pb is one of our I/O contexts.
+bool IsWideIO(const AVIOContext* pb);

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "engine/libs/WideFileName.h"
+
+#include <gtest/gtest.h>
+
+TEST(WideFileName, DecidesWhichNamesNeedTheWideForm)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/home/user/video.avi", false},
+        {"/home/user/Grüße 日本.mkv", false},   // UTF-8 is what the library opens natively
+        {"/home/user/a:b.avi", false},          // ":" after the first "/"
+        {"clip:1.avi", true},                   // would be taken for protocol "clip"
+        {"C:\\x.avi", true},                    // no drive letters here: a colon in a name
+        {"http://example.invalid/a.flv", false},
+        {"udp://239.0.0.1:1234", false},
+        {"pipe:0", false},
+        {"unicode:utf8:/tmp/x.avi", false},     // already in the wide form
+        {"HTTP://example.invalid/a.flv", true}, // schemes compare case-sensitively
+        {"https://example.invalid/a.flv", true},
+        {"http:日本.flv", false},               // listed scheme: passed unchanged
+        {"", false},
+    };
+    for (const auto& [name, wide] : cases)
+        EXPECT_EQ(NeedsWideName(QString::fromUtf8(name)), wide) << name;
+}
+
+TEST(WideFileName, RoundTripsThroughTheLibraryForm)
+{
+    for (const char* raw : {"clip:1.avi", "./Grüße: 日本/a:b.mkv", "/tmp/plain.avi",
+                            "rel:ative/ü.mp4"}) {
+        const QString name = QString::fromUtf8(raw);
+        const std::string library = WideNameForLibrary(name);
+        if (NeedsWideName(name))
+            EXPECT_EQ(library, std::string("unicode:utf8:") + raw);
+        else
+            EXPECT_EQ(library, raw);
+        EXPECT_EQ(WideNameFromLibrary(library.c_str()), name) << raw;
+    }
+}
+
+TEST(WideFileName, ReadsBackTextsStoredByTheLibrary)
+{
+    EXPECT_EQ(WideNameFromLibrary("unicode:utf8:C:\\x.avi"), QStringLiteral("C:\\x.avi"));
+    // The bare prefix is a plain name.
+    EXPECT_EQ(WideNameFromLibrary("unicode:utf8:"), QStringLiteral("unicode:utf8:"));
+    EXPECT_EQ(WideNameFromLibrary("unicode:utf16:x"), QStringLiteral("unicode:utf16:x"));
+    EXPECT_EQ(WideNameFromLibrary(nullptr), QString());
+    EXPECT_FALSE(IsWideForm("unicode:utf8:"));
+    EXPECT_TRUE(IsWideForm("unicode:utf8:a"));
+}
