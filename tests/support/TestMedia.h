@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+
+// Small deterministic media files for tests, written with the libraries' own encoders through
+// the lav:: slots. Needs ConverterLibraries loaded (RequireConverterLibraries does that).
+namespace testmedia {
+
+// A moving test pattern.
+struct TVideoSpec {
+    int Width = 160;
+    int Height = 120;
+    int RateNum = 25; // frames per second as a fraction
+    int RateDen = 1;
+    int Frames = 25;
+    std::string Codec = "mpeg4"; // encoder name
+    std::string Language;        // stream tag, empty for none
+};
+
+// A sine tone.
+struct TAudioSpec {
+    int SampleRate = 44100;
+    int Channels = 2;
+    double Seconds = 1.0;
+    double Frequency = 440.0;
+    std::string Codec = "aac"; // encoder name
+    std::string Language;
+};
+
+struct TMediaSpec {
+    std::optional<TVideoSpec> Video;
+    std::optional<TAudioSpec> Audio;
+    std::string Container; // muxer name; empty: guessed from the file name
+    std::map<std::string, std::string> Tags; // container metadata
+};
+
+// Loads the converter's libraries through the ordinary search; false with the reason in
+// FFLoader().LastError().
+bool RequireConverterLibraries();
+
+// Writes the file (any name: non-ASCII and ":" go through the wide-name forms). Throws an
+// FFmpegException naming the step that failed.
+void WriteMediaFile(const QString& path, const TMediaSpec& spec);
+
+// Ready-made specs: video with sound, video only, sound only.
+TMediaSpec VideoWithTone(const std::string& container, const std::string& videoCodec,
+                         const std::string& audioCodec);
+TMediaSpec VideoOnly(const std::string& container, const std::string& videoCodec);
+TMediaSpec ToneOnly(const std::string& container, const std::string& audioCodec);
+
+// A file name with non-ASCII characters and a ":" before any "/", for the given extension.
+QString AwkwardFileName(const QString& extension);
+
+} // namespace testmedia
