@@ -6,6 +6,9 @@
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "engine/libs/FFmpegLoader.h"
+#include "profiles/CatalogueBox.h"
+#include "profiles/CatalogueDelegate.h"
+#include "profiles/OptionPanel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -238,7 +241,6 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
     imgbtn1->setGeometry(530, 12, 22, 22);
     btnDefault = new QPushButton(QStringLiteral("Default"), grpOutput);
     btnDefault->setGeometry(558, 12, 64, 22);
-    btnDefault->setEnabled(false);
     auto* lblDirectory = new QLabel(QStringLiteral("Output Directory:"), grpOutput);
     lblDirectory->setGeometry(8, 46, 104, 22);
     edDirectory = new QLineEdit(grpOutput);
@@ -284,6 +286,7 @@ void TfrmMain::CreateAreas()
     grpAudio->setGeometry(511, 260, 253, 148);
 
     CreateOutputGroup(central);
+    CreateProfileControls(central);
 
     cbOutputFormat = new QComboBox(central);
     cbOutputFormat->hide();
@@ -327,6 +330,9 @@ void TfrmMain::FormShow()
 
     m_global->SetVersionText(TGlobalObject::GetFileVersionText());
     setWindowTitle(m_global->ProductTitle() + m_global->VersionText());
+
+    // Putting the stored profile name into edt1 loads the option panel.
+    m_catalogue->FillCatalogue();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -340,6 +346,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    m_catalogue->SaveCategoryStates();
     event->accept();
 }
 
@@ -421,4 +428,64 @@ void TfrmMain::mnuAboutClick()
         m_about = new TfrmAbout(*m_context.Services.Shell, this);
     m_about->Refresh(m_global->ProductTitle(), m_global->VersionText(), m_global->WebSiteUrl());
     m_about->exec();
+}
+
+void TfrmMain::CreateProfileControls(QWidget* central)
+{
+    const TOptionControls controls = CreateOptionControls(grpVideo, grpAudio);
+    cmbVideoSize = controls.cmbVideoSize;
+    cmbVideoEncoder = controls.cmbVideoEncoder;
+    cmbVideoBitRate = controls.cmbVideoBitRate;
+    cmbFrameRate = controls.cmbFrameRate;
+    cmbZoom = controls.cmbZoom;
+    cmbSamplerate = controls.cmbSamplerate;
+    cmbAudioEncoder = controls.cmbAudioEncoder;
+    cmbChannel = controls.cmbChannel;
+    cmbAudioBitRate = controls.cmbAudioBitRate;
+    cmbVolume = controls.cmbVolume;
+
+    TOptionPanelContext context;
+    context.Messages = m_context.Services.MessageBoxes;
+    context.SettingsPath = [this] { return SettingsPath(); };
+    context.FormatPath = [this] { return m_global->FormatIniPath(); };
+    context.CurrentCode = [this] { return CurrentFormatCode; };
+    context.Parent = this;
+    m_options = new TOptionPanel(controls, std::move(context), this);
+
+    // The catalogue floats over the option groups, as wide as the box and its button, and
+    // grows upwards from the top of the box.
+    lst1 = new TCatalogueList(central);
+    const QPoint box = edt1->mapTo(central, QPoint(0, 0));
+    lst1->setGeometry(box.x(), 0, edt1->width() + imgbtn1->width(), 0);
+    m_catalogue = new TCatalogueBox(edt1, imgbtn1, lst1, [this] { return SettingsPath(); }, this);
+    m_catalogue->SetBottomEdge(box.y());
+    m_catalogue->OnPick = [this](const QString& name, const QString& code) { CataloguePick(name, code); };
+
+    QPalette palette = edDirectory->palette();
+    palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
+    edDirectory->setPalette(palette);
+
+    connect(edt1, &QLineEdit::textChanged, this, &TfrmMain::edt1Change);
+    connect(btnDefault, &QPushButton::clicked, this, &TfrmMain::btnDefaultClick);
+}
+
+void TfrmMain::CataloguePick(const QString& name, const QString& code)
+{
+    const bool otherCode = code != CurrentFormatCode;
+    CurrentFormatName = name;
+    CurrentFormatCode = code;
+    // Two codes can share one name: edt1 does not change then, but the panel must show the
+    // profile that the conversion will use.
+    if (otherCode && edt1->text() == name)
+        m_options->LoadProfilePanel();
+}
+
+void TfrmMain::edt1Change()
+{
+    m_options->LoadProfilePanel();
+}
+
+void TfrmMain::btnDefaultClick()
+{
+    m_options->ResetToProfileDefaults();
 }

@@ -24,6 +24,9 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class TfrmAbout;
+class TCatalogueBox;
+class TCatalogueList;
+class TOptionPanel;
 
 // What the main window needs from outside: where it lives and the platform services.
 struct TMainWindowContext {
@@ -80,6 +83,21 @@ public:
     QComboBox* cbOutputFormat;
     QPlainTextEdit* mmoLog;
 
+    // Profile catalogue, floating over the window while open
+    TCatalogueList* lst1;
+
+    // Option panel ("Video Options", "Audio Options")
+    QComboBox* cmbVideoSize;
+    QComboBox* cmbVideoEncoder;
+    QComboBox* cmbVideoBitRate;
+    QComboBox* cmbFrameRate;
+    QComboBox* cmbZoom;
+    QComboBox* cmbSamplerate;
+    QComboBox* cmbAudioEncoder;
+    QComboBox* cmbChannel;
+    QComboBox* cmbAudioBitRate;
+    QComboBox* cmbVolume;
+
     // Menus
     QMenu* mnuFile;
     QMenu* mnuEdit;
@@ -123,6 +141,10 @@ public:
     void mnuSupportClick();
     void mnuAboutClick();
     TfrmAbout* AboutBox() const { return m_about; }
+    void edt1Change();
+    void btnDefaultClick();
+    TCatalogueBox& Catalogue() { return *m_catalogue; }
+    TOptionPanel& OptionPanel() { return *m_options; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -134,12 +156,16 @@ private:
     void CreateAreas();
     void CreateOutputGroup(QWidget* central);
     void CreatePlayerGroup(QWidget* central);
+    void CreateProfileControls(QWidget* central);
+    void CataloguePick(const QString& name, const QString& code);
     void FormShow();
     void CheckSkinItem(int index);
 
     TMainWindowContext m_context;
     std::unique_ptr<TGlobalObject> m_global;
     TfrmAbout* m_about = nullptr;
+    TCatalogueBox* m_catalogue = nullptr; // owned as a child object
+    TOptionPanel* m_options = nullptr;    // owned as a child object
     bool m_shown = false;
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened
 };

@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "profiles/CatalogueBox.h"
+
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "profiles/CatalogueDelegate.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace cataloguegeometry {
+
+int FillHeight(int rows)
+{
+    return rows * liststyle::kRowHeight < 363 ? (rows + 1) * liststyle::kRowHeight : 362;
+}
+
+int FitHeight(int rows)
+{
+    return rows * liststyle::kRowHeight <= 386 ? rows * liststyle::kRowHeight + liststyle::kRowHeight : 386;
+}
+
+} // namespace cataloguegeometry
+
+TCatalogueList::TCatalogueList(QWidget* parent)
+    : QListView(parent)
+{
+    setObjectName(QStringLiteral("lst1"));
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::Box);
+}
+
+void TCatalogueList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnMouseDown)
+        OnMouseDown(event->position().toPoint());
+    event->accept();
+}
+
+void TCatalogueList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnClick)
+        OnClick();
+    event->accept();
+}
+
+void TCatalogueList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a button-down as well.
+    if (event->button() == Qt::LeftButton) {
+        if (OnMouseDown)
+            OnMouseDown(event->position().toPoint());
+        if (OnDblClick)
+            OnDblClick(event->position().toPoint());
+    }
+    event->accept();
+}
+
+void TCatalogueList::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index != currentIndex())
+        setCurrentIndex(index);
+    event->accept();
+}
+
+void TCatalogueList::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    if (currentIndex() != before && OnClick)
+        OnClick();
+}
+
+TCatalogueBox::TCatalogueBox(QLineEdit* edt1, QToolButton* imgbtn1, TCatalogueList* lst1,
+                             std::function<QString()> settingsPath, QObject* parent)
+    : QObject(parent)
+    , m_edt1(edt1)
+    , m_imgbtn1(imgbtn1)
+    , m_lst1(lst1)
+    , m_settingsPath(std::move(settingsPath))
+{
+    m_edt1->setObjectName(QStringLiteral("edt1"));
+    m_imgbtn1->setObjectName(QStringLiteral("imgbtn1"));
+    m_lst1->setModel(&m_model);
+    m_lst1->setItemDelegate(new TCatalogueDelegate(m_lst1));
+    m_lst1->hide();
+
+    QPalette palette = m_lst1->palette();
+    palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
+    m_lst1->setPalette(palette);
+    palette = m_edt1->palette();
+    palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
+    m_edt1->setPalette(palette);
+
+    m_lst1->OnMouseDown = [this](QPoint pos) { lst1MouseDown(pos); };
+    m_lst1->OnDblClick = [this](QPoint pos) { lst1DblClick(pos); };
+    m_lst1->OnClick = [this] { lst1Click(); };
+    connect(m_imgbtn1, &QToolButton::clicked, this, &TCatalogueBox::imgbtn1Click);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            ApplicationDeactivate();
+    });
+    // One application-wide filter sees the clicks on edt1 as well as those outside.
+    qApp->installEventFilter(this);
+}
+
+TCatalogueBox::~TCatalogueBox()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString TCatalogueBox::StoredName() const
+{
+    return TIniFile(m_settingsPath())
+        .ReadString(settings::kSection, settings::kFormatName, settings::kFormatNameProfileBoxDefault);
+}
+
+void TCatalogueBox::FillCatalogue()
+{
+    m_lst1->hide();
+    m_model.Fill(TIniFile(m_settingsPath()));
+    const int height = cataloguegeometry::FillHeight(m_model.Count());
+    m_lst1->setGeometry(m_lst1->x(), cataloguegeometry::FillTop(m_bottomEdge, height), m_lst1->width(), height);
+    m_edt1->setText(StoredName());
+    Highlight(m_edt1->text());
+}
+
+void TCatalogueBox::SaveCategoryStates()
+{
+    TIniFile settings(m_settingsPath());
+    m_model.SaveCategoryStates(settings);
+}
+
+void TCatalogueBox::FitCatalogue()
+{
+    const int height = cataloguegeometry::FitHeight(m_model.Count());
+    m_lst1->setGeometry(m_lst1->x(), cataloguegeometry::FitTop(m_bottomEdge, height), m_lst1->width(), height);
+}
+
+void TCatalogueBox::Highlight(const QString& name)
+{
+    const int row = m_model.FindRow(name.trimmed());
+    if (row < 0) {
+        m_lst1->clearSelection();
+        m_lst1->setCurrentIndex(QModelIndex());
+        return;
+    }
+    m_lst1->setCurrentIndex(m_model.index(row));
+    m_lst1->scrollTo(m_model.index(row));
+}
+
+void TCatalogueBox::imgbtn1Click()
+{
+    if (m_lst1->isVisible()) {
+        m_lst1->hide();
+        return;
+    }
+    m_edt1->setText(StoredName());
+    Highlight(m_edt1->text());
+    FitCatalogue();
+    m_lst1->show();
+    m_lst1->raise();
+    m_lst1->setFocus();
+}
+
+void TCatalogueBox::edt1DblClick()
+{
+    if (m_lst1->isVisible()) {
+        m_lst1->hide();
+        return;
+    }
+    m_edt1->setText(StoredName());
+    Highlight(m_edt1->text());
+    m_lst1->show();
+    m_lst1->raise();
+    m_lst1->setFocus();
+}
+
+void TCatalogueBox::edt1Click()
+{
+    if (m_lst1->isVisible()) {
+        m_lst1->hide();
+        return;
+    }
+    Highlight(StoredName());
+    // Sized before the pointer moves, so the pointer lands on the row where it ends up.
+    FitCatalogue();
+    m_lst1->show();
+    m_lst1->raise();
+    const QModelIndex current = m_lst1->currentIndex();
+    if (current.isValid()) {
+        m_lst1->scrollTo(current);
+        QCursor::setPos(m_lst1->viewport()->mapToGlobal(m_lst1->visualRect(current).center()));
+    }
+    m_lst1->setFocus();
+}
+
+void TCatalogueBox::lst1MouseDown(QPoint pos)
+{
+    const QModelIndex index = m_lst1->indexAt(pos);
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    if (m_model.Info(row).IsCategory && pos.x() < 20 && pos.y() <= m_lst1->visualRect(index).bottom())
+        m_model.Toggle(row);
+    if (m_model.Info(row).IsProfile)
+        Pick(row);
+}
+
+void TCatalogueBox::lst1DblClick(QPoint pos)
+{
+    const QModelIndex index = m_lst1->indexAt(pos);
+    if (!index.isValid() || !m_model.Info(index.row()).IsCategory)
+        return;
+    m_model.Toggle(index.row());
+    FitCatalogue();
+}
+
+void TCatalogueBox::lst1Click()
+{
+    FitCatalogue();
+}
+
+void TCatalogueBox::Pick(int row)
+{
+    const QString name = m_model.Text(row);
+    const QString code = QString::number(m_model.Info(row).Code);
+    TIniFile settings(m_settingsPath());
+    settings.WriteString(settings::kSection, settings::kFormatName, name);
+    settings.WriteString(settings::kSection, settings::kFormatCode, code);
+    if (OnPick)
+        OnPick(name, code);
+    m_edt1->setText(name);
+    m_lst1->hide();
+}
+
+void TCatalogueBox::ApplicationDeactivate()
+{
+    m_lst1->hide();
+}
+
+namespace {
+
+// The widget or one of its parents is one of the profile box's three controls.
+bool IsProfileBoxControl(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        const QString name = widget->objectName();
+        for (const char* own : {"lst1", "imgbtn1", "edt1"})
+            if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TCatalogueBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edt1) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_edt1Pressed = mouse->button() == Qt::LeftButton;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_edt1Pressed && mouse->button() == Qt::LeftButton
+                && m_edt1->rect().contains(mouse->position().toPoint())) {
+                m_edt1Pressed = false;
+                edt1Click();
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            m_edt1Pressed = false;
+            if (mouse->button() == Qt::LeftButton)
+                edt1DblClick();
+            break;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_lst1->isVisible()
+            && !IsProfileBoxControl(static_cast<QWidget*>(watched)))
+            m_lst1->hide();
+    }
+    return false;
+}
