@@ -474,15 +474,24 @@ void TfrmMain::CataloguePick(const QString& name, const QString& code)
     const bool otherCode = code != CurrentFormatCode;
     CurrentFormatName = name;
     CurrentFormatCode = code;
+    if (edt1->text() != name) {
+        m_seedPending = true; // the box puts the name into edt1 next, which loads the panel
+        return;
+    }
     // Two codes can share one name: edt1 does not change then, but the panel must show the
     // profile that the conversion will use.
-    if (otherCode && edt1->text() == name)
+    if (otherCode)
         m_options->LoadProfilePanel();
+    m_options->SeedNewProfile();
 }
 
 void TfrmMain::edt1Change()
 {
     m_options->LoadProfilePanel();
+    if (m_seedPending) {
+        m_seedPending = false;
+        m_options->SeedNewProfile();
+    }
 }
 
 void TfrmMain::btnDefaultClick()

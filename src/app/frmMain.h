@@ -167,5 +167,6 @@ private:
     TCatalogueBox* m_catalogue = nullptr; // owned as a child object
     TOptionPanel* m_options = nullptr;    // owned as a child object
     bool m_shown = false;
+    bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened
 };

@@ -268,6 +268,12 @@ void TOptionPanel::ResetToProfileDefaults()
     }
 }
 
+void TOptionPanel::SeedNewProfile()
+{
+    if (!Settings().SectionExists(Section()))
+        ResetToProfileDefaults();
+}
+
 bool TOptionPanel::CheckFrameSize()
 {
     QComboBox* combo = m_c.cmbVideoSize;

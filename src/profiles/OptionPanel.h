@@ -58,6 +58,9 @@ public:
     void LoadProfilePanel();
     // "Default": the profile's own choices, written to the settings file.
     void ResetToProfileDefaults();
+    // After a pick: a profile the settings file holds nothing for gets its defaults written,
+    // so that converting with it does what its name says without the user pressing Default.
+    void SeedNewProfile();
     // Checks (and stores) the typed frame size; false when it is not a frame size. A
     // disabled frame-size list has nothing to check.
     bool CheckFrameSize();
