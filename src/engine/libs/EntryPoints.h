@@ -85,6 +85,7 @@
     X(av_frame_copy_props) \
     X(av_frame_get_side_data) \
     X(av_dict_get) \
+    X(av_set_options_string) \
     X(av_dict_set) \
     X(av_dict_set_int) \
     X(av_dict_copy) \
@@ -225,6 +226,7 @@
     X(avformat_get_class) \
     X(avformat_alloc_context) \
     X(avformat_free_context) \
+    X(av_pkt_dump_log2) \
     X(avformat_open_input) \
     X(avformat_close_input) \
     X(avformat_find_stream_info) \

@@ -160,15 +160,19 @@ bool IsWideIO(const AVIOContext* pb)
 int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
                      const AVInputFormat* format, AVDictionary** options)
 {
-    *context = nullptr;
+    // A context the caller allocated (with its own settings) is used and, on failure, freed.
     if (!IsWideForm(libraryName.c_str()))
         return lav::avformat_open_input(context, libraryName.c_str(), format, options);
 
     AVIOContext* pb = nullptr;
     int result = CreateWideIO(libraryName.c_str(), false, &pb);
-    if (result < 0)
+    if (result < 0) {
+        lav::avformat_free_context(*context);
+        *context = nullptr;
         return result;
-    AVFormatContext* input = lav::avformat_alloc_context();
+    }
+    AVFormatContext* input = *context != nullptr ? *context : lav::avformat_alloc_context();
+    *context = nullptr;
     if (input == nullptr) {
         FreeWideIO(&pb);
         return AVERROR(ENOMEM);

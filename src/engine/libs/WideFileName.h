@@ -26,7 +26,8 @@ bool IsWideForm(const char* text);
 
 // avformat_open_input for a library name from WideNameForLibrary: the wide form is opened
 // through our I/O context (AVFMT_FLAG_CUSTOM_IO). Returns 0 or a negative error code; on
-// failure *context is null and nothing is left open. Close with CloseInputContext.
+// failure *context is null and nothing is left open. *context may hold a context allocated by
+// the caller, which is then used (and freed on failure). Close with CloseInputContext.
 int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
                      const AVInputFormat* format, AVDictionary** options);
 // avformat_close_input, also releasing our I/O context when the input has one.

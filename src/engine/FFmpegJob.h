@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/EngineOptions.h"
+#include "engine/JobRecords.h"
+#include "engine/libs/AVHeaders.h"
+#include "engine/libs/FFBaseComponent.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct TInputFile;
+struct TInputStream;
+struct TOutputFile;
+struct TOutputStream;
+
+// Priorities of a worker thread.
+enum class TThreadPriority { tpIdle, tpNormal, tpLower, tpLowest };
+
+// The callbacks a job reports through; the converter component registers them. They are
+// called on the thread that runs the job (a worker, or the caller of a synchronous start).
+struct TJobCallbacks {
+    // (file index, total duration, current duration, current size, bit rate, quality, fps, frame number)
+    std::function<void(const TProgressInfo&)> Progress;
+    // The job ended (stopped, failed or finished); never called twice for one job.
+    std::function<void()> Terminate;
+    // A decoded video frame on its way to the encoder (frame hook), and its time in microseconds.
+    // Returns false when the frame hook asks for no further calls.
+    std::function<bool(AVFrame* frame, int64_t pts, int frameNumber)> VideoFrame;
+    // A picture that was just encoded, for a preview (time in microseconds).
+    std::function<void(const AVFrame* frame, int64_t pts, int frameNumber)> Preview;
+};
+
+// One conversion job: one or more input files and output files, the option state that
+// describes them, and the run that converts them.
+//
+// Set-up (AddInput/AddOutput with their options) runs on the caller's thread before the job
+// starts. The run (Start) runs the transcode loop on a worker thread of its own or on the
+// calling thread; Stop ends it at the next packet, also inside a blocking read. A stopped or
+// failed run still writes the trailers it can, closes every file and frees everything; a
+// source file is only ever opened for reading.
+class TCustomFFmpeg : public TFFBaseComponent, public TOptionHost {
+public:
+    TCustomFFmpeg();
+    ~TCustomFFmpeg() override;
+    TCustomFFmpeg(const TCustomFFmpeg&) = delete;
+    TCustomFFmpeg& operator=(const TCustomFFmpeg&) = delete;
+
+    TJobOptions Options{*this};
+    TJobCallbacks Callbacks;
+
+    // Back to the defaults, dropping opened inputs and outputs.
+    void ResetOptions();
+
+    // Opens an input file with the options in force; false with LastError() set on failure.
+    bool OpenInputFile(const std::string& name);
+    // Creates an output file and its streams; the new output count, or -1 with LastError().
+    int OpenOutputFile(const std::string& name);
+
+    // Convenience over the records: apply the options in their fixed order, then open.
+    bool AddInput(const std::string& name, const TInputOptions* options);
+    bool AddOutput(const std::string& name, const TOutputOptions* options);
+
+    int InputCount() const;
+    int OutputCount() const;
+    AVFormatContext* InputContext(int index) const;
+    AVFormatContext* OutputContext(int index) const;
+
+    // Runs the job: on a worker thread when threaded, else before returning. Refused (false)
+    // while it runs or after it has ended.
+    bool Start(bool threaded, TThreadPriority priority = TThreadPriority::tpNormal);
+    // Asks the run to stop; with wait, returns once the run has ended.
+    void StopJob(bool wait);
+    // Stops a running job; a job that never ran is told it ended (Terminate is called).
+    void TerminateJob(bool wait);
+    // Holds the run at the next packet until Resume.
+    void Pause();
+    void Resume();
+    bool Paused() const;
+
+    bool Running() const { return m_running; }
+    bool Terminated() const { return m_terminated; }
+    bool Finished() const { return m_finished; }
+    bool Failed() const { return m_error; }
+    const std::string& LastError() const { return m_lastError; }
+
+    // Least time between progress reports, microseconds.
+    int64_t ProgressInterval = 500000;
+    // Expected total duration in microseconds; -1 unknown.
+    int64_t TotalDuration() const { return m_totalDuration; }
+
+    // TOptionHost
+    std::vector<AVRational> InputVideoRates() const override;
+    void AddStreamToLastOutput(char kind) override;
+    void AddVideoHook(const std::string& line) override;
+
+protected:
+    void RunJob();
+
+private:
+    void SetError(const std::string& text);
+    bool FindCodec(const std::string& name, AVMediaType kind, bool encoder, int strictness,
+                   int& codecId, const AVCodec** codec);
+    void NewVideoStream(TOutputFile& out);
+    void NewAudioStream(TOutputFile& out);
+    void NewSubtitleStream(TOutputFile& out);
+    void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
+    void Transcode();
+    void FreeJob();
+    void DoTerminate();
+    void WaitWhilePaused();
+    static int InterruptCallback(void* opaque);
+
+    // Run: set-up, packet loop, output of decoded data.
+    void PrepareRun();
+    void SetUpStreamCopy(TOutputStream& ost);
+    void SetUpEncoding(TOutputStream& ost);
+    void ConfigureFilters(TOutputStream& ost, const AVFrame* frame);
+    void OpenEncoders();
+    void OpenDecoders();
+    void WriteHeaders();
+    void DumpMapping();
+    int DecodePacket(TInputStream& ist, AVPacket* pkt);
+    void CopyPacket(TOutputStream& ost, TInputStream& ist, const AVPacket* pkt);
+    void HandleDecodedVideo(TInputStream& ist, AVFrame* frame);
+    void HandleDecodedAudio(TInputStream& ist, AVFrame* frame);
+    void HandleDecodedSubtitle(TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
+    void DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* frame);
+    void EncodeAudioFifo(TOutputStream& ost, bool flush);
+    void DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* picture);
+    void DoSubtitleOut(TOutputStream& ost, TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
+    void EncodeFrame(TOutputStream& ost, AVFrame* frame);
+    void WriteFrame(TOutputStream& ost, AVPacket* pkt);
+    void FlushEncoders(TInputStream& ist);
+    void PrintReport(bool last, int fileIndex);
+    void WriteVideoStats(TOutputStream& ost, int frameSize);
+    void CloseCodecs();
+    void FinishOutputFiles();
+    double SyncInputTime(const TOutputStream& ost) const;
+    TOutputStream* FirstOutputStreamOf(const TInputStream& ist);
+    bool Stopping() const { return m_stopRequested.load(std::memory_order_relaxed); }
+
+    // Run counters; worker thread only while running.
+    struct TRunCounters {
+        int64_t VideoBytes = 0, AudioBytes = 0, ExtraBytes = 0;
+        int DupFrames = 0, DropFrames = 0;
+        bool DupDropChanged = false;
+        int64_t StartTime = 0;      // wall clock, microseconds
+        int64_t LastReportTime = 0;
+        bool Prepared = false;
+    } m_run;
+    FILE* m_vstats = nullptr;
+    std::vector<uint8_t> m_subtitleBuffer;
+
+    std::vector<std::unique_ptr<TInputFile>> m_inputs;
+    std::vector<std::unique_ptr<TOutputFile>> m_outputs;
+    int64_t m_totalDuration = -1;
+
+    // Job state: written by the run, read by any thread.
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_terminated{false};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_error{false};
+    std::string m_lastError; // set before m_running clears; read after the run ended
+
+    // The pause gate; guarded by m_pauseLock.
+    mutable std::mutex m_pauseLock;
+    std::condition_variable m_pauseChanged;
+    bool m_paused = false;
+
+    // The run's end; guarded by m_doneLock.
+    std::mutex m_doneLock;
+    std::condition_variable m_doneChanged;
+    bool m_runDone = true;
+    std::thread m_thread;
+    std::thread m_terminateThread;          // tells a job that never ran that it ended
+    std::atomic<bool> m_terminateDone{false};
+};

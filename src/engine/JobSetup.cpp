@@ -1,0 +1,828 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+//
+// Opening a job's input files and creating its output files with their streams.
+
+#include "engine/EngineText.h"
+#include "engine/FFmpegJob.h"
+#include "engine/JobTables.h"
+#include "engine/libs/FFmpegException.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "engine/libs/MainThread.h"
+#include "engine/libs/WideFileName.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// Encoder names of earlier library generations that this build knows under another name.
+std::string EncoderAlias(const std::string& name)
+{
+    if (name == "libfaac")
+        return "aac";
+    if (name == "libflac")
+        return "flac";
+    if (name == "vorbis")
+        return "libvorbis";
+    return name;
+}
+
+const AVCodec* FindByName(const std::string& name, bool encoder)
+{
+    return encoder ? lav::avcodec_find_encoder_by_name(EncoderAlias(name).c_str())
+                   : lav::avcodec_find_decoder_by_name(name.c_str());
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
+}
+
+bool Contains(const AVPixelFormat* list, AVPixelFormat fmt)
+{
+    for (; list && *list != AV_PIX_FMT_NONE; ++list)
+        if (*list == fmt)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int TCustomFFmpeg::InterruptCallback(void* opaque)
+{
+    return static_cast<TCustomFFmpeg*>(opaque)->Stopping() ? 1 : 0;
+}
+
+void TCustomFFmpeg::SetError(const std::string& text)
+{
+    m_lastError = text;
+}
+
+int TCustomFFmpeg::InputCount() const
+{
+    return static_cast<int>(m_inputs.size());
+}
+
+int TCustomFFmpeg::OutputCount() const
+{
+    return static_cast<int>(m_outputs.size());
+}
+
+AVFormatContext* TCustomFFmpeg::InputContext(int index) const
+{
+    return index >= 0 && index < InputCount() ? m_inputs[index]->Ctx.get() : nullptr;
+}
+
+AVFormatContext* TCustomFFmpeg::OutputContext(int index) const
+{
+    return index >= 0 && index < OutputCount() ? m_outputs[index]->Ctx : nullptr;
+}
+
+bool TCustomFFmpeg::FindCodec(const std::string& name, AVMediaType kind, bool encoder,
+                              int strictness, int& codecId, const AVCodec** found)
+{
+    codecId = AV_CODEC_ID_NONE;
+    if (found)
+        *found = nullptr;
+    if (name.empty())
+        return true;
+    const char* what = encoder ? "encoder" : "decoder";
+    const AVCodec* codec = FindByName(name, encoder);
+    if (!codec) {
+        SetError(Format("Unknown %s '%s'", what, name.c_str()));
+        return false;
+    }
+    if (codec->type != kind) {
+        SetError(Format("Invalid %s type '%s'", what, name.c_str()));
+        return false;
+    }
+    if ((codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) && strictness > FF_COMPLIANCE_EXPERIMENTAL) {
+        std::string text = Format("%s '%s' is experimental and might produce bad results.\r\n"
+                                  "Add '-strict experimental' if you want to use it.",
+                                  what, codec->name);
+        const AVCodec* other = encoder ? lav::avcodec_find_encoder(codec->id) : lav::avcodec_find_decoder(codec->id);
+        if (other && !(other->capabilities & AV_CODEC_CAP_EXPERIMENTAL))
+            text += Format("\r\nOr use the non experimental %s '%s'.", what, other->name);
+        SetError(text);
+        return false;
+    }
+    codecId = codec->id;
+    if (found)
+        *found = codec;
+    return true;
+}
+
+bool TCustomFFmpeg::OpenInputFile(const std::string& name)
+{
+    TOptionState& o = Options.State;
+    const AVInputFormat* format = nullptr;
+    if (!o.FormatName.empty()) {
+        format = lav::av_find_input_format(o.FormatName.c_str());
+        if (!format)
+            throw FFmpegException(Format("Unknown input format: \"%s\"", o.FormatName.c_str()));
+        o.FormatName.clear();
+    }
+    auto resetNames = [&o] {
+        o.VideoCodecName.clear();
+        o.AudioCodecName.clear();
+        o.SubtitleCodecName.clear();
+        o.VideoChannel = 0;
+    };
+    if (m_inputs.size() >= kMaxFiles) {
+        resetNames();
+        SetError(Format("max input files %d reached", kMaxFiles));
+        return false;
+    }
+
+    AVFormatContext* raw = lav::avformat_alloc_context();
+    if (!raw)
+        throw FFmpegException("avformat_alloc_context failed");
+    TInputContextPtr ctx(raw);
+    Options.Generic.CopyToFormat(raw, AV_OPT_FLAG_DECODING_PARAM);
+    raw->interrupt_callback = {&TCustomFFmpeg::InterruptCallback, this};
+
+    const AVCodec* decoders[3] = {};
+    int ids[3] = {};
+    const std::string* names[3] = {&o.VideoCodecName, &o.AudioCodecName, &o.SubtitleCodecName};
+    const AVMediaType kinds[3] = {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_SUBTITLE};
+    for (int i = 0; i < 3; ++i) {
+        const int strict = Options.Generic.DefaultCodec(kinds[i])->strict_std_compliance;
+        if (!FindCodec(*names[i], kinds[i], false, strict, ids[i], &decoders[i])) {
+            resetNames();
+            return false;
+        }
+    }
+    raw->video_codec_id = static_cast<AVCodecID>(ids[0]);
+    raw->audio_codec_id = static_cast<AVCodecID>(ids[1]);
+    raw->subtitle_codec_id = static_cast<AVCodecID>(ids[2]);
+    raw->video_codec = decoders[0];
+    raw->audio_codec = decoders[1];
+    raw->subtitle_codec = decoders[2];
+    if (o.PgmYuvCompat)
+        raw->video_codec_id = AV_CODEC_ID_PGMYUV;
+
+    // Raw and capture formats take their parameters from the options in force.
+    TDictionary params(Options.Generic.FormatPrivateOptions());
+    if (format) {
+        if (o.FrameWidth > 0 && o.FrameHeight > 0)
+            lav::av_dict_set(&params, "video_size", Format("%dx%d", o.FrameWidth, o.FrameHeight).c_str(), 0);
+        if (o.FrameRate.num > 0 && o.FrameRate.den > 0)
+            lav::av_dict_set(&params, "framerate", Format("%d/%d", o.FrameRate.num, o.FrameRate.den).c_str(), 0);
+        if (o.FramePixFmt != AV_PIX_FMT_NONE)
+            lav::av_dict_set(&params, "pixel_format", lav::av_get_pix_fmt_name(o.FramePixFmt), 0);
+        lav::av_dict_set_int(&params, "sample_rate", o.AudioSampleRate, 0);
+        lav::av_dict_set_int(&params, "channels", o.AudioChannels, 0);
+    }
+
+    AVFormatContext* opened = ctx.release();
+    int ret = OpenInputContext(&opened, WideNameForLibrary(QString::fromStdString(name)), format, &params);
+    if (ret < 0) {
+        // avformat_open_input has freed the context.
+        resetNames();
+        SetError(name + ": " + LibraryErrorText(ret));
+        return false;
+    }
+    ctx.reset(opened);
+
+    if (o.ProgramId) {
+        bool found = false;
+        for (unsigned i = 0; i < opened->nb_streams; ++i)
+            opened->streams[i]->discard = AVDISCARD_ALL;
+        for (unsigned p = 0; p < opened->nb_programs; ++p) {
+            AVProgram* program = opened->programs[p];
+            if (program->id != o.ProgramId) {
+                program->discard = AVDISCARD_ALL;
+                continue;
+            }
+            found = true;
+            for (unsigned s = 0; s < program->nb_stream_indexes; ++s)
+                opened->streams[program->stream_index[s]]->discard = AVDISCARD_DEFAULT;
+        }
+        if (!found) {
+            resetNames();
+            SetError("Specified program id not found");
+            return false;
+        }
+        o.ProgramId = 0;
+    }
+
+    {
+        std::lock_guard<TCodecLock> lock(CodecLock());
+        ret = lav::avformat_find_stream_info(opened, nullptr);
+    }
+    if (ret < 0 && o.Verbose >= 0) {
+        resetNames();
+        SetError(name + ": could not find codec parameters");
+        FFLogger().Log(this, TLogLevel::llVerbose, m_lastError);
+        return false;
+    }
+
+    int64_t timestamp = o.StartTime;
+    if (opened->start_time != AV_NOPTS_VALUE)
+        timestamp += opened->start_time;
+    if (o.StartTime != 0) {
+        ret = lav::av_seek_frame(opened, -1, timestamp, AVSEEK_FLAG_BACKWARD);
+        if (ret < 0 && o.Verbose > 0)
+            FFLogger().LogFmt(this, TLogLevel::llVerbose, "%s: could not seek to position %0.3f",
+                              name.c_str(), static_cast<double>(timestamp) / AV_TIME_BASE);
+    }
+    o.StartTime = 0;
+
+    auto file = std::make_unique<TInputFile>();
+    file->Name = name;
+    file->TsScale = o.InputTsScale;
+    o.InputTsScale = {};
+    for (unsigned i = 0; i < opened->nb_streams; ++i) {
+        AVStream* st = opened->streams[i];
+        AVCodecParameters* par = st->codecpar;
+        TInputStream ist;
+        ist.FileIndex = static_cast<int>(m_inputs.size());
+        ist.StreamIndex = static_cast<int>(i);
+        ist.St = st;
+        switch (par->codec_type) {
+        case AVMEDIA_TYPE_VIDEO: {
+            o.FrameWidth = par->width;
+            o.FrameHeight = par->height;
+            AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
+            if (par->width && par->height)
+                o.FrameAspectRatio = (sar.num ? ::av_q2d(sar) : 1.0) * par->width / par->height;
+            else
+                o.FrameAspectRatio = 4.0 / 3.0;
+            o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
+            AVRational rate = st->r_frame_rate.num ? st->r_frame_rate : st->avg_frame_rate;
+            if (rate.num && rate.den)
+                o.FrameRate = rate;
+            ist.DecoderChoice = decoders[0];
+            if (o.VideoDisable)
+                st->discard = AVDISCARD_ALL;
+            else if (o.VideoDiscard)
+                st->discard = static_cast<AVDiscard>(o.VideoDiscard);
+            break;
+        }
+        case AVMEDIA_TYPE_AUDIO:
+            o.AudioChannels = par->ch_layout.nb_channels;
+            o.AudioChannelLayout = par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? par->ch_layout.u.mask : 0;
+            o.AudioSampleRate = par->sample_rate;
+            o.AudioSampleFmt = static_cast<AVSampleFormat>(par->format);
+            ist.DecoderChoice = decoders[1];
+            if (o.AudioDisable)
+                st->discard = AVDISCARD_ALL;
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            ist.DecoderChoice = decoders[2];
+            if (o.SubtitleDisable)
+                st->discard = AVDISCARD_ALL;
+            break;
+        case AVMEDIA_TYPE_DATA:
+        case AVMEDIA_TYPE_ATTACHMENT:
+        case AVMEDIA_TYPE_UNKNOWN:
+            break;
+        default:
+            throw FFmpegException("invalid codec_type");
+        }
+        file->Streams.push_back(std::move(ist));
+    }
+
+    if (opened->duration != AV_NOPTS_VALUE && opened->duration > m_totalDuration)
+        m_totalDuration = opened->duration;
+    file->TsOffset = o.InputTsOffset - (o.CopyTs ? 0 : timestamp);
+    if (o.Verbose >= 0)
+        lav::av_dump_format(opened, static_cast<int>(m_inputs.size()), name.c_str(), 0);
+    file->Ctx = std::move(ctx);
+    m_inputs.push_back(std::move(file));
+    resetNames();
+    return true;
+}
+
+void TCustomFFmpeg::CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const
+{
+    hasVideo = hasAudio = hasSubtitle = false;
+    for (const auto& file : m_inputs)
+        for (const TInputStream& ist : file->Streams) {
+            switch (ist.St->codecpar->codec_type) {
+            case AVMEDIA_TYPE_VIDEO: hasVideo = true; break;
+            case AVMEDIA_TYPE_AUDIO: hasAudio = true; break;
+            case AVMEDIA_TYPE_SUBTITLE: hasSubtitle = true; break;
+            case AVMEDIA_TYPE_DATA:
+            case AVMEDIA_TYPE_ATTACHMENT:
+            case AVMEDIA_TYPE_UNKNOWN: break;
+            default: throw FFmpegException("invalid codec_type of input file");
+            }
+        }
+}
+
+int TCustomFFmpeg::OpenOutputFile(const std::string& name)
+{
+    TOptionState& o = Options.State;
+    if (m_outputs.size() >= kMaxFiles) {
+        SetError(Format("max output files %d reached", kMaxFiles));
+        return -1;
+    }
+    for (const auto& in : m_inputs)
+        if (in->Name == name || SameFile(in->Name, name)) {
+            SetError(Format("Output file '%s' is the same as the input file", name.c_str()));
+            return -1;
+        }
+
+    const AVOutputFormat* format = nullptr;
+    if (!o.FormatName.empty()) {
+        format = lav::av_guess_format(o.FormatName.c_str(), nullptr, nullptr);
+        std::string wanted = o.FormatName;
+        o.FormatName.clear();
+        if (!format) {
+            SetError(Format("Requested output format '%s' is not a suitable output format", wanted.c_str()));
+            return -1;
+        }
+    } else {
+        format = lav::av_guess_format(nullptr, name.c_str(), nullptr);
+        if (!format) {
+            SetError(Format("Unable to find a suitable output format for '%s'", name.c_str()));
+            return -1;
+        }
+    }
+
+    AVFormatContext* ctx = lav::avformat_alloc_context();
+    if (!ctx)
+        throw FFmpegException("avformat_alloc_context failed");
+    auto out = std::make_unique<TOutputFile>();
+    out->Ctx = ctx;
+    out->Name = name;
+    ctx->oformat = format;
+    ctx->interrupt_callback = {&TCustomFFmpeg::InterruptCallback, this};
+
+    // A file is written under a temporary name beside its final one and takes the final
+    // name when the run ends, so a failed run never replaces a file that was there before.
+    const bool writesFile = !(format->flags & AVFMT_NOFILE);
+    out->WriteName = name;
+    if (writesFile) {
+        std::error_code ec;
+        out->FinalExisted = std::filesystem::exists(name, ec);
+        const std::filesystem::path path(name);
+        out->WriteName = (path.parent_path() / ("." + path.filename().string() + ".quobo-part")).string();
+        if (path.parent_path().empty())
+            out->WriteName = "." + path.filename().string() + ".quobo-part";
+    }
+    out->LibraryName = WideNameForLibrary(QString::fromStdString(out->WriteName));
+    ctx->url = lav::av_strdup(out->LibraryName.c_str());
+
+    auto fail = [&](const std::string& text) {
+        SetError(text);
+        for (auto& st : out->Streams)
+            st.Enc.reset();
+        lav::avformat_free_context(ctx);
+        return -1;
+    };
+
+    try {
+        bool useVideo = o.VideoStreamCopy || format->video_codec != AV_CODEC_ID_NONE || !o.VideoCodecName.empty();
+        bool useAudio = o.AudioStreamCopy || format->audio_codec != AV_CODEC_ID_NONE || !o.AudioCodecName.empty();
+        bool useSubtitle = o.SubtitleStreamCopy || format->subtitle_codec != AV_CODEC_ID_NONE || !o.SubtitleCodecName.empty();
+        if (!m_inputs.empty()) {
+            bool hasVideo = false, hasAudio = false, hasSubtitle = false;
+            try {
+                CheckInputKinds(hasVideo, hasAudio, hasSubtitle);
+            } catch (const std::exception& e) {
+                return fail(Format("check_audio_video_sub_inputs fail: %s", e.what()));
+            }
+            useVideo &= hasVideo;
+            useAudio &= hasAudio;
+            useSubtitle &= hasSubtitle;
+        }
+        useAudio &= !o.AudioDisable;
+        useVideo &= !o.VideoDisable;
+        useSubtitle &= !o.SubtitleDisable;
+        const int fileIndex = static_cast<int>(m_outputs.size());
+        out->Streams.reserve(kMaxStreams);
+        try {
+            if (useVideo)
+                NewVideoStream(*out);
+        } catch (const std::exception& e) {
+            return fail(Format("new_video_stream fail: %s", e.what()));
+        }
+        try {
+            if (useAudio)
+                NewAudioStream(*out);
+        } catch (const std::exception& e) {
+            return fail(Format("new_audio_stream fail: %s", e.what()));
+        }
+        try {
+            if (useSubtitle)
+                NewSubtitleStream(*out);
+        } catch (const std::exception& e) {
+            return fail(Format("new_subtitle_stream fail: %s", e.what()));
+        }
+        for (auto& ost : out->Streams)
+            ost.FileIndex = fileIndex;
+
+        if (o.RecordingTimestamp) {
+            char text[32];
+            const time_t seconds = static_cast<time_t>(o.RecordingTimestamp);
+            struct tm utc {};
+            gmtime_r(&seconds, &utc);
+            strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000Z", &utc);
+            lav::av_dict_set(&ctx->metadata, "creation_time", text, 0);
+        }
+        for (auto it = o.Metadata.rbegin(); it != o.Metadata.rend(); ++it)
+            lav::av_dict_set(&ctx->metadata, it->first.c_str(), it->second.c_str(), 0);
+        o.Metadata.clear();
+
+        if ((format->flags & AVFMT_NEEDNUMBER) && !lav::av_filename_number_test(name.c_str()))
+            return fail(LibraryErrorText(AVERROR(EDOM)));
+        if (writesFile) {
+            // No interrupt callback on writing: a stopped run still finishes its file.
+            const int ret = OpenOutputIO(ctx, out->LibraryName);
+            if (ret < 0)
+                return fail(name + ": " + LibraryErrorText(ret));
+        }
+        ctx->max_delay = static_cast<int>(o.MuxMaxDelay * 1000000);
+        Options.Generic.CopyToFormat(ctx, AV_OPT_FLAG_ENCODING_PARAM);
+        o.StreamIdMap = {};
+    } catch (const FFmpegException& e) {
+        CloseOutputIO(ctx);
+        if (writesFile)
+            std::filesystem::remove(out->WriteName);
+        return fail(e.what());
+    }
+    m_outputs.push_back(std::move(out));
+    return static_cast<int>(m_outputs.size());
+}
+
+namespace {
+
+// The sample aspect ratio that shows a picture of width x height at the display aspect.
+AVRational SampleAspect(double aspect, int width, int height)
+{
+    const double value = width && height ? aspect * height / width : aspect * 3 / 4;
+    if (value <= 0)
+        return {0, 1};
+    return lav::av_d2q(value, 255);
+}
+
+void ApplyGlobalHeader(AVCodecContext* enc, const AVOutputFormat* format, int mode)
+{
+    if ((mode & 1) || (mode == 0 && (format->flags & AVFMT_GLOBALHEADER)))
+        enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (mode & 2)
+        enc->flags2 |= AV_CODEC_FLAG2_LOCAL_HEADER;
+}
+
+} // namespace
+
+// Creates the stream record shared by the three kinds.
+static TOutputStream& AddOutputStream(TOutputFile& out, AVMediaType type, const std::array<int, kMaxStreams>& ids,
+                                      int globalIndex)
+{
+    if (out.Streams.size() >= kMaxStreams)
+        throw FFmpegException(Format("max streams per output file %d reached", kMaxStreams));
+    AVStream* st = lav::avformat_new_stream(out.Ctx, nullptr);
+    if (!st)
+        throw FFmpegException("Could not alloc stream");
+    const int index = static_cast<int>(out.Streams.size());
+    if (ids[index])
+        st->id = ids[index];
+    TOutputStream& ost = out.Streams.emplace_back();
+    ost.Index = index;
+    ost.GlobalIndex = globalIndex;
+    ost.St = st;
+    ost.Type = type;
+    return ost;
+}
+
+static int CountOutputStreams(const std::vector<std::unique_ptr<TOutputFile>>& outputs)
+{
+    int n = 0;
+    for (const auto& f : outputs)
+        n += static_cast<int>(f->Streams.size());
+    return n;
+}
+
+// The container's own codec of a kind; refused with its name when this build cannot encode it.
+static const AVCodec* GuessEncoder(const TOutputFile& out, AVMediaType type)
+{
+    const AVCodecID id = lav::av_guess_codec(out.Ctx->oformat, nullptr, out.Name.c_str(), nullptr, type);
+    const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : lav::avcodec_find_encoder(id);
+    if (!codec)
+        throw FFmpegException(Format("Unknown encoder '%s'", lav::avcodec_get_name(id)));
+    return codec;
+}
+
+void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
+{
+    TOptionState& o = Options.State;
+    TOutputStream& ost = AddOutputStream(out, AVMEDIA_TYPE_VIDEO, o.StreamIdMap,
+                                         CountOutputStreams(m_outputs) + static_cast<int>(out.Streams.size()));
+    ost.BsfSpecs = std::move(o.VideoBitstreamFilters);
+    o.VideoBitstreamFilters.clear();
+    ost.CropTop = o.FrameTopBand;
+    ost.CropBottom = o.FrameBottomBand;
+    ost.CropLeft = o.FrameLeftBand;
+    ost.CropRight = o.FrameRightBand;
+    AVStream* st = ost.St;
+
+    if (o.VideoStreamCopy) {
+        ost.StreamCopy = true;
+        st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        st->sample_aspect_ratio = SampleAspect(o.FrameAspectRatio, o.FrameWidth, o.FrameHeight);
+        st->codecpar->sample_aspect_ratio = st->sample_aspect_ratio;
+        st->codecpar->codec_tag = o.VideoCodecTag;
+    } else {
+        AVRational rate = o.FrameRate;
+        if (!rate.num || !rate.den)
+            rate = {25, 1};
+        const AVCodec* codec = nullptr;
+        if (!o.VideoCodecName.empty()) {
+            int id = 0;
+            if (!FindCodec(o.VideoCodecName, AVMEDIA_TYPE_VIDEO, true,
+                           Options.Generic.DefaultCodec(AVMEDIA_TYPE_VIDEO)->strict_std_compliance, id, &codec))
+                throw FFmpegException(m_lastError);
+        } else {
+            codec = GuessEncoder(out, AVMEDIA_TYPE_VIDEO);
+        }
+        if (!codec)
+            throw FFmpegException("Unknown encoder for the video stream");
+        ost.Encoder = codec;
+        ost.Enc.reset(lav::avcodec_alloc_context3(codec));
+        if (!ost.Enc)
+            throw FFmpegException("avcodec_alloc_context failed");
+        AVCodecContext* enc = ost.Enc.get();
+        Options.Generic.CopyToCodec(enc, AVMEDIA_TYPE_VIDEO, AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        if (codec->supported_framerates && !o.ForceFps)
+            rate = codec->supported_framerates[lav::av_find_nearest_q_idx(rate, codec->supported_framerates)];
+        enc->time_base = {rate.den, rate.num};
+        enc->framerate = rate;
+        enc->width = o.FrameWidth;
+        enc->height = o.FrameHeight;
+        enc->sample_aspect_ratio = SampleAspect(o.FrameAspectRatio, o.FrameWidth, o.FrameHeight);
+        st->sample_aspect_ratio = enc->sample_aspect_ratio;
+        enc->pix_fmt = o.FramePixFmt;
+        if (codec->pix_fmts && !Contains(codec->pix_fmts, enc->pix_fmt))
+            enc->pix_fmt = codec->pix_fmts[0];
+        // The JPEG encoders take limited-range YUV only when told to be lax; full range is
+        // what the format means.
+        if ((codec->id == AV_CODEC_ID_MJPEG || codec->id == AV_CODEC_ID_LJPEG)
+            && enc->strict_std_compliance > FF_COMPLIANCE_UNOFFICIAL && enc->color_range != AVCOL_RANGE_JPEG) {
+            if (enc->pix_fmt == AV_PIX_FMT_YUV420P && Contains(codec->pix_fmts, AV_PIX_FMT_YUVJ420P))
+                enc->pix_fmt = AV_PIX_FMT_YUVJ420P;
+            else if (enc->pix_fmt == AV_PIX_FMT_YUV422P && Contains(codec->pix_fmts, AV_PIX_FMT_YUVJ422P))
+                enc->pix_fmt = AV_PIX_FMT_YUVJ422P;
+            else if (enc->pix_fmt == AV_PIX_FMT_YUV444P && Contains(codec->pix_fmts, AV_PIX_FMT_YUVJ444P))
+                enc->pix_fmt = AV_PIX_FMT_YUVJ444P;
+        }
+        enc->codec_tag = o.VideoCodecTag;
+        enc->thread_count = 0;
+        if (o.IntraOnly)
+            enc->gop_size = 0;
+        if (o.VideoQScale > 0 || o.SameQuality) {
+            enc->flags |= AV_CODEC_FLAG_QSCALE;
+            enc->global_quality = static_cast<int>(FF_QP2LAMBDA * o.VideoQScale);
+        }
+        if (o.IntraMatrix) {
+            enc->intra_matrix = static_cast<uint16_t*>(lav::av_malloc(sizeof(uint16_t) * 64));
+            std::memcpy(enc->intra_matrix, o.IntraMatrix->data(), sizeof(uint16_t) * 64);
+        }
+        if (o.InterMatrix) {
+            enc->inter_matrix = static_cast<uint16_t*>(lav::av_malloc(sizeof(uint16_t) * 64));
+            std::memcpy(enc->inter_matrix, o.InterMatrix->data(), sizeof(uint16_t) * 64);
+        }
+        if (!o.VideoRcOverride.empty()) {
+            std::vector<RcOverride> overrides;
+            const char* p = o.VideoRcOverride.c_str();
+            while (*p) {
+                int start = 0, end = 0, q = 0;
+                if (std::sscanf(p, "%d,%d,%d", &start, &end, &q) != 3)
+                    throw FFmpegException("error parsing rc_override");
+                RcOverride r{};
+                r.start_frame = start;
+                r.end_frame = end;
+                r.qscale = q > 0 ? q : 0;
+                r.quality_factor = q > 0 ? 1.0f : -q / 100.0f;
+                overrides.push_back(r);
+                p = std::strchr(p, '/');
+                if (!p)
+                    break;
+                ++p;
+            }
+            enc->rc_override = static_cast<RcOverride*>(lav::av_malloc_array(overrides.size(), sizeof(RcOverride)));
+            std::memcpy(enc->rc_override, overrides.data(), overrides.size() * sizeof(RcOverride));
+            enc->rc_override_count = static_cast<int>(overrides.size());
+        }
+        if (enc->rc_initial_buffer_occupancy == 0)
+            enc->rc_initial_buffer_occupancy = enc->rc_buffer_size * 3 / 4;
+        enc->intra_dc_precision = o.IntraDcPrecision - 8;
+        if (o.DoPsnr)
+            enc->flags |= AV_CODEC_FLAG_PSNR;
+        if (o.DoPass == 1)
+            enc->flags |= AV_CODEC_FLAG_PASS1;
+        else if (o.DoPass == 2)
+            enc->flags |= AV_CODEC_FLAG_PASS2;
+        ApplyGlobalHeader(enc, out.Ctx->oformat, o.VideoGlobalHeader);
+    }
+    if (!o.VideoLanguage.empty())
+        lav::av_dict_set(&st->metadata, "language", o.VideoLanguage.c_str(), 0);
+    o.VideoLanguage.clear();
+    o.VideoDisable = false;
+    o.VideoCodecName.clear();
+    o.VideoStreamCopy = false;
+    o.FramePixFmt = AV_PIX_FMT_NONE;
+}
+
+void TCustomFFmpeg::NewAudioStream(TOutputFile& out)
+{
+    TOptionState& o = Options.State;
+    TOutputStream& ost = AddOutputStream(out, AVMEDIA_TYPE_AUDIO, o.StreamIdMap,
+                                         CountOutputStreams(m_outputs) + static_cast<int>(out.Streams.size()));
+    ost.BsfSpecs = std::move(o.AudioBitstreamFilters);
+    o.AudioBitstreamFilters.clear();
+    AVStream* st = ost.St;
+    if (o.AudioStreamCopy) {
+        ost.StreamCopy = true;
+        st->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+        st->codecpar->codec_tag = o.AudioCodecTag;
+    } else {
+        const AVCodec* codec = nullptr;
+        if (!o.AudioCodecName.empty()) {
+            int id = 0;
+            if (!FindCodec(o.AudioCodecName, AVMEDIA_TYPE_AUDIO, true,
+                           Options.Generic.DefaultCodec(AVMEDIA_TYPE_AUDIO)->strict_std_compliance, id, &codec))
+                throw FFmpegException(m_lastError);
+        } else {
+            codec = GuessEncoder(out, AVMEDIA_TYPE_AUDIO);
+        }
+        if (!codec)
+            throw FFmpegException("Unknown encoder for the audio stream");
+        ost.Encoder = codec;
+        ost.Enc.reset(lav::avcodec_alloc_context3(codec));
+        if (!ost.Enc)
+            throw FFmpegException("avcodec_alloc_context failed");
+        AVCodecContext* enc = ost.Enc.get();
+        Options.Generic.CopyToCodec(enc, AVMEDIA_TYPE_AUDIO, AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        enc->codec_tag = o.AudioCodecTag;
+        enc->thread_count = 0;
+        if (o.AudioQScale > -99999) {
+            enc->flags |= AV_CODEC_FLAG_QSCALE;
+            enc->global_quality = static_cast<int>(FF_QP2LAMBDA * o.AudioQScale);
+        }
+        const int channels = o.AudioChannels > 0 ? o.AudioChannels : 2;
+        AVChannelLayout layout{};
+        if (o.AudioChannelLayout && __builtin_popcountll(o.AudioChannelLayout) == channels)
+            lav::av_channel_layout_from_mask(&layout, o.AudioChannelLayout);
+        else
+            lav::av_channel_layout_default(&layout, channels);
+        if (codec->ch_layouts) {
+            const AVChannelLayout* best = nullptr;
+            for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l) {
+                if (!lav::av_channel_layout_compare(l, &layout)) {
+                    best = l;
+                    break;
+                }
+                if (!best && l->nb_channels == layout.nb_channels)
+                    best = l;
+            }
+            if (!best)
+                best = codec->ch_layouts;
+            lav::av_channel_layout_uninit(&layout);
+            lav::av_channel_layout_copy(&layout, best);
+        }
+        lav::av_channel_layout_copy(&enc->ch_layout, &layout);
+        lav::av_channel_layout_uninit(&layout);
+
+        enc->sample_fmt = o.AudioSampleFmt;
+        if (codec->sample_fmts) {
+            bool found = false;
+            for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
+                found |= *f == enc->sample_fmt;
+            if (!found)
+                enc->sample_fmt = codec->sample_fmts[0];
+        }
+        if (enc->sample_fmt == AV_SAMPLE_FMT_NONE)
+            enc->sample_fmt = AV_SAMPLE_FMT_S16;
+        enc->sample_rate = o.AudioSampleRate > 0 ? o.AudioSampleRate : 44100;
+        if (codec->supported_samplerates) {
+            int best = codec->supported_samplerates[0];
+            for (const int* r = codec->supported_samplerates; *r; ++r)
+                if (std::abs(*r - enc->sample_rate) < std::abs(best - enc->sample_rate))
+                    best = *r;
+            if (best != enc->sample_rate) {
+                FFLogger().LogFmt(this, TLogLevel::llWarning,
+                                  "Requested sampling rate unsupported using closest supported (%d)", best);
+                enc->sample_rate = best;
+            }
+        }
+        enc->time_base = {1, enc->sample_rate};
+        ApplyGlobalHeader(enc, out.Ctx->oformat, 0);
+    }
+    if (!o.AudioLanguage.empty())
+        lav::av_dict_set(&st->metadata, "language", o.AudioLanguage.c_str(), 0);
+    o.AudioLanguage.clear();
+    o.AudioDisable = false;
+    o.AudioCodecName.clear();
+    o.AudioStreamCopy = false;
+}
+
+void TCustomFFmpeg::NewSubtitleStream(TOutputFile& out)
+{
+    TOptionState& o = Options.State;
+    TOutputStream& ost = AddOutputStream(out, AVMEDIA_TYPE_SUBTITLE, o.StreamIdMap,
+                                         CountOutputStreams(m_outputs) + static_cast<int>(out.Streams.size()));
+    ost.BsfSpecs = std::move(o.SubtitleBitstreamFilters);
+    o.SubtitleBitstreamFilters.clear();
+    AVStream* st = ost.St;
+    if (o.SubtitleStreamCopy) {
+        ost.StreamCopy = true;
+        st->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
+        st->codecpar->codec_tag = o.SubtitleCodecTag;
+    } else {
+        const AVCodec* codec = nullptr;
+        if (!o.SubtitleCodecName.empty()) {
+            int id = 0;
+            if (!FindCodec(o.SubtitleCodecName, AVMEDIA_TYPE_SUBTITLE, true,
+                           Options.Generic.DefaultCodec(AVMEDIA_TYPE_SUBTITLE)->strict_std_compliance, id, &codec))
+                throw FFmpegException(m_lastError);
+        } else {
+            // Without a name, the container's own subtitle codec.
+            codec = GuessEncoder(out, AVMEDIA_TYPE_SUBTITLE);
+        }
+        if (!codec)
+            throw FFmpegException("Unknown encoder for the subtitle stream");
+        ost.Encoder = codec;
+        ost.Enc.reset(lav::avcodec_alloc_context3(codec));
+        if (!ost.Enc)
+            throw FFmpegException("avcodec_alloc_context failed");
+        Options.Generic.CopyToCodec(ost.Enc.get(), AVMEDIA_TYPE_SUBTITLE,
+                                    AV_OPT_FLAG_SUBTITLE_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        ost.Enc->codec_tag = o.SubtitleCodecTag;
+        ost.Enc->time_base = {1, AV_TIME_BASE};
+    }
+    if (!o.SubtitleLanguage.empty())
+        lav::av_dict_set(&st->metadata, "language", o.SubtitleLanguage.c_str(), 0);
+    o.SubtitleLanguage.clear();
+    o.SubtitleDisable = false;
+    o.SubtitleCodecName.clear();
+    o.SubtitleStreamCopy = false;
+}
+
+std::vector<AVRational> TCustomFFmpeg::InputVideoRates() const
+{
+    std::vector<AVRational> rates;
+    for (const auto& file : m_inputs)
+        for (const TInputStream& ist : file->Streams)
+            if (ist.St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+                AVRational r = ist.St->r_frame_rate.num ? ist.St->r_frame_rate : ist.St->avg_frame_rate;
+                rates.push_back(r);
+            }
+    return rates;
+}
+
+void TCustomFFmpeg::AddStreamToLastOutput(char kind)
+{
+    if (m_outputs.empty())
+        throw FFmpegException("At least one output file must be specified");
+    TOutputFile& out = *m_outputs.back();
+    const int fileIndex = static_cast<int>(m_outputs.size()) - 1;
+    if (kind == 'v')
+        NewVideoStream(out);
+    else if (kind == 'a')
+        NewAudioStream(out);
+    else
+        NewSubtitleStream(out);
+    out.Streams.back().FileIndex = fileIndex;
+}
+
+void TCustomFFmpeg::AddVideoHook(const std::string& line)
+{
+    throw FFmpegException("Failed to add video hook function: " + line);
+}
+
+bool TCustomFFmpeg::AddInput(const std::string& name, const TInputOptions* options)
+{
+    try {
+        if (options)
+            Options.ApplyInputOptions(*options);
+        return OpenInputFile(name);
+    } catch (const std::exception& e) {
+        SetError(e.what());
+        return false;
+    }
+}
+
+bool TCustomFFmpeg::AddOutput(const std::string& name, const TOutputOptions* options)
+{
+    try {
+        TOutputOptionQueue queue;
+        if (options)
+            Options.ApplyOutputOptions(*options, queue);
+        if (OpenOutputFile(name) < 0)
+            return false;
+        if (options)
+            Options.ApplyNewStreamLines(*options, queue);
+        return true;
+    } catch (const std::exception& e) {
+        SetError(e.what());
+        return false;
+    }
+}

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+// The tables of one job: its input and output files and their streams. Private to the engine.
+
+#include "engine/FFmpegJob.h"
+#include "engine/libs/AVResources.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One stream of an input file, with what the run needs to decode it.
+struct TInputStream {
+    int FileIndex = 0;
+    int StreamIndex = 0;
+    AVStream* St = nullptr;
+    const AVCodec* DecoderChoice = nullptr; // from "vcodec"/"acodec"/"scodec" at open time
+
+    // Run state
+    bool Discard = true;          // no output uses it
+    bool DecodingNeeded = false;
+    TCodecContextPtr Dec;
+    int64_t NextPts = AV_NOPTS_VALUE; // microseconds
+    int64_t Pts = 0;                  // microseconds, the frame or packet in hand
+    bool IsStart = true;              // audio sync may still correct the start
+    bool PastRecordingTime = false;
+    int64_t StartWallClock = 0;       // "re"
+    int Quality = 0;
+};
+
+struct TInputFile {
+    TInputContextPtr Ctx;
+    std::string Name;
+    int64_t TsOffset = 0; // microseconds
+    std::array<double, kMaxStreams> TsScale{};
+    std::vector<TInputStream> Streams;
+    bool Eof = false;
+};
+
+// One stream of an output file.
+struct TOutputStream {
+    int FileIndex = 0;
+    int Index = 0;       // index within its file
+    int GlobalIndex = 0; // index over all outputs, for two-pass log names
+    AVStream* St = nullptr;
+    AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
+    bool StreamCopy = false;
+    TCodecContextPtr Enc;               // configured at creation, opened by the run
+    const AVCodec* Encoder = nullptr;
+    std::vector<TBitstreamFilterSpec> BsfSpecs;
+    std::vector<TBsfContextPtr> Bsfs;
+
+    // Run state
+    TInputStream* Source = nullptr;
+    TInputStream* Sync = nullptr;
+    int64_t SyncOpts = 0;  // frames or samples sent, in the encoder's time base
+    bool EncodingNeeded = false;
+    int FrameNumber = 0;
+    float LastQuality = -1.0f;
+    int64_t LastPacketSize = 0;
+    char LastPictType = '?';
+    double OutTime = 0;      // seconds written so far (stream copy)
+    bool SawKeyFrame = false; // stream copy starts at a key frame
+
+    // Video: crop bands and the filter graph from the decoded size to the encoder's
+    int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
+    TFilterGraphPtr Graph;
+    AVFilterContext* BufferSrc = nullptr;
+    AVFilterContext* BufferSink = nullptr;
+    int GraphInWidth = 0, GraphInHeight = 0;
+    int GraphInFormat = -1;
+    bool Resample = false;  // the input needs scaling or a format change
+    TFramePtr Filtered;
+
+    // Audio: conversion to the encoder's format, and the encoder's frames
+    TSwrContextPtr Swr;
+    int SwrInRate = 0, SwrInFormat = -1;
+    AVChannelLayout SwrInLayout{};
+    TAudioFifoPtr Fifo;
+    TFramePtr AudioFrame;
+    uint8_t* ConvData[AV_NUM_DATA_POINTERS] = {}; // converted samples, ConvCapacity per channel
+    int ConvCapacity = 0;
+
+    FILE* PassLog = nullptr;
+};
+
+// A dictionary handed to an open call, which may replace or free it.
+class TDictionary {
+public:
+    TDictionary() = default;
+    explicit TDictionary(AVDictionary* dict) : m_dict(dict) {}
+    ~TDictionary() { lav::av_dict_free(&m_dict); }
+    TDictionary(const TDictionary&) = delete;
+    TDictionary& operator=(const TDictionary&) = delete;
+    AVDictionary** operator&() { return &m_dict; }
+    AVDictionary* get() const { return m_dict; }
+
+private:
+    AVDictionary* m_dict = nullptr;
+};
+
+struct TOutputFile {
+    AVFormatContext* Ctx = nullptr; // owned: freed by the job's clean-up
+    std::string Name;               // the name the user asked for
+    std::string WriteName;          // where it is written until the run ends
+    std::string LibraryName;        // WriteName as the format library is given it
+    bool FinalExisted = false;      // a file of the final name was there before
+    bool HeaderWritten = false;
+    bool TrailerWritten = false;
+    std::vector<TOutputStream> Streams;
+};

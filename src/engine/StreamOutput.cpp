@@ -1,0 +1,709 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+//
+// From packets to decoded data and on into the output files: decoding, the video filter
+// graph, audio conversion and synchronisation, encoding, stream copy and the packet writer.
+
+#include "engine/EngineText.h"
+#include "engine/FFmpegJob.h"
+#include "engine/JobTables.h"
+#include "engine/libs/FFmpegException.h"
+#include "engine/libs/FFmpegLogger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <regex>
+#include <thread>
+
+namespace {
+
+// A crop of four plain numbers is read by the filter library as w:h:x:y; the texts given to
+// the engine mean x:y:w:h. Named keys say what is meant.
+std::string RewriteCropText(const std::string& graph)
+{
+    static const std::regex crop(R"((^|[,;\[\]])(\s*)crop=(\d+):(\d+):(\d+):(\d+)(?=$|[,;\[]))");
+    return std::regex_replace(graph, crop, "$1$2crop=x=$3:y=$4:w=$5:h=$6");
+}
+
+template <class T>
+void ScaleSamples(uint8_t* data, int count, int volume)
+{
+    T* samples = reinterpret_cast<T*>(data);
+    for (int i = 0; i < count; ++i) {
+        if constexpr (std::is_floating_point_v<T>) {
+            samples[i] = static_cast<T>(samples[i] * volume / 256.0);
+        } else {
+            using Wide = int64_t;
+            const Wide lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+            const Wide v = (static_cast<Wide>(samples[i]) * volume + 128) >> 8;
+            samples[i] = static_cast<T>(std::clamp(v, lo, hi));
+        }
+    }
+}
+
+// Applies the volume (256 = unchanged) to every sample of a decoded audio frame.
+void ApplyVolume(AVFrame* frame, int volume)
+{
+    const auto format = static_cast<AVSampleFormat>(frame->format);
+    const bool planar = lav::av_sample_fmt_is_planar(format);
+    const int channels = frame->ch_layout.nb_channels;
+    const int planes = planar ? channels : 1;
+    const int perPlane = planar ? frame->nb_samples : frame->nb_samples * channels;
+    for (int p = 0; p < planes; ++p) {
+        uint8_t* data = frame->extended_data[p];
+        switch (lav::av_get_packed_sample_fmt(format)) {
+        case AV_SAMPLE_FMT_S16: ScaleSamples<int16_t>(data, perPlane, volume); break;
+        case AV_SAMPLE_FMT_S32: ScaleSamples<int32_t>(data, perPlane, volume); break;
+        case AV_SAMPLE_FMT_FLT: ScaleSamples<float>(data, perPlane, volume); break;
+        case AV_SAMPLE_FMT_DBL: ScaleSamples<double>(data, perPlane, volume); break;
+        default: break; // 8-bit and 64-bit samples keep their level
+        }
+    }
+}
+
+} // namespace
+
+void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
+{
+    const TOptionState& o = Options.State;
+    TInputStream& ist = *ost.Source;
+    AVCodecContext* enc = ost.Enc.get();
+    const AVCodecParameters* par = ist.St->codecpar;
+    const int width = frame ? frame->width : par->width;
+    const int height = frame ? frame->height : par->height;
+    const int format = frame ? frame->format : par->format;
+    AVRational sar = frame ? frame->sample_aspect_ratio : par->sample_aspect_ratio;
+    if (!sar.num || !sar.den)
+        sar = {0, 1};
+    const bool reconfigure = ost.Graph != nullptr;
+
+    auto fail = [this](const std::string& detail) {
+        throw FFmpegException(detail.empty() ? std::string("Error opening filters!") : "Error opening filters: " + detail);
+    };
+    ost.Graph.reset(lav::avfilter_graph_alloc());
+    if (!ost.Graph)
+        fail("Not enough memory");
+    AVFilterGraph* graph = ost.Graph.get();
+    graph->nb_threads = 1;
+    const AVRational tb = ist.St->time_base;
+    const std::string args = Format("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", width,
+                                    height, format, tb.num, tb.den, sar.num, sar.den);
+    int ret = lav::avfilter_graph_create_filter(&ost.BufferSrc, lav::avfilter_get_by_name("buffer"), "src",
+                                                args.c_str(), nullptr, graph);
+    if (ret < 0)
+        fail(LibraryErrorText(ret));
+    ret = lav::avfilter_graph_create_filter(&ost.BufferSink, lav::avfilter_get_by_name("buffersink"), "out",
+                                            nullptr, nullptr, graph);
+    if (ret < 0)
+        fail(LibraryErrorText(ret));
+    const AVPixelFormat pixFmts[] = {enc->pix_fmt, AV_PIX_FMT_NONE};
+    ret = lav::av_opt_set_bin(ost.BufferSink, "pix_fmts", reinterpret_cast<const uint8_t*>(pixFmts),
+                              sizeof(AVPixelFormat), AV_OPT_SEARCH_CHILDREN);
+    if (ret < 0)
+        fail(LibraryErrorText(ret));
+
+    const int swsFlags = Options.Generic.SwsFlags();
+    std::vector<std::string> chain;
+    const int croppedW = width - ost.CropLeft - ost.CropRight;
+    const int croppedH = height - ost.CropTop - ost.CropBottom;
+    if (ost.CropTop || ost.CropBottom || ost.CropLeft || ost.CropRight)
+        chain.push_back(Format("crop=x=%d:y=%d:w=%d:h=%d", ost.CropLeft, ost.CropTop, croppedW, croppedH));
+    if (croppedW != enc->width || croppedH != enc->height)
+        chain.push_back(Format("scale=w=%d:h=%d:flags=0x%X", enc->width, enc->height, swsFlags));
+    if (!o.VideoFilters.empty()) {
+        chain.push_back(RewriteCropText(o.VideoFilters));
+        // A filter text that changes the size keeps the encoder's size once that is set.
+        if (reconfigure)
+            chain.push_back(Format("scale=w=%d:h=%d:flags=0x%X", enc->width, enc->height, swsFlags));
+    }
+    std::string description;
+    for (const std::string& part : chain)
+        description += (description.empty() ? "" : ",") + part;
+    if (description.empty())
+        description = "null";
+    graph->scale_sws_opts = lav::av_strdup(Format("flags=0x%X", swsFlags).c_str());
+
+    AVFilterInOut* outputs = lav::avfilter_inout_alloc();
+    AVFilterInOut* inputs = lav::avfilter_inout_alloc();
+    if (!outputs || !inputs) {
+        lav::avfilter_inout_free(&outputs);
+        lav::avfilter_inout_free(&inputs);
+        fail("Not enough memory");
+    }
+    outputs->name = lav::av_strdup("in");
+    outputs->filter_ctx = ost.BufferSrc;
+    outputs->pad_idx = 0;
+    inputs->name = lav::av_strdup("out");
+    inputs->filter_ctx = ost.BufferSink;
+    inputs->pad_idx = 0;
+    ret = lav::avfilter_graph_parse_ptr(graph, description.c_str(), &inputs, &outputs, nullptr);
+    lav::avfilter_inout_free(&inputs);
+    lav::avfilter_inout_free(&outputs);
+    if (ret < 0)
+        fail(LibraryErrorText(ret));
+    ret = lav::avfilter_graph_config(graph, nullptr);
+    if (ret < 0)
+        fail(LibraryErrorText(ret));
+    if (!reconfigure) {
+        enc->width = lav::av_buffersink_get_w(ost.BufferSink);
+        enc->height = lav::av_buffersink_get_h(ost.BufferSink);
+        const AVRational outSar = lav::av_buffersink_get_sample_aspect_ratio(ost.BufferSink);
+        if (!o.VideoFilters.empty() && outSar.num) {
+            enc->sample_aspect_ratio = outSar;
+            ost.St->sample_aspect_ratio = outSar;
+        }
+    }
+    ost.GraphInWidth = width;
+    ost.GraphInHeight = height;
+    ost.GraphInFormat = format;
+    if (!ost.Filtered)
+        ost.Filtered.reset(lav::av_frame_alloc());
+}
+
+int TCustomFFmpeg::DecodePacket(TInputStream& ist, AVPacket* pkt)
+{
+    const TOptionState& o = Options.State;
+    const AVCodecParameters* par = ist.St->codecpar;
+    if (ist.NextPts == AV_NOPTS_VALUE)
+        ist.NextPts = ist.Pts;
+    if (pkt && pkt->dts != AV_NOPTS_VALUE)
+        ist.NextPts = ist.Pts = lav::av_rescale_q(pkt->dts, ist.St->time_base, AV_TIME_BASE_Q);
+
+    // Stream copy works on the packet as it came.
+    if (pkt)
+        for (auto& out : m_outputs)
+            for (TOutputStream& ost : out->Streams)
+                if (ost.Source == &ist && ost.StreamCopy)
+                    CopyPacket(ost, ist, pkt);
+
+    if (!ist.DecodingNeeded) {
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate > 0)
+            ist.NextPts += static_cast<int64_t>(AV_TIME_BASE) * std::max(par->frame_size, 1) / par->sample_rate;
+        else if (par->codec_type == AVMEDIA_TYPE_VIDEO && ist.St->avg_frame_rate.num)
+            ist.NextPts += lav::av_rescale_q(1, {ist.St->avg_frame_rate.den, ist.St->avg_frame_rate.num}, AV_TIME_BASE_Q);
+        return 0;
+    }
+
+    AVCodecContext* dec = ist.Dec.get();
+    if (par->codec_type == AVMEDIA_TYPE_SUBTITLE) {
+        if (!pkt) {
+            FlushEncoders(ist);
+            return 0;
+        }
+        AVSubtitle sub{};
+        int got = 0;
+        if (lav::avcodec_decode_subtitle2(dec, &sub, &got, pkt) < 0)
+            return -1;
+        if (got) {
+            try {
+                HandleDecodedSubtitle(ist, sub, pkt->pts);
+            } catch (...) {
+                lav::avsubtitle_free(&sub);
+                throw;
+            }
+            lav::avsubtitle_free(&sub);
+        }
+        return 0;
+    }
+    if (par->codec_type != AVMEDIA_TYPE_VIDEO && par->codec_type != AVMEDIA_TYPE_AUDIO)
+        return -1;
+
+    int ret = lav::avcodec_send_packet(dec, pkt);
+    if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
+        return -1;
+    TFramePtr frame(lav::av_frame_alloc());
+    if (!frame)
+        throw FFmpegException("Not enough memory");
+    int result = 0;
+    while (true) {
+        ret = lav::avcodec_receive_frame(dec, frame.get());
+        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+            break;
+        if (ret < 0) {
+            result = -1;
+            break;
+        }
+        const int64_t best = frame->best_effort_timestamp;
+        ist.Pts = best != AV_NOPTS_VALUE ? lav::av_rescale_q(best, ist.St->time_base, AV_TIME_BASE_Q) : ist.NextPts;
+        int64_t duration = 0;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
+            if (frame->sample_rate > 0)
+                duration = static_cast<int64_t>(frame->nb_samples) * AV_TIME_BASE / frame->sample_rate;
+        } else if (frame->pkt_duration > 0) {
+            duration = lav::av_rescale_q(frame->pkt_duration, ist.St->time_base, AV_TIME_BASE_Q);
+        } else if (ist.St->avg_frame_rate.num) {
+            duration = lav::av_rescale_q(1, {ist.St->avg_frame_rate.den, ist.St->avg_frame_rate.num}, AV_TIME_BASE_Q);
+        }
+        ist.NextPts = ist.Pts + duration;
+
+        if (o.RateEmu) {
+            const int64_t ahead = ist.Pts - (WallClockMicroseconds() - ist.StartWallClock);
+            if (ahead > 1000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
+        }
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+            HandleDecodedVideo(ist, frame.get());
+        else
+            HandleDecodedAudio(ist, frame.get());
+        lav::av_frame_unref(frame.get());
+    }
+    if (!pkt)
+        FlushEncoders(ist);
+    return result;
+}
+
+void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
+{
+    const TOptionState& o = Options.State;
+    ist.Quality = frame->quality;
+    if (Callbacks.VideoFrame) {
+        TOutputStream* first = FirstOutputStreamOf(ist);
+        if (!Callbacks.VideoFrame(frame, ist.Pts, first ? first->FrameNumber : 0))
+            Callbacks.VideoFrame = nullptr;
+    }
+    if (o.StartTime && ist.Pts < o.StartTime)
+        return;
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams) {
+            if (ost.Source != &ist || !ost.EncodingNeeded || ost.Type != AVMEDIA_TYPE_VIDEO)
+                continue;
+            if (frame->width != ost.GraphInWidth || frame->height != ost.GraphInHeight
+                || frame->format != ost.GraphInFormat) {
+                FFLogger().LogFmt(this, TLogLevel::llQuiet, "Input Stream #%d.%d frame size changed to %dx%d, %s",
+                                  ist.FileIndex, ist.StreamIndex, frame->width, frame->height,
+                                  lav::av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format)));
+                if (!ost.Resample)
+                    throw FFmpegException(Format("Input Stream #%d.%d frame size changed to %dx%d, but the output "
+                                                 "is not scaled",
+                                                 ist.FileIndex, ist.StreamIndex, frame->width, frame->height));
+                if (ost.GraphInWidth && ost.GraphInHeight && (ost.CropTop || ost.CropBottom || ost.CropLeft || ost.CropRight)) {
+                    // Crop bands follow the picture in proportion, on even lines.
+                    ost.CropTop = (frame->height * ost.CropTop / ost.GraphInHeight) & ~1;
+                    ost.CropBottom = (frame->height * ost.CropBottom / ost.GraphInHeight) & ~1;
+                    ost.CropLeft = (frame->width * ost.CropLeft / ost.GraphInWidth) & ~1;
+                    ost.CropRight = (frame->width * ost.CropRight / ost.GraphInWidth) & ~1;
+                }
+                ConfigureFilters(ost, frame);
+            }
+            int ret = lav::av_buffersrc_add_frame_flags(ost.BufferSrc, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
+            if (ret < 0)
+                throw FFmpegException("Error while feeding the filtergraph: " + LibraryErrorText(ret));
+            while ((ret = lav::av_buffersink_get_frame(ost.BufferSink, ost.Filtered.get())) >= 0) {
+                DoVideoOut(ost, ist, ost.Filtered.get());
+                lav::av_frame_unref(ost.Filtered.get());
+            }
+        }
+}
+
+void TCustomFFmpeg::HandleDecodedAudio(TInputStream& ist, AVFrame* frame)
+{
+    const TOptionState& o = Options.State;
+    if (o.AudioVolume != 256)
+        ApplyVolume(frame, o.AudioVolume);
+    if (o.StartTime && ist.Pts < o.StartTime)
+        return;
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams)
+            if (ost.Source == &ist && ost.EncodingNeeded && ost.Type == AVMEDIA_TYPE_AUDIO)
+                DoAudioOut(ost, ist, frame);
+    ist.IsStart = false;
+}
+
+void TCustomFFmpeg::HandleDecodedSubtitle(TInputStream& ist, AVSubtitle& sub, int64_t pktPts)
+{
+    const TOptionState& o = Options.State;
+    if (o.StartTime && ist.Pts < o.StartTime)
+        return;
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams)
+            if (ost.Source == &ist && ost.EncodingNeeded && ost.Type == AVMEDIA_TYPE_SUBTITLE)
+                DoSubtitleOut(ost, ist, sub, pktPts);
+}
+
+void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* frame)
+{
+    const TOptionState& o = Options.State;
+    AVCodecContext* enc = ost.Enc.get();
+    const int encRate = enc->sample_rate;
+    if (!ost.Swr || frame->format != ost.SwrInFormat || frame->sample_rate != ost.SwrInRate
+        || lav::av_channel_layout_compare(&frame->ch_layout, &ost.SwrInLayout)) {
+        SwrContext* swr = nullptr;
+        int ret = lav::swr_alloc_set_opts2(&swr, &enc->ch_layout, enc->sample_fmt, encRate, &frame->ch_layout,
+                                           static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+        TSwrContextPtr owned(swr);
+        if (ret >= 0 && swr)
+            ret = lav::swr_init(swr);
+        if (ret < 0 || !swr)
+            throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
+                                         frame->ch_layout.nb_channels, frame->sample_rate,
+                                         enc->ch_layout.nb_channels, encRate));
+        ost.Swr = std::move(owned);
+        ost.SwrInFormat = frame->format;
+        ost.SwrInRate = frame->sample_rate;
+        lav::av_channel_layout_uninit(&ost.SwrInLayout);
+        lav::av_channel_layout_copy(&ost.SwrInLayout, &frame->ch_layout);
+    }
+
+    const int channels = enc->ch_layout.nb_channels;
+    int drop = 0;
+    const int64_t fifoSamples = lav::av_audio_fifo_size(ost.Fifo.get());
+    if (o.AudioSyncMethod) {
+        const double delta = SyncInputTime(ost) * encRate - static_cast<double>(ost.SyncOpts) - fifoSamples;
+        if (std::fabs(delta) > 50) {
+            if (ist.IsStart || std::fabs(delta) > o.AudioDriftThreshold * encRate) {
+                if (delta < 0) {
+                    drop = static_cast<int>(-delta);
+                    if (o.Verbose > 2)
+                        FFLogger().LogFmt(this, TLogLevel::llVerbose, "discarding %d audio samples", drop);
+                } else {
+                    const int silence = static_cast<int>(delta);
+                    uint8_t* data[AV_NUM_DATA_POINTERS] = {};
+                    int linesize = 0;
+                    if (lav::av_samples_alloc(data, &linesize, channels, silence, enc->sample_fmt, 0) < 0)
+                        throw FFmpegException("Out of memory in do_audio_out");
+                    lav::av_samples_set_silence(data, 0, silence, channels, enc->sample_fmt);
+                    const int written = lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), silence);
+                    lav::av_freep(&data[0]);
+                    if (written < 0)
+                        throw FFmpegException("av_fifo_realloc2() failed");
+                    if (o.Verbose > 2)
+                        FFLogger().LogFmt(this, TLogLevel::llVerbose, "adding %d audio samples of silence", silence);
+                }
+            } else if (o.AudioSyncMethod > 1) {
+                const int comp = std::clamp(static_cast<int>(delta), -o.AudioSyncMethod, o.AudioSyncMethod);
+                if (o.Verbose > 2)
+                    FFLogger().LogFmt(this, TLogLevel::llVerbose, "compensating audio timestamp drift:%f compensation:%d in:%d",
+                                      delta, comp, encRate);
+                lav::swr_set_compensation(ost.Swr.get(), comp, encRate);
+            }
+        }
+    } else {
+        ost.SyncOpts = std::llrint(SyncInputTime(ost) * encRate) - fifoSamples;
+    }
+
+    const int wanted = lav::swr_get_out_samples(ost.Swr.get(), frame->nb_samples);
+    if (wanted < 0)
+        throw FFmpegException("Buffer sizes too large in do_audio_out");
+    if (wanted > ost.ConvCapacity) {
+        if (ost.ConvData[0])
+            lav::av_freep(&ost.ConvData[0]);
+        int linesize = 0;
+        if (lav::av_samples_alloc(ost.ConvData, &linesize, channels, wanted, enc->sample_fmt, 0) < 0)
+            throw FFmpegException("Out of memory in do_audio_out");
+        ost.ConvCapacity = wanted;
+    }
+    const int converted = lav::swr_convert(ost.Swr.get(), ost.ConvData, ost.ConvCapacity,
+                                           const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    if (converted < 0) {
+        if (o.ExitOnError)
+            throw FFmpegException("av_audio_convert() failed");
+        FFLogger().Log(this, TLogLevel::llError, "av_audio_convert() failed");
+        return;
+    }
+    drop = std::min(drop, converted);
+    if (converted - drop > 0) {
+        uint8_t* planes[AV_NUM_DATA_POINTERS] = {};
+        const int bytes = lav::av_get_bytes_per_sample(enc->sample_fmt);
+        const bool planar = lav::av_sample_fmt_is_planar(enc->sample_fmt);
+        for (int p = 0; p < (planar ? channels : 1); ++p)
+            planes[p] = ost.ConvData[p] + static_cast<ptrdiff_t>(drop) * bytes * (planar ? 1 : channels);
+        if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(planes), converted - drop) < 0)
+            throw FFmpegException("av_fifo_realloc2() failed");
+    }
+    EncodeAudioFifo(ost, false);
+}
+
+void TCustomFFmpeg::EncodeAudioFifo(TOutputStream& ost, bool flush)
+{
+    AVCodecContext* enc = ost.Enc.get();
+    const bool variable = enc->frame_size <= 1 || (ost.Encoder->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+    const int frameSize = variable ? 4096 : enc->frame_size;
+    AVFrame* frame = ost.AudioFrame.get();
+    while (true) {
+        const int available = lav::av_audio_fifo_size(ost.Fifo.get());
+        if (available <= 0 || (available < frameSize && !(flush || variable)))
+            break;
+        int samples = std::min(available, frameSize);
+        const bool pad = samples < frameSize && !variable
+            && !(ost.Encoder->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
+        lav::av_frame_unref(frame);
+        frame->nb_samples = pad ? frameSize : samples;
+        frame->format = enc->sample_fmt;
+        frame->sample_rate = enc->sample_rate;
+        lav::av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout);
+        if (lav::av_frame_get_buffer(frame, 0) < 0)
+            throw FFmpegException("Out of memory in do_audio_out");
+        lav::av_audio_fifo_read(ost.Fifo.get(), reinterpret_cast<void**>(frame->extended_data), samples);
+        if (pad)
+            lav::av_samples_set_silence(frame->extended_data, samples, frameSize - samples,
+                                        enc->ch_layout.nb_channels, enc->sample_fmt);
+        frame->pts = ost.SyncOpts;
+        EncodeFrame(ost, frame);
+        ost.SyncOpts += frame->nb_samples;
+        ++ost.FrameNumber;
+    }
+}
+
+void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* picture)
+{
+    const TOptionState& o = Options.State;
+    AVCodecContext* enc = ost.Enc.get();
+    const double syncIpts = SyncInputTime(ost) / ::av_q2d(enc->time_base);
+    int frames = 1;
+    if (o.VideoSyncMethod) {
+        const double vdelta = syncIpts - static_cast<double>(ost.SyncOpts);
+        const bool variableRate = o.VideoSyncMethod == 2
+            || (o.VideoSyncMethod < 0 && (m_outputs[ost.FileIndex]->Ctx->oformat->flags & AVFMT_VARIABLE_FPS));
+        if (vdelta < -1.1) {
+            frames = 0;
+        } else if (variableRate) {
+            if (vdelta <= -0.6)
+                frames = 0;
+            else if (vdelta > 0.6)
+                ost.SyncOpts = std::llrint(syncIpts);
+        } else if (vdelta > 1.1) {
+            frames = static_cast<int>(std::llrint(vdelta));
+        }
+        if (frames == 0) {
+            ++m_run.DropFrames;
+            m_run.DupDropChanged = true;
+            if (o.Verbose > 2)
+                FFLogger().Log(this, TLogLevel::llVerbose, "*** drop!");
+        } else if (frames > 1) {
+            m_run.DupFrames += frames - 1;
+            m_run.DupDropChanged = true;
+            if (o.Verbose > 2)
+                FFLogger().LogFmt(this, TLogLevel::llVerbose, "*** %d dup!", frames - 1);
+        }
+    } else {
+        ost.SyncOpts = std::llrint(syncIpts);
+    }
+    frames = std::min(frames, o.MaxVideoFrames - ost.FrameNumber);
+    for (int i = 0; i < frames && !Stopping(); ++i) {
+        picture->pts = ost.SyncOpts;
+        picture->pict_type = AV_PICTURE_TYPE_NONE;
+        if (enc->flags & (AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME))
+            picture->top_field_first = o.TopFieldFirst == -1 ? picture->top_field_first : o.TopFieldFirst;
+        picture->quality = o.SameQuality ? ist.Quality : static_cast<int>(enc->global_quality);
+        if (Callbacks.Preview)
+            Callbacks.Preview(picture, lav::av_rescale_q(ost.SyncOpts, enc->time_base, AV_TIME_BASE_Q), ost.FrameNumber);
+        EncodeFrame(ost, picture);
+        ++ost.SyncOpts;
+        ++ost.FrameNumber;
+    }
+}
+
+void TCustomFFmpeg::DoSubtitleOut(TOutputStream& ost, TInputStream& ist, AVSubtitle& sub, int64_t pktPts)
+{
+    const TOptionState& o = Options.State;
+    (void)ist;
+    if (pktPts == AV_NOPTS_VALUE) {
+        if (o.ExitOnError)
+            throw FFmpegException("Subtitle packets must have a pts");
+        FFLogger().Log(this, TLogLevel::llError, "Subtitle packets must have a pts");
+        return;
+    }
+    if (m_subtitleBuffer.empty())
+        m_subtitleBuffer.resize(1024 * 1024);
+    AVCodecContext* enc = ost.Enc.get();
+    const bool dvb = enc->codec_id == AV_CODEC_ID_DVB_SUBTITLE;
+    const int count = dvb ? 2 : 1;
+    const int64_t basePts = lav::av_rescale_q(pktPts, ost.Source->St->time_base, AV_TIME_BASE_Q)
+        + static_cast<int64_t>(sub.start_display_time) * 1000;
+    const uint32_t start = sub.start_display_time;
+    sub.end_display_time -= sub.start_display_time;
+    sub.start_display_time = 0;
+    sub.pts = basePts;
+    for (int i = 0; i < count; ++i) {
+        const unsigned savedRects = sub.num_rects;
+        if (dvb && i == 1)
+            sub.num_rects = 0; // the second packet clears the picture
+        const int size = lav::avcodec_encode_subtitle(enc, m_subtitleBuffer.data(),
+                                                      static_cast<int>(m_subtitleBuffer.size()), &sub);
+        sub.num_rects = savedRects;
+        if (size < 0)
+            throw FFmpegException("Subtitle encoding failed");
+        TPacketPtr pkt(lav::av_packet_alloc());
+        if (!pkt || lav::av_new_packet(pkt.get(), size) < 0)
+            throw FFmpegException("Not enough memory");
+        std::memcpy(pkt->data, m_subtitleBuffer.data(), static_cast<size_t>(size));
+        pkt->stream_index = ost.Index;
+        pkt->pts = lav::av_rescale_q(basePts, AV_TIME_BASE_Q, ost.St->time_base);
+        if (dvb)
+            pkt->pts += 90 * (i == 0 ? start : sub.end_display_time + start);
+        pkt->dts = pkt->pts;
+        if (!dvb)
+            pkt->duration = lav::av_rescale_q(sub.end_display_time, {1, 1000}, ost.St->time_base);
+        WriteFrame(ost, pkt.get());
+        ++ost.FrameNumber;
+    }
+}
+
+void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
+{
+    AVCodecContext* enc = ost.Enc.get();
+    const bool video = ost.Type == AVMEDIA_TYPE_VIDEO;
+    const char* failure = video ? "Video encoding failed" : "Audio encoding failed";
+    int ret = lav::avcodec_send_frame(enc, frame);
+    if (ret < 0 && !(frame == nullptr && ret == AVERROR_EOF))
+        throw FFmpegException(failure);
+    TPacketPtr pkt(lav::av_packet_alloc());
+    if (!pkt)
+        throw FFmpegException("Not enough memory");
+    while (true) {
+        ret = lav::avcodec_receive_packet(enc, pkt.get());
+        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+            break;
+        if (ret < 0)
+            throw FFmpegException(failure);
+        if (video) {
+            m_run.VideoBytes += pkt->size;
+            size_t statsSize = 0;
+            if (const uint8_t* stats = lav::av_packet_get_side_data(pkt.get(), AV_PKT_DATA_QUALITY_STATS, &statsSize);
+                stats && statsSize >= 5) {
+                int32_t quality = 0;
+                std::memcpy(&quality, stats, sizeof quality);
+                ost.LastQuality = static_cast<float>(quality) / FF_QP2LAMBDA;
+                ost.LastPictType = lav::av_get_picture_type_char(static_cast<AVPictureType>(stats[4]));
+            }
+            ost.LastPacketSize = pkt->size;
+            if (ost.PassLog && enc->stats_out)
+                std::fputs(enc->stats_out, ost.PassLog);
+            if (m_vstats || !Options.State.VStatsFileName.empty())
+                WriteVideoStats(ost, pkt->size);
+        } else {
+            m_run.AudioBytes += pkt->size;
+        }
+        lav::av_packet_rescale_ts(pkt.get(), enc->time_base, ost.St->time_base);
+        pkt->stream_index = ost.Index;
+        WriteFrame(ost, pkt.get());
+    }
+}
+
+void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
+{
+    const TOptionState& o = Options.State;
+    AVFormatContext* ctx = m_outputs[ost.FileIndex]->Ctx;
+    if (pkt->dts != AV_NOPTS_VALUE)
+        ost.OutTime = std::max(ost.OutTime, pkt->dts * ::av_q2d(ost.St->time_base));
+    std::vector<TPacketPtr> ready;
+    if (ost.Bsfs.empty()) {
+        const int ret = lav::av_interleaved_write_frame(ctx, pkt);
+        if (ret < 0)
+            throw FFmpegException("av_interleaved_write_frame(): " + LibraryErrorText(ret));
+        return;
+    }
+    // Each filter of the chain in turn; a failing filter passes the packet on unfiltered.
+    std::vector<TPacketPtr> packets;
+    packets.emplace_back(lav::av_packet_clone(pkt));
+    lav::av_packet_unref(pkt);
+    for (TBsfContextPtr& bsf : ost.Bsfs) {
+        std::vector<TPacketPtr> next;
+        for (TPacketPtr& p : packets) {
+            TPacketPtr original(lav::av_packet_clone(p.get()));
+            int ret = lav::av_bsf_send_packet(bsf.get(), p.get());
+            if (ret >= 0) {
+                while (true) {
+                    TPacketPtr outPkt(lav::av_packet_alloc());
+                    ret = lav::av_bsf_receive_packet(bsf.get(), outPkt.get());
+                    if (ret < 0)
+                        break;
+                    next.push_back(std::move(outPkt));
+                }
+                if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                    continue;
+            }
+            const std::string text = Format("%s failed for stream %d, codec %s: ", bsf->filter->name, ost.Index,
+                                            ost.Enc ? ost.Enc->codec->name : "copy")
+                + LibraryErrorText(ret);
+            if (o.ExitOnError)
+                throw FFmpegException(text);
+            FFLogger().Log(this, TLogLevel::llError, text);
+            next.push_back(std::move(original));
+        }
+        packets = std::move(next);
+    }
+    for (TPacketPtr& p : packets) {
+        p->stream_index = ost.Index;
+        const int ret = lav::av_interleaved_write_frame(ctx, p.get());
+        if (ret < 0)
+            throw FFmpegException("av_interleaved_write_frame(): " + LibraryErrorText(ret));
+    }
+}
+
+void TCustomFFmpeg::CopyPacket(TOutputStream& ost, TInputStream& ist, const AVPacket* pkt)
+{
+    const TOptionState& o = Options.State;
+    if (o.StartTime && ist.Pts < o.StartTime)
+        return;
+    if (!ost.SawKeyFrame && !(pkt->flags & AV_PKT_FLAG_KEY) && !o.CopyInitialNonKeyFrames)
+        return;
+    ost.SawKeyFrame = true;
+    const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
+        : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
+                                                     : o.MaxDataFrames;
+    if (ost.FrameNumber >= limit)
+        return;
+    TPacketPtr out(lav::av_packet_clone(pkt));
+    if (!out)
+        throw FFmpegException("Not enough memory");
+    const AVRational from = ist.St->time_base, to = ost.St->time_base;
+    const int64_t start = lav::av_rescale_q(o.StartTime, AV_TIME_BASE_Q, to);
+    out->pts = pkt->pts != AV_NOPTS_VALUE ? lav::av_rescale_q(pkt->pts, from, to) - start : AV_NOPTS_VALUE;
+    out->dts = (pkt->dts != AV_NOPTS_VALUE ? lav::av_rescale_q(pkt->dts, from, to)
+                                           : lav::av_rescale_q(ist.Pts, AV_TIME_BASE_Q, to))
+        - start;
+    out->duration = lav::av_rescale_q(pkt->duration, from, to);
+    out->stream_index = ost.Index;
+    out->pos = -1;
+    if (ost.Type == AVMEDIA_TYPE_AUDIO) {
+        m_run.AudioBytes += pkt->size;
+    } else if (ost.Type == AVMEDIA_TYPE_VIDEO) {
+        m_run.VideoBytes += pkt->size;
+        ++ost.SyncOpts;
+    }
+    WriteFrame(ost, out.get());
+    ++ost.FrameNumber;
+}
+
+void TCustomFFmpeg::FlushEncoders(TInputStream& ist)
+{
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams) {
+            if (ost.Source != &ist || !ost.EncodingNeeded || !ost.Enc)
+                continue;
+            if (ost.Type == AVMEDIA_TYPE_VIDEO && ost.BufferSrc) {
+                // Frames still inside the filters come out first.
+                if (lav::av_buffersrc_add_frame_flags(ost.BufferSrc, nullptr, 0) >= 0)
+                    while (lav::av_buffersink_get_frame(ost.BufferSink, ost.Filtered.get()) >= 0) {
+                        DoVideoOut(ost, ist, ost.Filtered.get());
+                        lav::av_frame_unref(ost.Filtered.get());
+                    }
+            }
+            if (ost.Type == AVMEDIA_TYPE_AUDIO)
+                EncodeAudioFifo(ost, true);
+            if (ost.Type == AVMEDIA_TYPE_SUBTITLE)
+                continue;
+            EncodeFrame(ost, nullptr);
+        }
+}
+
+void TCustomFFmpeg::WriteVideoStats(TOutputStream& ost, int frameSize)
+{
+    TOptionState& o = Options.State;
+    if (!m_vstats) {
+        m_vstats = std::fopen(o.VStatsFileName.c_str(), "w");
+        if (!m_vstats)
+            throw FFmpegException("fopen fail: " + o.VStatsFileName);
+    }
+    AVCodecContext* enc = ost.Enc.get();
+    std::fprintf(m_vstats, "frame= %5d q= %2.1f ", ost.FrameNumber, ost.LastQuality);
+    const double time = std::max(ost.SyncOpts * ::av_q2d(enc->time_base), 0.01);
+    const double bitrate = frameSize * 8 / ::av_q2d(enc->time_base) / 1000.0;
+    const double average = m_run.VideoBytes * 8 / time / 1000.0;
+    std::fprintf(m_vstats, "f_size= %6d ", frameSize);
+    std::fprintf(m_vstats, "s_size= %8.0fkB time= %0.3f br= %7.1fkbits/s avg_br= %7.1fkbits/s ",
+                 m_run.VideoBytes / 1024.0, time, bitrate, average);
+    std::fprintf(m_vstats, "type= %c\n", ost.LastPictType);
+}
