@@ -39,8 +39,10 @@ public:
     AVCodecContext* DefaultCodec(AVMediaType type) const;
     AVFormatContext* DefaultFormat() const;
 
-    // Copies every generic option that was set and that carries all of flags
-    // (AV_OPT_FLAG_*_PARAM | AV_OPT_FLAG_ENCODING_PARAM / DECODING_PARAM) into ctx.
+    // Sets again on ctx, in the order given, every generic option that was set on that kind's
+    // default context and that carries all of flags (AV_OPT_FLAG_*_PARAM |
+    // AV_OPT_FLAG_ENCODING_PARAM / DECODING_PARAM), so relative values ("flags=+loop") add to
+    // the codec's own defaults. A name given with a kind prefix ("abt") counts for that kind.
     void CopyToCodec(AVCodecContext* ctx, AVMediaType type, int flags) const;
     void CopyToFormat(AVFormatContext* ctx, int flags) const;
 
