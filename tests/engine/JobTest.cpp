@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -329,7 +330,10 @@ TEST_F(JobTest, StopEndsTheRunQuicklyWithAReadableShorterOutput)
     job.StopJob(true);
     const auto took = std::chrono::steady_clock::now() - asked;
     // Not a timing test: a stop that waited for the whole source would take many seconds.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
+    const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    RecordProperty("stop_ms", static_cast<int>(tookMs));
+    std::printf("stop took %lld ms\n", static_cast<long long>(tookMs));
+    EXPECT_LT(tookMs, 5000);
     EXPECT_FALSE(job.Running());
     EXPECT_FALSE(job.Finished());
     EXPECT_FALSE(job.Failed()) << job.LastError();
@@ -460,6 +464,49 @@ TEST_F(JobTest, StreamCopyAndHookAreIncompatible)
     ASSERT_NE(file.First("video"), nullptr);
     EXPECT_EQ(file.First("video")->Codec, "mpeg4");
     EXPECT_NEAR(file.Duration, 2.0, 0.1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JobTest, VideoSyncDuplicatesAndDropsToHoldTheRate)
+{
+    const QString source = Source();
+    const struct {
+        const char* Rate;
+        int Frames;
+    } cases[] = {{"50", 100}, {"25/2", 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Rate);
+        TOutputOptions out;
+        out.VideoCodec = "mpeg4";
+        out.DisableAudio = true;
+        out.FrameRate = c.Rate;
+        out.VideoSyncMethod = 1;
+        const QString output = Path(QString("sync%1.avi").arg(c.Frames));
+        const auto job = Convert(source, output, out);
+        ASSERT_TRUE(job->Finished()) << job->LastError();
+        const oracle::TFile file = oracle::Probe(output, true);
+        ASSERT_NE(file.First("video"), nullptr);
+        EXPECT_NEAR(static_cast<double>(file.First("video")->Frames), c.Frames, 2);
+    }
+}
+
+TEST_F(JobTest, SizeLimitEndsTheOutputSoonAfterTheLimit)
+{
+    const QString source = Source();
+    TOutputOptions out;
+    out.VideoCodec = "mpeg4";
+    out.VideoBitrate = 2000000;
+    out.AudioCodec = "aac";
+    out.ExtOptions = "fs=30000";
+    const auto job = Convert(source, Path("limited.mp4"), out);
+    ASSERT_TRUE(job->Finished()) << job->LastError();
+    const qint64 size = QFileInfo(Path("limited.mp4")).size();
+    EXPECT_GT(size, 30000);
+    EXPECT_LT(size, 70000);
+    EXPECT_LT(oracle::Probe(Path("limited.mp4")).Duration, 1.9);
 }
 
 } // namespace
