@@ -266,8 +266,12 @@ bool IsProfileBoxControl(const QWidget* widget)
 
 bool TCatalogueBox::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+                         || event->type() == QEvent::MouseButtonDblClick;
+    if (!mouseEvent)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
     if (watched == m_edt1) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_edt1Pressed = mouse->button() == Qt::LeftButton;
@@ -289,7 +293,6 @@ bool TCatalogueBox::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && m_lst1->isVisible()
             && !IsProfileBoxControl(static_cast<QWidget*>(watched)))
             m_lst1->hide();
