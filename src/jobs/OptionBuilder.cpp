@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/OptionBuilder.h"
+
+#include "app/IniFile.h"
+#include "platform/Dialogs.h"
+#include "profiles/OptionRules.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+const QString kAsSource = QStringLiteral("as source");
+
+// Rounding of the size arithmetic: to the nearest integer, halves to even.
+int RoundEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+const QStringList kNamedVideoEncoders = {
+    "mpeg4", "libxvid", "mpeg1video", "mpeg2video", "msmpeg4", "msmpeg4v1", "msmpeg4v2", "huffyuv",
+    "dvvideo", "rawvideo", "h263p", "h263", "rv10", "rv20", "ljpeg", "mjpeg", "svq1", "zlib", "wmv1",
+    "wmv2", "libx264",
+};
+
+const QStringList kContainers = {"ipod", "3gp", "3g2", "avi", "psp", "mov", "vcd", "flv", "mpegts", "vob"};
+
+} // namespace
+
+TOptionBuilder::TOptionBuilder(const TIniFile& settings, const TIniFile& profiles, TMessageBoxes& messages,
+                               QWidget* parent)
+    : m_settings(settings)
+    , m_profiles(profiles)
+    , m_messages(messages)
+    , m_parent(parent)
+{
+}
+
+QString TOptionBuilder::Para(const QString& key, const QString& def) const
+{
+    return m_settings.ReadString(m_section, key, def);
+}
+
+void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
+                                     const TSourcePicture& source, TInputOptions& in)
+{
+    m_section = QStringLiteral("formatInfo%1").arg(profileCode);
+    const QString format = m_profiles.ReadString(m_section, QStringLiteral("Format"), QStringLiteral("null"));
+    const QString formatLower = format.toLower();
+    const QString size = Para(QStringLiteral("paraVideoSize"), QStringLiteral("null"));
+
+    struct TTarget {
+        const char* Format;
+        int Type, Norm;
+        const char* WideSize; // the size that makes the picture 16:9
+    };
+    static const TTarget targets[] = {
+        {"ntsc-dvd", 3, 2, "720x480"}, {"pal-dvd", 3, 1, "720x576"}, {"ntsc-vcd", 1, 2, nullptr},
+        {"pal-vcd", 1, 1, nullptr},    {"ntsc-svcd", 2, 2, nullptr}, {"pal-svcd", 2, 1, nullptr},
+    };
+    for (const TTarget& t : targets)
+        if (formatLower == QLatin1String(t.Format)) {
+            out.TargetType = t.Type;
+            out.NormType = t.Norm;
+            out.FrameAspectRatio = t.WideSize && size == QLatin1String(t.WideSize) ? "16:9" : "4:3";
+        }
+
+    const QString videoEncoder = Para(QStringLiteral("paraVideoEncoder"), QString());
+    if (videoEncoder.trimmed().isEmpty()) {
+        BuildAudio(out, true);
+        in.ExtOptions = "vn=1";
+        out.DisableVideo = true;
+        out.DisableSubtitle = true;
+        return;
+    }
+
+    if (kNamedVideoEncoders.contains(videoEncoder)) {
+        out.VideoCodec = videoEncoder.toStdString();
+        if (videoEncoder == QLatin1String("mpeg2video"))
+            out.TargetType = 3;
+        if (videoEncoder == QLatin1String("libx264")) {
+            out.VideoPreset = formatLower == "psp" ? "libx264-psp"
+                : formatLower == "ipod"            ? "libx264-ipod"
+                : formatLower == "ps3"             ? "libx264-ps3"
+                                                   : "libx264-mp4";
+        }
+    }
+
+    if (source.VideoStreamCount < 1) {
+        out.DisableVideo = true;
+    } else {
+        const QString bitRate = Para(QStringLiteral("paraVideoBitRate"), QStringLiteral("512"));
+        if (bitRate != kAsSource && IsWholeNumber(bitRate)) {
+            if (bitRate.toInt() > 0)
+                out.VideoBitrate = bitRate.toInt() * 1000;
+        } else {
+            out.VideoBitrate = static_cast<int32_t>(source.VideoBitRate);
+        }
+        const QString rate = Para(QStringLiteral("paraFrameRate"), QStringLiteral("29.97"));
+        if (rate != kAsSource && IsDecimalNumber(rate) && rate.toDouble() > 0)
+            out.FrameRate = rate.toStdString();
+        if (kContainers.contains(formatLower))
+            out.FileFormat = format.toStdString();
+
+        const int w = source.Width, h = source.Height;
+        int W = w, H = h;
+        QString s = size;
+        const int x = s.indexOf(u'x');
+        if (s != kAsSource && x > 0 && x < s.size() - 1) {
+            const QString left = s.left(x), right = s.mid(x + 1);
+            W = IsWholeNumber(left) ? left.toInt() : w;
+            H = IsWholeNumber(right) ? right.toInt() : h;
+            if (QString::fromStdString(out.VideoCodec).toLower() == QLatin1String("h263")
+                && !QStringLiteral("704x576,352x288,176x144,160x120,128x96").contains(s)) {
+                if (W > 176 && W <= 352) {
+                    W = 352;
+                    H = 288;
+                } else if (W > 352) {
+                    W = 704;
+                    H = 576;
+                }
+            }
+        } else if (s != kAsSource) {
+            const TMsgResult answer = m_messages.Show(
+                m_parent, QStringLiteral("Error output Video Size.Use the default size 320x240?"),
+                QStringLiteral("Warning"), TMsgButtons::mbYesNo, TMsgIcon::miQuestion);
+            if (answer == TMsgResult::mrYes) {
+                W = 320;
+                H = 240;
+            } else {
+                s = kAsSource;
+            }
+        }
+        if (s == kAsSource) {
+            W = w;
+            H = h;
+        }
+        for (int32_t* crop : {&out.CropTop, &out.CropBottom, &out.CropLeft, &out.CropRight})
+            if (*crop == -1)
+                *crop = 0;
+        BuildZoom(row, w, h, W, H, out);
+    }
+    BuildAudio(out, false);
+}
+
+void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const
+{
+    const QString mode = row.ZoomMode;
+    if (mode != "full" && mode != "lbox" && mode != "pan" && mode != "center")
+        return;
+    if (W <= 0 || H <= 0 || w <= 0 || h <= 0) {
+        // No usable size on either side: the picture keeps its own.
+        out.FrameSize.clear();
+        return;
+    }
+    const double rw = static_cast<double>(w) / W;
+    const double rh = static_cast<double>(h) / H;
+    const int barV = 2 * static_cast<int>((H - 2 * (RoundEven(h / rw) / 2)) / 4.0);
+    const int barH = 2 * static_cast<int>((W - 2 * (RoundEven(w / rh) / 2)) / 4.0);
+    auto sizeText = [](int a, int b, char sep) { return std::to_string(a) + sep + std::to_string(b); };
+    std::string filter;
+
+    if (mode == "full") {
+        if (row.CropSet()) {
+            out.CropTop = row.CropTop;
+            out.CropBottom = row.CropBottom;
+            out.CropLeft = row.CropLeft;
+            out.CropRight = row.CropRight;
+        }
+        out.FrameSize = sizeText(W, H, 'x');
+        out.FrameAspectRatio = sizeText(W, H, ':');
+    } else if (mode == "lbox") {
+        int top = 0, left = 0;
+        if (rw > rh)
+            top = barV;
+        else if (rw < rh)
+            left = barH;
+        const int iW = W - 2 * left, iH = H - 2 * top;
+        out.FrameAspectRatio = sizeText(iW, iH, ':');
+        if (row.CropSet()) {
+            filter = "crop=" + std::to_string(row.CropLeft) + ":" + std::to_string(row.CropTop) + ":"
+                + std::to_string(w - row.CropLeft - row.CropRight) + ":"
+                + std::to_string(h - row.CropTop - row.CropBottom) + ",scale=" + sizeText(iW, iH, ':') + ",pad="
+                + sizeText(W, H, ':') + ":" + sizeText(left, top, ':');
+        } else {
+            out.FrameSize = sizeText(iW, iH, 'x');
+            filter = "pad=" + sizeText(W, H, ':') + ":" + sizeText(left, top, ':');
+        }
+    } else if (mode == "pan") {
+        const double K = 4.0 / 3.0;
+        const double cw = w - row.CropLeft - row.CropRight;
+        const double ch = h - row.CropTop - row.CropBottom;
+        auto even = [](int c) { return (c / 2) * 2; };
+        if (cw / ch > K) {
+            const int c = even(std::abs(RoundEven((static_cast<double>(w) / h - K) * w) / 2) + row.CropLeft);
+            out.CropLeft = out.CropRight = c;
+        } else if (cw / ch < K) {
+            const int c = even(std::abs(RoundEven((static_cast<double>(h) / w - K) * h) / 2) + row.CropTop);
+            out.CropTop = out.CropBottom = c;
+        }
+        out.FrameSize = sizeText(W, H, 'x');
+        out.FrameAspectRatio = sizeText(W, H, ':');
+    } else { // center
+        char text[96];
+        if (rw > rh) {
+            out.FrameSize = sizeText(W, H, 'x');
+            if (W <= w && H <= h)
+                std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, 0, barV);
+            else
+                std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", w, h + 2 * barV, 0, barV);
+        } else if (rw < rh) {
+            out.FrameSize = sizeText(W - 2 * barH, H, 'x');
+            std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", w + 2 * barH, h, barH, 0);
+        } else {
+            out.FrameSize = sizeText(W, H, 'x');
+            std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", w, h, 0, 0);
+        }
+        filter = text;
+        out.FrameAspectRatio = sizeText(W, H, ':');
+    }
+    if (!filter.empty())
+        out.VideoFilters = out.VideoFilters.empty() ? filter : out.VideoFilters + "," + filter;
+}
+
+void TOptionBuilder::BuildAudio(TOutputOptions& out, bool audioOnly) const
+{
+    QString encoder = Para(QStringLiteral("paraAudioEncoder"), audioOnly ? QStringLiteral("libfaac") : QString());
+    if (!audioOnly && encoder == QLatin1String("libamr_nb"))
+        encoder = QStringLiteral("libopencore_amrnb");
+    out.AudioCodec = encoder.toStdString();
+    if (!audioOnly && encoder.trimmed().isEmpty())
+        out.DisableAudio = true;
+
+    const QString channels = Para(QStringLiteral("paraChannel"), QStringLiteral("2"));
+    if (channels != kAsSource && IsWholeNumber(channels) && (!audioOnly || channels.toInt() > 0))
+        out.AudioChannels = channels.toInt();
+    // A missing volume keeps the sound as it is (256), not nearly silent.
+    const QString volume = Para(QStringLiteral("paraVolume"), QStringLiteral("256"));
+    if (volume != QLatin1String("256")) {
+        if (!IsWholeNumber(volume))
+            throw std::runtime_error(QStringLiteral("'%1' is not a valid volume (section %2, key paraVolume)")
+                                         .arg(volume, m_section)
+                                         .toStdString());
+        out.AudioVolume = volume.toInt();
+    }
+    const QString rate = Para(QStringLiteral("paraSampleRate"), QStringLiteral("44100"));
+    if (rate != kAsSource && IsWholeNumber(rate) && rate.toInt() > 0)
+        out.AudioSampleRate = rate.toInt();
+    const QString bitRate = Para(QStringLiteral("paraAudioBitRate"), QStringLiteral("128"));
+    if (bitRate != kAsSource && IsDecimalNumber(bitRate)) {
+        const double bits = bitRate.toDouble() * 1000;
+        if (bits > 0)
+            out.AudioBitrate = static_cast<int32_t>(std::nearbyint(bits));
+    }
+}

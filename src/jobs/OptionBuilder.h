@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/JobRecords.h"
+#include "jobs/FileRecord.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class TIniFile;
+class TMessageBoxes;
+class QWidget;
+
+// What the option builder needs to know about a source file's picture.
+struct TSourcePicture {
+    int VideoStreamCount = 0;
+    int Width = -1;
+    int Height = -1;
+    int64_t VideoBitRate = -1; // bits per second
+};
+
+// Turns a profile, a row of the file list and the source's picture into the options of one
+// conversion job: target preset, codecs and presets, bit rates, frame rate, container, and
+// the crop, scale and pad work that fits the source picture into the output frame.
+//
+// Profile values come from the settings file's "formatInfo<code>" section (the user's values)
+// and the container from the profile parameter file. May ask the user about an unusable frame
+// size. Main thread only.
+class TOptionBuilder {
+public:
+    TOptionBuilder(const TIniFile& settings, const TIniFile& profiles, TMessageBoxes& messages,
+                   QWidget* parent = nullptr);
+
+    // Fills out and in (both already reset and named). Throws std::runtime_error with a text
+    // for the user when a stored value cannot be used at all.
+    void BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
+                         const TSourcePicture& source, TInputOptions& in);
+
+private:
+    QString Para(const QString& key, const QString& def) const;
+    void BuildAudio(TOutputOptions& out, bool audioOnly) const;
+    void BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const;
+
+    const TIniFile& m_settings;
+    const TIniFile& m_profiles;
+    TMessageBoxes& m_messages;
+    QWidget* m_parent;
+    QString m_section;
+};

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/OutputNaming.h"
+
+#include "app/GlobalObject.h"
+#include "app/Settings.h"
+
+#include <QFileInfo>
+
+TOutputNamer::TOutputNamer(TIniFile& settings, TMessageBoxes& messages, QWidget* parent)
+    : m_settings(settings)
+    , m_messages(messages)
+    , m_parent(parent)
+{
+}
+
+QString TOutputNamer::MakeOutputFileName(const QString& source, const QString& suffix)
+{
+    QString folder = m_settings.ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder());
+    EnsureFolderOrFallback(m_settings, settings::kOutPutDir, folder, m_messages, m_parent);
+    if (TGlobalObject::RightText(folder, 1) != QStringLiteral("/"))
+        folder += u'/';
+    const QString base = folder + QFileInfo(source).completeBaseName();
+    auto taken = [this](const QString& name) { return QFileInfo::exists(name) || m_reserved.contains(name); };
+    QString name = base + QStringLiteral("_(new)") + suffix;
+    for (int n = 1; taken(name); ++n)
+        name = base + QStringLiteral("_(new_%1)").arg(n) + suffix;
+    return name;
+}

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+class TIniFile;
+class TMessageBoxes;
+class QWidget;
+
+// Output file names: <folder>/<source base>_(new)<suffix>, or _(new_1), _(new_2) ... when
+// that name is taken. A name is taken when a file of that name exists or when it was given
+// to an earlier row of the same batch (Reserve), so no output of a batch overwrites another.
+class TOutputNamer {
+public:
+    TOutputNamer(TIniFile& settings, TMessageBoxes& messages, QWidget* parent = nullptr);
+
+    // The folder comes from "OutPutDir"; a folder that cannot be made falls back to the
+    // default folder for the next read, with a warning.
+    QString MakeOutputFileName(const QString& source, const QString& suffix);
+    // Counts name as taken for the rest of this namer's life.
+    void Reserve(const QString& name) { m_reserved.insert(name); }
+
+private:
+    TIniFile& m_settings;
+    TMessageBoxes& m_messages;
+    QWidget* m_parent;
+    QSet<QString> m_reserved;
+};

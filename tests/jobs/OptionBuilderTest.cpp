@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "app/IniFile.h"
+#include "jobs/OptionBuilder.h"
+#include "jobs/OutputNaming.h"
+#include "support/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OptionBuilderTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TIniFile settings{dir.filePath("settings.ini")};
+    TIniFile profiles{dir.filePath("profiles.ini")};
+    TFakeMessageBoxes messages;
+
+    // Profile 7 with the given user values; unlisted keys are absent.
+    void Profile(const QString& format, const std::map<QString, QString>& para)
+    {
+        profiles.WriteString("formatInfo7", "Format", format);
+        for (const auto& [key, value] : para)
+            settings.WriteString("formatInfo7", key, value);
+    }
+
+    struct TResult {
+        TOutputOptions Out;
+        TInputOptions In;
+    };
+    TResult Build(const TSourcePicture& source, const QString& zoom = "lbox", const TlvFilesRecord* row = nullptr)
+    {
+        TlvFilesRecord record = row ? *row : TlvFilesRecord{};
+        record.ZoomMode = zoom;
+        TResult r;
+        TOptionBuilder(settings, profiles, messages).BuildJobOptions(record, 7, r.Out, source, r.In);
+        return r;
+    }
+};
+
+const TSourcePicture k640x360{1, 640, 360, 800000};
+
+TEST_F(OptionBuilderTest, LetterboxWorkedExample)
+{
+    Profile("mp4", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", "320x240"}, {"paraAudioEncoder", "aac"}});
+    const TResult r = Build(k640x360);
+    EXPECT_EQ(r.Out.FrameSize, "320x180");
+    EXPECT_EQ(r.Out.FrameAspectRatio, "320:180");
+    EXPECT_EQ(r.Out.VideoFilters, "pad=320:240:0:30");
+    EXPECT_EQ(r.Out.VideoCodec, "mpeg4");
+    EXPECT_EQ(r.Out.VideoBitrate, 512000);
+    EXPECT_EQ(r.Out.FrameRate, "29.97");
+    EXPECT_EQ(r.Out.AudioCodec, "aac");
+    EXPECT_EQ(r.Out.AudioBitrate, 128000);
+    EXPECT_EQ(r.Out.AudioSampleRate, 44100);
+    EXPECT_EQ(r.Out.AudioChannels, 2);
+    EXPECT_EQ(r.Out.AudioVolume, -1);
+    EXPECT_EQ(r.Out.CropTop, 0);
+}
+
+TEST_F(OptionBuilderTest, ZoomModesWithAndWithoutCrop)
+{
+    Profile("avi", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", "320x240"}});
+    TlvFilesRecord cropped;
+    cropped.CropTop = 10;
+    cropped.CropBottom = 10;
+    cropped.CropLeft = 20;
+    cropped.CropRight = 20;
+    struct TCase {
+        const char* Zoom;
+        bool Crop;
+        std::string Size, Aspect, Filters;
+        int CropTop, CropLeft;
+    };
+    const TCase cases[] = {
+        {"full", false, "320x240", "320:240", "", 0, 0},
+        {"full", true, "320x240", "320:240", "", 10, 20},
+        {"lbox", true, "", "320:180", "crop=20:10:600:340,scale=320:180,pad=320:240:0:30", 0, 0},
+        {"pan", false, "320x240", "320:240", "", 0, 142},
+        {"center", false, "320x240", "320:240", "pad=320:240:0:30:black", 0, 0},
+        {"unknown", false, "", "", "", 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Zoom) + (c.Crop ? " cropped" : ""));
+        const TResult r = Build(k640x360, c.Zoom, c.Crop ? &cropped : nullptr);
+        EXPECT_EQ(r.Out.FrameSize, c.Size);
+        EXPECT_EQ(r.Out.FrameAspectRatio, c.Aspect);
+        EXPECT_EQ(r.Out.VideoFilters, c.Filters);
+        EXPECT_EQ(r.Out.CropTop, c.CropTop);
+        EXPECT_EQ(r.Out.CropLeft, c.CropLeft);
+        EXPECT_EQ(r.Out.FileFormat, "avi");
+    }
+}
+
+TEST_F(OptionBuilderTest, EqualSizesGiveNoBars)
+{
+    Profile("mp4", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", "640x360"}});
+    const TResult r = Build(k640x360, "lbox");
+    EXPECT_EQ(r.Out.FrameSize, "640x360");
+    EXPECT_EQ(r.Out.VideoFilters, "pad=640:360:0:0");
+}
+
+TEST_F(OptionBuilderTest, H263SizesSnapToTheCodecsSizes)
+{
+    const struct {
+        const char* Asked;
+        const char* Result;
+    } cases[] = {{"320x240", "352x288"}, {"800x600", "704x576"}, {"176x144", "176x144"}, {"128x96", "128x96"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        Profile("3gp", {{"paraVideoEncoder", "h263"}, {"paraVideoSize", c.Asked}});
+        EXPECT_EQ(Build(k640x360, "full").Out.FrameSize, c.Result);
+    }
+}
+
+TEST_F(OptionBuilderTest, UnusableSizeAsksOnce)
+{
+    for (const char* size : {"null", "320X240", "320x"}) {
+        SCOPED_TRACE(size);
+        Profile("mp4", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", size}});
+        messages.Shown.clear();
+        messages.Answers = {TMsgResult::mrYes};
+        EXPECT_EQ(Build(k640x360, "full").Out.FrameSize, "320x240");
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Text, "Error output Video Size.Use the default size 320x240?");
+        messages.Answers = {TMsgResult::mrNo};
+        EXPECT_EQ(Build(k640x360, "full").Out.FrameSize, "640x360");
+    }
+}
+
+TEST_F(OptionBuilderTest, AsSourceValuesTakeTheSources)
+{
+    Profile("flv", {{"paraVideoEncoder", "flv"},
+                    {"paraVideoSize", "as source"},
+                    {"paraVideoBitRate", "as source"},
+                    {"paraFrameRate", "as source"},
+                    {"paraChannel", "as source"},
+                    {"paraSampleRate", "as source"},
+                    {"paraAudioBitRate", "as source"},
+                    {"paraAudioEncoder", "libmp3lame"}});
+    const TResult r = Build(k640x360, "full");
+    EXPECT_EQ(r.Out.VideoCodec, ""); // not one of the named encoders: the container's own
+    EXPECT_EQ(r.Out.FrameSize, "640x360");
+    EXPECT_EQ(r.Out.VideoBitrate, 800000);
+    EXPECT_EQ(r.Out.FrameRate, "");
+    EXPECT_EQ(r.Out.AudioChannels, -1);
+    EXPECT_EQ(r.Out.AudioSampleRate, -1);
+    EXPECT_EQ(r.Out.AudioBitrate, -1);
+    EXPECT_EQ(r.Out.FileFormat, "flv");
+}
+
+TEST_F(OptionBuilderTest, AudioOnlyProfilesAndSourcesWithoutVideo)
+{
+    Profile("mp3", {{"paraAudioEncoder", "libmp3lame"}, {"paraAudioBitRate", "12.2"}, {"paraChannel", "1"}});
+    TResult r = Build(k640x360);
+    EXPECT_TRUE(r.Out.DisableVideo);
+    EXPECT_TRUE(r.Out.DisableSubtitle);
+    EXPECT_EQ(r.In.ExtOptions, "vn=1");
+    EXPECT_EQ(r.Out.AudioCodec, "libmp3lame");
+    EXPECT_EQ(r.Out.AudioBitrate, 12200);
+    EXPECT_EQ(r.Out.AudioChannels, 1);
+
+    settings.WriteString("formatInfo7", "paraVideoEncoder", "mpeg4");
+    settings.WriteString("formatInfo7", "paraVideoSize", "null");
+    messages.Shown.clear();
+    r = Build(TSourcePicture{0, -1, -1, -1});
+    EXPECT_TRUE(r.Out.DisableVideo);
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(r.In.ExtOptions, "");
+    EXPECT_EQ(r.Out.AudioCodec, "libmp3lame");
+}
+
+TEST_F(OptionBuilderTest, TargetsAndMpeg2OutsideDvd)
+{
+    Profile("ntsc-dvd", {{"paraVideoEncoder", "mpeg2video"}, {"paraVideoSize", "720x480"}});
+    TResult r = Build(k640x360, "unknown");
+    EXPECT_EQ(r.Out.TargetType, 3);
+    EXPECT_EQ(r.Out.NormType, 2);
+    EXPECT_EQ(r.Out.FrameAspectRatio, "16:9");
+    Profile("pal-vcd", {{"paraVideoEncoder", "mpeg1video"}});
+    r = Build(k640x360, "unknown");
+    EXPECT_EQ(r.Out.TargetType, 1);
+    EXPECT_EQ(r.Out.NormType, 1);
+    Profile("mpegts", {{"paraVideoEncoder", "mpeg2video"}});
+    r = Build(k640x360, "unknown");
+    EXPECT_EQ(r.Out.TargetType, 3);
+    EXPECT_EQ(r.Out.FileFormat, "mpegts");
+}
+
+TEST_F(OptionBuilderTest, X264PresetFollowsTheDevice)
+{
+    for (const auto& [format, preset] : {std::pair{"psp", "libx264-psp"}, {"ipod", "libx264-ipod"},
+                                         {"ps3", "libx264-ps3"}, {"mp4", "libx264-mp4"}}) {
+        Profile(format, {{"paraVideoEncoder", "libx264"}});
+        EXPECT_EQ(Build(k640x360, "full").Out.VideoPreset, preset) << format;
+    }
+}
+
+TEST_F(OptionBuilderTest, BadVolumeIsNamed)
+{
+    Profile("mp4", {{"paraVideoEncoder", "mpeg4"}, {"paraVolume", "loud"}});
+    try {
+        Build(k640x360, "full");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "'loud' is not a valid volume (section formatInfo7, key paraVolume)");
+    }
+}
+
+TEST(OutputNamingTest, TakenNamesGetTheNextNumber)
+{
+    QTemporaryDir dir;
+    TIniFile settings(dir.filePath("s.ini"));
+    settings.WriteString("settings", "OutPutDir", dir.filePath("out")); // no trailing "/"
+    TFakeMessageBoxes messages;
+    TOutputNamer namer(settings, messages);
+    const QString out = dir.filePath("out/");
+    EXPECT_EQ(namer.MakeOutputFileName("/src/clip.mov", ".flv"), out + "clip_(new).flv");
+    EXPECT_TRUE(QDir(out).exists());
+    for (const char* name : {"clip_(new).flv", "clip_(new_1).flv"}) {
+        QFile f(out + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString next = namer.MakeOutputFileName("/src/clip.mov", ".flv");
+    EXPECT_EQ(next, out + "clip_(new_2).flv");
+    // Two rows with the same base name in one batch get distinct names.
+    namer.Reserve(next);
+    EXPECT_EQ(namer.MakeOutputFileName("/other/clip.avi", ".flv"), out + "clip_(new_3).flv");
+    EXPECT_EQ(namer.MakeOutputFileName("/src/clip.mov", "_ipod.flv"), out + "clip_(new)_ipod.flv");
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+} // namespace
