@@ -334,6 +334,14 @@ void TCustomFFmpeg::OpenEncoders()
             if (lav::avcodec_parameters_from_context(ost.St->codecpar, enc) < 0)
                 throw FFmpegException("Not enough memory");
             ost.St->time_base = enc->time_base;
+            // What the encoder tells the muxer beside the parameters (buffer sizes, ...).
+            for (int i = 0; i < enc->nb_coded_side_data; ++i) {
+                const AVPacketSideData& side = enc->coded_side_data[i];
+                uint8_t* data = lav::av_stream_new_side_data(ost.St, side.type, side.size);
+                if (!data)
+                    throw FFmpegException("Not enough memory");
+                std::memcpy(data, side.data, side.size);
+            }
             if (ost.Type == AVMEDIA_TYPE_AUDIO) {
                 ost.Fifo.reset(lav::av_audio_fifo_alloc(enc->sample_fmt, enc->ch_layout.nb_channels, 1024));
                 ost.AudioFrame.reset(lav::av_frame_alloc());

@@ -362,10 +362,10 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
     if (writesFile) {
         std::error_code ec;
         out->FinalExisted = std::filesystem::exists(name, ec);
+        // Hidden, and with the final extension, which some muxers look at.
         const std::filesystem::path path(name);
-        out->WriteName = (path.parent_path() / ("." + path.filename().string() + ".quobo-part")).string();
-        if (path.parent_path().empty())
-            out->WriteName = "." + path.filename().string() + ".quobo-part";
+        const std::string partName = "." + path.stem().string() + ".quobo-part" + path.extension().string();
+        out->WriteName = path.has_parent_path() ? (path.parent_path() / partName).string() : partName;
     }
     out->LibraryName = WideNameForLibrary(QString::fromStdString(out->WriteName));
     ctx->url = lav::av_strdup(out->LibraryName.c_str());
@@ -562,6 +562,9 @@ void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
         enc->pix_fmt = o.FramePixFmt;
         if (codec->pix_fmts && !Contains(codec->pix_fmts, enc->pix_fmt))
             enc->pix_fmt = codec->pix_fmts[0];
+        // DV has one picture layout per norm: 4:1:1 for 480 lines.
+        if (codec->id == AV_CODEC_ID_DVVIDEO && enc->height == 480 && enc->pix_fmt == AV_PIX_FMT_YUV420P)
+            enc->pix_fmt = AV_PIX_FMT_YUV411P;
         // The JPEG encoders take limited-range YUV only when told to be lax; full range is
         // what the format means.
         if ((codec->id == AV_CODEC_ID_MJPEG || codec->id == AV_CODEC_ID_LJPEG)

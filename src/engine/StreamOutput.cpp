@@ -587,7 +587,15 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
     AVFormatContext* ctx = m_outputs[ost.FileIndex]->Ctx;
     if (pkt->dts != AV_NOPTS_VALUE)
         ost.OutTime = std::max(ost.OutTime, pkt->dts * ::av_q2d(ost.St->time_base));
-    std::vector<TPacketPtr> ready;
+    // The DV muxer builds each frame from the picture and the sound already queued, so its
+    // sound must arrive a little ahead of the picture; the timestamps are not stored.
+    if (ost.Type == AVMEDIA_TYPE_AUDIO && !std::strcmp(ctx->oformat->name, "dv")) {
+        const int64_t lead = lav::av_rescale_q(1, {1, 10}, ost.St->time_base);
+        if (pkt->dts != AV_NOPTS_VALUE)
+            pkt->dts -= lead;
+        if (pkt->pts != AV_NOPTS_VALUE)
+            pkt->pts -= lead;
+    }
     if (ost.Bsfs.empty()) {
         const int ret = lav::av_interleaved_write_frame(ctx, pkt);
         if (ret < 0)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/FFmpegJob.h"
 #include "engine/libs/FFmpegLoader.h"
+#include "engine/libs/FFmpegLogger.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
@@ -18,7 +19,19 @@ namespace {
 
 class JobTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError(); }
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError();
+        // QUOBO_TEST_LOG=1 shows the engine's and the libraries' messages.
+        if (qEnvironmentVariableIsSet("QUOBO_TEST_LOG")) {
+            FFLogger().TriggerEventInMainThread = false;
+            FFLogger().OnLog = [](TFFBaseComponent*, std::uint32_t, TLogLevel level, const std::string& text) {
+                if (level <= TLogLevel::llWarning)
+                    std::fprintf(stderr, "log: %s\n", text.c_str());
+            };
+            FFLogger().InstallLibraryLogHook();
+        }
+    }
 
     QTemporaryDir dir;
 
@@ -62,6 +75,7 @@ const TConversionCase kConversions[] = {
     {"wmv", "out.wmv", "wmv2", "wmav2", "320x240", "25", 44100, 2, "asf", "wmv2", "wmav2"},
     {"mpegts", "out.ts", "mpeg2video", "mp2", "320x240", "25", 48000, 2, "mpegts", "mpeg2video", "mp2"},
     {"mov", "out.mov", "mjpeg", "pcm_s16le", "160x120", "25", 44100, 2, "mov", "mjpeg", "pcm_s16le"},
+    {"dv_ntsc", "out.dv", "dvvideo", "pcm_s16le", "720x480", "30000/1001", 48000, 2, "dv", "dvvideo", "pcm_s16le"},
     {"mp3", "out.mp3", "", "libmp3lame", "", "", 44100, 2, "mp3", "", "mp3"},
     {"wav", "out.wav", "", "pcm_s16le", "", "", 22050, 1, "wav", "", "pcm_s16le"},
     {"ogg", "out.ogg", "", "libvorbis", "", "", 44100, 2, "ogg", "", "vorbis"},
@@ -104,7 +118,10 @@ TEST_F(JobTest, ConvertsToEachContainerWithTheAskedParameters)
             std::sscanf(c.Size, "%dx%d", &w, &h);
             EXPECT_EQ(video->Width, w);
             EXPECT_EQ(video->Height, h);
-            EXPECT_NEAR(video->FrameRate, std::atof(c.Rate), 0.01);
+            int num = 0, den = 1;
+            if (std::sscanf(c.Rate, "%d/%d", &num, &den) < 1)
+                den = 1;
+            EXPECT_NEAR(video->FrameRate, static_cast<double>(num) / den, 0.01);
         }
         const oracle::TStream* audio = file.First("audio");
         ASSERT_NE(audio, nullptr);
@@ -344,7 +361,7 @@ TEST_F(JobTest, StopEndsTheRunQuicklyWithAReadableShorterOutput)
     QFile after(source);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
-    EXPECT_TRUE(QDir(dir.path()).entryList({"*.quobo-part"}, QDir::Hidden | QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.quobo-part*"}, QDir::Hidden | QDir::Files).isEmpty());
 }
 
 TEST_F(JobTest, BadInputsFailCleanly)

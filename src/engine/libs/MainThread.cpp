@@ -51,8 +51,12 @@ void TCodecLock::lock()
         m_mutex.lock();
         return;
     }
-    while (!m_mutex.try_lock_for(std::chrono::milliseconds(2)))
+    // try_lock with a short sleep rather than a timed lock: the timed form is invisible to
+    // the thread sanitizer, which then reports every unlock as foreign.
+    while (!m_mutex.try_lock()) {
         PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TCodecLock& CodecLock()

@@ -32,7 +32,7 @@ public:
     void unlock() { m_mutex.unlock(); }
 
 private:
-    std::timed_mutex m_mutex;
+    std::mutex m_mutex;
 };
 
 TCodecLock& CodecLock();
