@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -524,6 +525,69 @@ TEST_F(JobTest, SizeLimitEndsTheOutputSoonAfterTheLimit)
     EXPECT_GT(size, 30000);
     EXPECT_LT(size, 70000);
     EXPECT_LT(oracle::Probe(Path("limited.mp4")).Duration, 1.9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JobTest, CropTextOfFourNumbersMeansXYWidthHeight)
+{
+    const QString source = Source();
+    TOutputOptions out;
+    out.VideoCodec = "mpeg4";
+    out.DisableAudio = true;
+    out.VideoFilters = "crop=10:20:100:60";
+    const auto job = Convert(source, Path("crop.avi"), out);
+    ASSERT_TRUE(job->Finished()) << job->LastError();
+    const oracle::TFile file = oracle::Probe(Path("crop.avi"));
+    ASSERT_NE(file.First("video"), nullptr);
+    EXPECT_EQ(file.First("video")->Width, 100);
+    EXPECT_EQ(file.First("video")->Height, 60);
+}
+
+TEST_F(JobTest, BadValuesAreRefusedWithTheirMessage)
+{
+    const QString source = Source();
+    const struct {
+        const char* Size;
+        const char* Rate;
+        const char* Ext;
+        std::string Expected;
+    } cases[] = {
+        {"huge", "", "", "Incorrect frame size"},
+        {"", "fast", "", "Incorrect frame rate"},
+        {"", "", "vframes=many", "'many' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        TCustomFFmpeg job;
+        ASSERT_TRUE(job.AddInput(source.toStdString(), nullptr));
+        TOutputOptions out;
+        out.FrameSize = c.Size;
+        out.FrameRate = c.Rate;
+        out.ExtOptions = c.Ext;
+        const bool added = job.AddOutput(Path("bad.mp4").toStdString(), &out);
+        if (added) {
+            job.Start(false);
+            EXPECT_TRUE(job.Failed());
+        }
+        EXPECT_NE(job.LastError().find(c.Expected), std::string::npos) << job.LastError();
+    }
+}
+
+TEST_F(JobTest, ReadOnlyOutputFolderIsReported)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into every folder";
+    const QString source = Source();
+    QDir().mkpath(Path("locked"));
+    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    TCustomFFmpeg job;
+    ASSERT_TRUE(job.AddInput(source.toStdString(), nullptr));
+    TOutputOptions out;
+    EXPECT_FALSE(job.AddOutput(Path("locked/x.mp4").toStdString(), &out));
+    EXPECT_NE(job.LastError().find("Permission denied"), std::string::npos) << job.LastError();
 }
 
 } // namespace
