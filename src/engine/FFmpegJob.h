@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
+#include "engine/FrameHook.h"
 #include "engine/JobRecords.h"
 #include "engine/libs/AVHeaders.h"
 #include "engine/libs/FFBaseComponent.h"
@@ -81,6 +82,8 @@ public:
     void StopJob(bool wait);
     // Stops a running job; a job that never ran is told it ended (Terminate is called).
     void TerminateJob(bool wait);
+    // Waits until a notification that TerminateJob(false) handed to a thread has been made.
+    void WaitForTerminateThread();
     // Holds the run at the next packet until Resume.
     void Pause();
     void Resume();
@@ -96,6 +99,9 @@ public:
     int64_t ProgressInterval = 500000;
     // Expected total duration in microseconds; -1 unknown.
     int64_t TotalDuration() const { return m_totalDuration; }
+
+    // Whether pictures are wanted for a preview (stream copy of video then cannot run).
+    virtual bool PreviewOn() const { return static_cast<bool>(Callbacks.Preview); }
 
     // TOptionHost
     std::vector<AVRational> InputVideoRates() const override;
@@ -158,6 +164,9 @@ private:
         bool Prepared = false;
     } m_run;
     FILE* m_vstats = nullptr;
+    // Deinterlacing, frame hook and hook plug-ins; plug-ins are added during set-up, the rest
+    // is run thread only.
+    TFrameHookStage m_hookStage;
     std::vector<uint8_t> m_subtitleBuffer;
 
     std::vector<std::unique_ptr<TInputFile>> m_inputs;

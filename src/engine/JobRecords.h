@@ -102,3 +102,26 @@ struct TTerminateInfo {
     bool Exception = false;
     std::string ExceptionMsg;
 };
+
+class TBitmap24;
+
+// OnPreviewBitmap: the picture a running job has just sent to the encoder. Bitmap belongs to
+// the job and is valid only during the handler call: copy what you keep.
+struct TPreviewInfo {
+    int32_t TaskIndex = 0;
+    const TBitmap24* Bitmap = nullptr;
+    int32_t FrameNumber = 0;  // frame count of the job's hook stage
+    int64_t PTS = kNoTime;    // time of the encoded frame
+};
+
+// OnCustomHook: one decoded video frame on its way to the encoder, as a 24-bit bitmap the
+// handler may draw into. Bitmap belongs to the job and is reused for the next frame.
+struct THookInfo {
+    int32_t TaskIndex = 0;
+    TBitmap24* Bitmap = nullptr;
+    int32_t FrameNumber = 0;  // frames that reached the hook stage in this job, from 1
+    int64_t PTS = kNoTime;    // time of the frame in the input
+    bool Update = true;       // in true; left true, the bitmap is written back into the frame
+    bool StopHook = false;    // in false; set, no later frame of the job is hooked
+};
+using PHookInfo = THookInfo*;

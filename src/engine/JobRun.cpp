@@ -224,7 +224,7 @@ void TCustomFFmpeg::SetUpStreamCopy(TOutputStream& ost)
             throw FFmpegException("-vcodec copy and CustomHook are incompatible (frames are not decoded)");
         if (!o.VideoHooks.empty())
             throw FFmpegException("-vcodec copy and -vhook are incompatible (frames are not decoded)");
-        if (Callbacks.Preview)
+        if (PreviewOn())
             throw FFmpegException("-vcodec copy and PostHooks are incompatible (frames are not decoded)");
         if (sar.num) {
             par->sample_aspect_ratio = sar;
@@ -679,6 +679,7 @@ void TCustomFFmpeg::FreeJob()
 {
     if (!lav::avformat_free_context)
         return;
+    m_hookStage.Clear();
     std::string keptNote;
     for (auto& out : m_outputs) {
         AVFormatContext* ctx = out->Ctx;
@@ -866,6 +867,15 @@ void TCustomFFmpeg::TerminateJob(bool wait)
             WaitPumping([this] { return m_terminateDone.load(); });
         m_terminateThread.join();
     }
+}
+
+void TCustomFFmpeg::WaitForTerminateThread()
+{
+    if (!m_terminateThread.joinable() || m_terminateThread.get_id() == std::this_thread::get_id())
+        return;
+    if (IsMainThread())
+        WaitPumping([this] { return m_terminateDone.load(); });
+    m_terminateThread.join();
 }
 
 void TCustomFFmpeg::Pause()

@@ -798,7 +798,7 @@ void TCustomFFmpeg::AddStreamToLastOutput(char kind)
 
 void TCustomFFmpeg::AddVideoHook(const std::string& line)
 {
-    throw FFmpegException("Failed to add video hook function: " + line);
+    m_hookStage.AddPlugin(line);
 }
 
 bool TCustomFFmpeg::AddInput(const std::string& name, const TInputOptions* options)

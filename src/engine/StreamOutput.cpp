@@ -257,11 +257,7 @@ void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
 {
     const TOptionState& o = Options.State;
     ist.Quality = frame->quality;
-    if (Callbacks.VideoFrame) {
-        TOutputStream* first = FirstOutputStreamOf(ist);
-        if (!Callbacks.VideoFrame(frame, ist.Pts, first ? first->FrameNumber : 0))
-            Callbacks.VideoFrame = nullptr;
-    }
+    frame = m_hookStage.PreProcess(this, frame, ist.Pts, o.DoDeinterlace, Callbacks.VideoFrame);
     if (o.StartTime && ist.Pts < o.StartTime)
         return;
     for (auto& out : m_outputs)
@@ -487,7 +483,8 @@ void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* p
             picture->top_field_first = o.TopFieldFirst == -1 ? picture->top_field_first : o.TopFieldFirst;
         picture->quality = o.SameQuality ? ist.Quality : static_cast<int>(enc->global_quality);
         if (Callbacks.Preview)
-            Callbacks.Preview(picture, lav::av_rescale_q(ost.SyncOpts, enc->time_base, AV_TIME_BASE_Q), ost.FrameNumber);
+            Callbacks.Preview(picture, lav::av_rescale_q(ost.SyncOpts, enc->time_base, AV_TIME_BASE_Q),
+                             m_hookStage.FrameCount());
         EncodeFrame(ost, picture);
         ++ost.SyncOpts;
         ++ost.FrameNumber;

@@ -1,0 +1,455 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "engine/MediaConverter.h"
+
+#include "engine/EngineText.h"
+#include "engine/ThreadPriority.h"
+#include "engine/libs/FFmpegLoader.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "engine/libs/MainThread.h"
+
+#include <stdexcept>
+
+// ---- TCustomMediaConverter ------------------------------------------------------------------
+
+TCustomMediaConverter::TCustomMediaConverter() = default;
+
+TCustomMediaConverter::~TCustomMediaConverter()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        m_pending = 0;
+    }
+    FreeJobs();
+    WaitForNotifications();
+    // No job is left to hold an event lock; take each once so that nobody is inside.
+    std::lock_guard<std::mutex> a(m_progressLock), b(m_previewLock), c(m_hookLock);
+}
+
+int TCustomMediaConverter::IndexOf(const TFFmpeg* job) const
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    for (size_t i = 0; i < m_jobs.size(); ++i)
+        if (m_jobs[i].get() == job)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TFFmpeg* TCustomMediaConverter::JobAt(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    if (index < 0 || index >= static_cast<int>(m_jobs.size()))
+        throw std::out_of_range(Format("List index out of bounds (%d)", index));
+    return m_jobs[index].get();
+}
+
+std::vector<TFFmpeg*> TCustomMediaConverter::JobSnapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    std::vector<TFFmpeg*> jobs;
+    for (const auto& job : m_jobs)
+        jobs.push_back(job.get());
+    return jobs;
+}
+
+void TCustomMediaConverter::HookCallback(TFFmpeg* job, TBitmap24& bitmap, bool& stopHook, bool& update,
+                                         int64_t pts, int frameNumber)
+{
+    if (!OnCustomHook)
+        return;
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    m_hookInfo.TaskIndex = IndexOf(job);
+    m_hookInfo.Bitmap = &bitmap;
+    m_hookInfo.FrameNumber = frameNumber;
+    m_hookInfo.PTS = pts;
+    m_hookInfo.Update = update;
+    m_hookInfo.StopHook = stopHook;
+    OnCustomHook(this, &m_hookInfo);
+    update = m_hookInfo.Update;
+    stopHook = m_hookInfo.StopHook;
+}
+
+void TCustomMediaConverter::PreviewBitmapCallback(TFFmpeg* job, const TBitmap24& bitmap, int frameNumber,
+                                                  int64_t pts)
+{
+    if (!OnPreviewBitmap)
+        return;
+    std::lock_guard<std::mutex> lock(m_previewLock);
+    m_previewInfo.TaskIndex = IndexOf(job);
+    m_previewInfo.Bitmap = &bitmap;
+    m_previewInfo.FrameNumber = frameNumber;
+    m_previewInfo.PTS = pts;
+    if (TriggerEventInMainThread)
+        CallInMainThread([this] { OnPreviewBitmap(this, m_previewInfo); });
+    else
+        OnPreviewBitmap(this, m_previewInfo);
+}
+
+void TCustomMediaConverter::ProgressCallback(TFFmpeg* job, const TProgressInfo& values)
+{
+    if (!OnProgress)
+        return;
+    std::lock_guard<std::mutex> lock(m_progressLock);
+    m_progressInfo = values;
+    m_progressInfo.TaskIndex = IndexOf(job);
+    if (TriggerEventInMainThread)
+        CallInMainThread([this] { OnProgress(this, &m_progressInfo); });
+    else
+        OnProgress(this, &m_progressInfo);
+}
+
+void TCustomMediaConverter::DeliverTerminate(const TTerminateInfo& info)
+{
+    if (!OnTerminate)
+        return;
+    if (!m_threaded) {
+        OnTerminate(this, info);
+        return;
+    }
+    // A thread of its own per notification; it waits for the one before it, so that the
+    // handler sees the jobs in the order they ended and -1 last.
+    ++m_notifying;
+    std::thread previous = std::move(m_lastNotifier);
+    m_lastNotifier = std::thread([this, previous = std::move(previous), handler = OnTerminate, info]() mutable {
+        SetCurrentThreadName("quobo-terminate");
+        if (previous.joinable())
+            previous.join();
+        try {
+            handler(this, info);
+        } catch (const std::exception& e) {
+            FFLogger().Log(this, TLogLevel::llError, e.what());
+        } catch (...) {
+            FFLogger().Log(this, TLogLevel::llError, "OnTerminate: unknown exception");
+        }
+        --m_notifying;
+    });
+}
+
+void TCustomMediaConverter::CheckAllDone()
+{
+    if (m_allDone || m_pending > 0)
+        return;
+    if (m_finished < static_cast<int>(JobSnapshot().size()))
+        return;
+    // Set before the notification, so that its handler already sees the batch as done.
+    m_allDone = true;
+    TTerminateInfo info;
+    info.TaskIndex = -1;
+    info.Finished = true;
+    DeliverTerminate(info);
+}
+
+void TCustomMediaConverter::TerminateCallback(TFFmpeg* job)
+{
+    // The preview window is destroyed on the main thread: before any lock is taken.
+    if (job)
+        job->ReleaseRunResources();
+    std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+    if (job == nullptr) {
+        m_pending = 0;
+        CheckAllDone();
+        return;
+    }
+    m_terminateInfo.TaskIndex = IndexOf(job);
+    m_terminateInfo.Finished = job->Finished();
+    m_terminateInfo.Exception = job->Failed();
+    m_terminateInfo.ExceptionMsg = job->Failed() ? job->LastError() : std::string();
+    DeliverTerminate(m_terminateInfo);
+    ++m_finished;
+    if (m_pending > 0 && m_threaded) {
+        if (TFFmpeg* next = TakeNext()) {
+            next->ProgressInterval = static_cast<int64_t>(m_progressInterval) * 1000;
+            next->Start(true, m_threadPriority);
+        }
+    }
+    CheckAllDone();
+}
+
+TFFmpeg* TCustomMediaConverter::TakeNext()
+{
+    const std::vector<TFFmpeg*> jobs = JobSnapshot();
+    while (m_pending > 0) {
+        --m_pending;
+        const int index = m_nextIndex++;
+        if (index < 0 || index >= static_cast<int>(jobs.size()))
+            continue;
+        TFFmpeg* job = jobs[index];
+        if (job->Terminated() || job->Running()) {
+            // Ended before it could start (a stop reached it first): nothing will report it.
+            ++m_finished;
+            continue;
+        }
+        return job;
+    }
+    return nullptr;
+}
+
+void TCustomMediaConverter::WaitForNotifications()
+{
+    std::thread last;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        last = std::move(m_lastNotifier);
+    }
+    if (!last.joinable())
+        return;
+    if (last.get_id() == std::this_thread::get_id()) {
+        last.detach(); // called from the last notification's own handler
+        return;
+    }
+    if (IsMainThread())
+        WaitPumping([this] { return m_notifying.load() == 0; });
+    last.join();
+}
+
+void TCustomMediaConverter::FreeJobs()
+{
+    // Every run ends first; then no callback can look at the list while it shrinks.
+    for (TFFmpeg* job : JobSnapshot()) {
+        job->StopJob(true);
+        job->WaitForTerminateThread();
+    }
+    std::vector<std::unique_ptr<TFFmpeg>> jobs;
+    {
+        std::lock_guard<std::mutex> lock(m_listLock);
+        jobs.swap(m_jobs);
+    }
+    jobs.clear();
+}
+
+// ---- TMediaConverter ------------------------------------------------------------------------
+
+void TMediaConverter::CheckWorking(const char* operation) const
+{
+    if (m_working)
+        throw std::runtime_error(Format("Cannot %s while working.", operation));
+}
+
+bool TMediaConverter::LoadAVLib(const std::string& folder)
+{
+    if (::LoadAVLib(ConverterLibraries, folder))
+        return true;
+    m_lastErrMsg = FFLoader().LastError();
+    return false;
+}
+
+bool TMediaConverter::AVLibLoaded() const
+{
+    return ::AVLibLoaded(ConverterLibraries);
+}
+
+int TMediaConverter::AddTask(const std::string& fileName, const TInputOptions* options)
+{
+    CheckWorking("AddTask");
+    try {
+        auto job = std::make_unique<TFFmpeg>();
+        TFFmpeg* j = job.get();
+        j->Options.State.Verbose = 1;
+        j->SetPreviewFlag(TFFmpeg::kPreviewWindow, m_preview);
+        j->SetPreviewFlag(TFFmpeg::kPreviewBitmap, m_previewBitmap);
+        j->RegisterPreview([this, j](const TBitmap24& bitmap, int frameNumber, int64_t pts) {
+            PreviewBitmapCallback(j, bitmap, frameNumber, pts);
+        });
+        TInputOptions record;
+        if (options) {
+            record = *options;
+            if (record.FileName.empty())
+                record.FileName = fileName;
+            j->InputRecords[j->InputCount()] = record;
+        }
+        if (!j->AddInput(fileName, options ? &record : nullptr)) {
+            m_lastErrMsg = j->LastError();
+            return -1;
+        }
+        j->InputProbe(j->InputCount() - 1);
+        j->Callbacks.Progress = [this, j](const TProgressInfo& values) { ProgressCallback(j, values); };
+        j->Callbacks.Terminate = [this, j] { TerminateCallback(j); };
+        std::lock_guard<std::mutex> lock(m_listLock);
+        m_jobs.push_back(std::move(job));
+        return static_cast<int>(m_jobs.size()) - 1;
+    } catch (const std::exception& e) {
+        m_lastErrMsg = e.what();
+        return -1;
+    }
+}
+
+bool TMediaConverter::SetOutputFile(int taskIndex, const std::string& fileName, const TOutputOptions* options)
+{
+    CheckWorking("SetOutputFile");
+    TFFmpeg* job = nullptr;
+    int index = -1;
+    try {
+        job = JobAt(taskIndex);
+        if (job->OutputCount() >= kMaxFiles) {
+            m_lastErrMsg = Format("max output files %d reached", kMaxFiles);
+            return false;
+        }
+        index = job->OutputCount();
+        TOutputOptions record;
+        if (options) {
+            record = *options;
+            if (record.FileName.empty())
+                record.FileName = fileName;
+            job->OutputRecords[index] = record;
+        } else {
+            job->OutputRecords[index].reset();
+        }
+        if (!job->AddOutput(fileName, options ? &record : nullptr)) {
+            m_lastErrMsg = job->LastError();
+            job->OutputRecords[index].reset();
+            return false;
+        }
+        if (options && options->CustomHook) {
+            job->RegisterHook([this, job](TBitmap24& bitmap, bool& stopHook, bool& update, int64_t pts,
+                                          int frameNumber) {
+                HookCallback(job, bitmap, stopHook, update, pts, frameNumber);
+            });
+        }
+        return true;
+    } catch (const std::exception& e) {
+        if (job && index >= 0)
+            job->OutputRecords[index].reset();
+        m_lastErrMsg = e.what();
+        return false;
+    }
+}
+
+void TMediaConverter::RemoveTask(int taskIndex)
+{
+    CheckWorking("RemoveTask");
+    std::unique_ptr<TFFmpeg> job;
+    {
+        std::lock_guard<std::mutex> lock(m_listLock);
+        if (taskIndex < 0 || taskIndex >= static_cast<int>(m_jobs.size()))
+            throw std::out_of_range(Format("List index out of bounds (%d)", taskIndex));
+        job = std::move(m_jobs[taskIndex]);
+        m_jobs.erase(m_jobs.begin() + taskIndex);
+    }
+    job.reset();
+}
+
+void TMediaConverter::ClearTasks()
+{
+    if (m_working && !m_allDone)
+        throw std::runtime_error("Cannot ClearTasks while working.");
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        m_pending = 0;
+    }
+    FreeJobs();
+    WaitForNotifications();
+    m_lastErrMsg.clear();
+    std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+    m_finished = 0;
+    m_nextIndex = -1;
+    m_pending = 0;
+    m_allDone = false;
+    m_threaded = false;
+    m_working = false;
+}
+
+void TMediaConverter::StartTask(int concurrency)
+{
+    CheckWorking("StartTask");
+    // Notifications of an earlier stop are out of the way before the new batch reports.
+    WaitForNotifications();
+    const bool threaded = concurrency > 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        m_finished = 0;
+        m_nextIndex = 0;
+        m_pending = TasksCount();
+        m_allDone = false;
+        m_threaded = threaded;
+        m_working = true;
+        if (m_pending == 0) {
+            // Nothing to run: the batch is over at once.
+            CheckAllDone();
+            return;
+        }
+    }
+    const int64_t interval = static_cast<int64_t>(m_progressInterval) * 1000;
+    if (threaded) {
+        for (int started = 0; started < concurrency; ++started) {
+            // Held while starting, so that a stop cannot slip in between the choice and the start.
+            std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+            TFFmpeg* job = TakeNext();
+            if (job == nullptr)
+                break;
+            job->ProgressInterval = interval;
+            job->Start(true, m_threadPriority);
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        CheckAllDone();
+        return;
+    }
+    for (;;) {
+        TFFmpeg* job = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+            job = TakeNext();
+            if (job == nullptr) {
+                CheckAllDone();
+                return;
+            }
+        }
+        job->ProgressInterval = interval;
+        job->Start(false, m_threadPriority);
+    }
+}
+
+void TMediaConverter::PauseTask()
+{
+    for (TFFmpeg* job : JobSnapshot())
+        if (job->Running())
+            job->Pause();
+}
+
+void TMediaConverter::ResumeTask()
+{
+    for (TFFmpeg* job : JobSnapshot())
+        job->Resume();
+}
+
+void TMediaConverter::StopTask(bool wait)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        m_pending = 0;
+    }
+    for (TFFmpeg* job : JobSnapshot())
+        job->TerminateJob(wait);
+}
+
+int TMediaConverter::TasksCount() const
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    return static_cast<int>(m_jobs.size());
+}
+
+TAVProbe* TMediaConverter::AVProbe(int taskIndex, int fileIndex)
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    if (taskIndex < 0 || taskIndex >= static_cast<int>(m_jobs.size()))
+        return nullptr;
+    return m_jobs[taskIndex]->InputProbe(fileIndex);
+}
+
+void TMediaConverter::SetPreview(bool on)
+{
+    m_preview = on;
+    for (TFFmpeg* job : JobSnapshot())
+        job->SetPreviewFlag(TFFmpeg::kPreviewWindow, on);
+}
+
+void TMediaConverter::SetPreviewBitmap(bool on)
+{
+    m_previewBitmap = on;
+    for (TFFmpeg* job : JobSnapshot())
+        job->SetPreviewFlag(TFFmpeg::kPreviewBitmap, on);
+}
+
+void TMediaConverter::SetProgressInterval(int milliseconds)
+{
+    m_progressInterval = milliseconds <= 100 ? 100 : milliseconds;
+}

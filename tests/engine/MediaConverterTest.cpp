@@ -1,0 +1,451 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "engine/MediaConverter.h"
+#include "engine/libs/FFmpegLoader.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "engine/libs/MainThread.h"
+#include "support/MediaOracle.h"
+#include "support/TestMedia.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Pumps the main thread until pred holds; false after the limit (which only catches a hang).
+template <class Pred>
+bool WaitFor(Pred pred, std::chrono::seconds limit = 60s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        PumpMessages();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+void PumpFor(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+// What OnTerminate reported, from whichever thread.
+struct TTerminateLog {
+    std::mutex Lock;
+    std::vector<TTerminateInfo> Infos;           // guarded by Lock
+    std::vector<std::thread::id> Threads;        // guarded by Lock
+
+    void Attach(TMediaConverter& c)
+    {
+        c.OnTerminate = [this](TCustomMediaConverter*, const TTerminateInfo& info) {
+            std::lock_guard<std::mutex> lock(Lock);
+            Infos.push_back(info);
+            Threads.push_back(std::this_thread::get_id());
+        };
+    }
+    bool Ended()
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        return !Infos.empty() && Infos.back().TaskIndex == -1;
+    }
+    std::vector<int> Indexes()
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        std::vector<int> result;
+        for (const auto& i : Infos)
+            result.push_back(i.TaskIndex);
+        return result;
+    }
+};
+
+class MediaConverterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError(); }
+
+    QTemporaryDir dir;
+    std::thread::id mainThread = std::this_thread::get_id();
+
+    std::string Path(const QString& name) const { return dir.filePath(name).toStdString(); }
+
+    // A small source: 160x120 at 25 fps with a tone, `frames` long.
+    std::string Source(int frames = 25)
+    {
+        const QString path = dir.filePath(QString("source%1.mp4").arg(frames));
+        if (!QFile::exists(path)) {
+            testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+            spec.Video->Frames = frames;
+            spec.Audio->Seconds = frames / 25.0;
+            testmedia::WriteMediaFile(path, spec);
+        }
+        return path.toStdString();
+    }
+
+    static TOutputOptions Mpeg4(const std::string& extra = {})
+    {
+        TOutputOptions out;
+        out.VideoCodec = "mpeg4";
+        out.AudioCodec = "aac";
+        out.ExtOptions = extra;
+        return out;
+    }
+
+    // A job that plays at the source's own pace ("re"), so that it is still running when the
+    // test acts on it.
+    void AddPacedJob(TMediaConverter& c, const std::string& output, int frames = 100)
+    {
+        TInputOptions in;
+        in.ExtOptions = "re=1";
+        const int index = c.AddTask(Source(frames), &in);
+        ASSERT_GE(index, 0) << c.LastErrMsg();
+        const TOutputOptions out = Mpeg4();
+        ASSERT_TRUE(c.SetOutputFile(index, output, &out)) << c.LastErrMsg();
+    }
+};
+
+TEST_F(MediaConverterTest, ThreadedJobsRunOneAfterAnotherAndReportOnOtherThreads)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    std::vector<int> progressTasks;
+    bool progressOnMain = true;
+    c.OnProgress = [&](TCustomMediaConverter*, PProgressInfo info) {
+        progressTasks.push_back(info->TaskIndex);
+        progressOnMain = progressOnMain && std::this_thread::get_id() == mainThread;
+    };
+    c.SetProgressInterval(100);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(c.AddTask(Source(), nullptr), i) << c.LastErrMsg();
+        const TOutputOptions out = Mpeg4();
+        ASSERT_TRUE(c.SetOutputFile(i, Path(QString("out%1.mp4").arg(i)), &out)) << c.LastErrMsg();
+    }
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+
+    EXPECT_EQ(log.Indexes(), (std::vector<int>{0, 1, 2, -1}));
+    for (size_t i = 0; i < log.Infos.size(); ++i) {
+        EXPECT_TRUE(log.Infos[i].Finished) << i << " " << log.Infos[i].ExceptionMsg;
+        EXPECT_FALSE(log.Infos[i].Exception);
+        EXPECT_NE(log.Threads[i], mainThread);
+    }
+    EXPECT_TRUE(progressOnMain);
+    EXPECT_TRUE(std::is_sorted(progressTasks.begin(), progressTasks.end())) << "jobs overlapped";
+    EXPECT_EQ(progressTasks.back(), 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(oracle::Probe(QString::fromStdString(Path(QString("out%1.mp4").arg(i)))).Ok);
+}
+
+TEST_F(MediaConverterTest, SynchronousStartReturnsAfterEveryJobOnTheCallingThread)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(c.AddTask(Source(), nullptr), i);
+        const TOutputOptions out = Mpeg4();
+        ASSERT_TRUE(c.SetOutputFile(i, Path(QString("sync%1.mp4").arg(i)), &out));
+    }
+    // A job without an output fails at its start and the batch goes on.
+    ASSERT_EQ(c.AddTask(Source(), nullptr), 2);
+    c.StartTask(0);
+
+    ASSERT_EQ(log.Indexes(), (std::vector<int>{0, 1, 2, -1}));
+    EXPECT_TRUE(log.Infos[0].Finished);
+    EXPECT_TRUE(log.Infos[1].Finished);
+    EXPECT_FALSE(log.Infos[2].Finished);
+    EXPECT_TRUE(log.Infos[2].Exception);
+    EXPECT_EQ(log.Infos[2].ExceptionMsg, "At least one output file must be specified");
+    EXPECT_TRUE(log.Infos[3].Finished);
+    for (const auto& id : log.Threads)
+        EXPECT_EQ(id, mainThread);
+    EXPECT_TRUE(c.AllDone());
+}
+
+TEST_F(MediaConverterTest, StopBeforeTheStartReportsEveryJobAsNotFinished)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(c.AddTask(Source(), nullptr), i);
+        const TOutputOptions out = Mpeg4();
+        ASSERT_TRUE(c.SetOutputFile(i, Path(QString("never%1.mp4").arg(i)), &out));
+    }
+    c.StopTask(true);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+    ASSERT_EQ(log.Indexes(), (std::vector<int>{0, 1, -1}));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(log.Infos[i].Finished);
+        EXPECT_FALSE(log.Infos[i].Exception);
+    }
+    // A stopped job is not started again, and the batch still comes to its end.
+    log.Infos.clear();
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+    EXPECT_EQ(log.Indexes(), (std::vector<int>{-1}));
+}
+
+TEST_F(MediaConverterTest, StopDuringARunEndsItWithAPlayableFileAndSkipsTheRest)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    int reports = 0;
+    c.OnProgress = [&](TCustomMediaConverter*, PProgressInfo) { ++reports; };
+    c.SetProgressInterval(100);
+    AddPacedJob(c, Path("stopped.mp4"));
+    AddPacedJob(c, Path("skipped.mp4"));
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return reports > 2; }));
+    c.StopTask(true);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+
+    ASSERT_EQ(log.Indexes(), (std::vector<int>{0, 1, -1}));
+    EXPECT_FALSE(log.Infos[0].Finished);
+    EXPECT_FALSE(log.Infos[0].Exception) << log.Infos[0].ExceptionMsg;
+    EXPECT_FALSE(log.Infos[1].Finished);
+    const oracle::TFile file = oracle::Probe(QString::fromStdString(Path("stopped.mp4")));
+    ASSERT_TRUE(file.Ok) << file.Error;
+    EXPECT_GT(file.Duration, 0.0);
+    EXPECT_LT(file.Duration, 3.5);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("skipped.mp4"))) 
+                 && QFile(QString::fromStdString(Path("skipped.mp4"))).size() > 0);
+}
+
+TEST_F(MediaConverterTest, TaskOperationsAreRefusedWhileWorkingUntilCleared)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    AddPacedJob(c, Path("busy.mp4"), 50);
+    c.StartTask(1);
+    const TOutputOptions out = Mpeg4();
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"Cannot AddTask while working.", [&] { c.AddTask(Source(), nullptr); }},
+        {"Cannot SetOutputFile while working.", [&] { c.SetOutputFile(0, Path("more.mp4"), &out); }},
+        {"Cannot RemoveTask while working.", [&] { c.RemoveTask(0); }},
+        {"Cannot StartTask while working.", [&] { c.StartTask(1); }},
+    };
+    auto expectRefused = [&](const char* text, const std::function<void()>& op) {
+        try {
+            op();
+            ADD_FAILURE() << "not refused: " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
+    };
+    for (const auto& [text, op] : operations)
+        expectRefused(text, op);
+    expectRefused("Cannot ClearTasks while working.", [&] { c.ClearTasks(); });
+
+    // After the batch: still refused until ClearTasks.
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+    for (const auto& [text, op] : operations)
+        expectRefused(text, op);
+    c.ClearTasks();
+    EXPECT_EQ(c.TasksCount(), 0);
+    EXPECT_EQ(c.AddTask(Source(), nullptr), 0) << c.LastErrMsg();
+}
+
+TEST_F(MediaConverterTest, TaskOperationsReportFailuresInLastErrMsg)
+{
+    TMediaConverter c;
+    EXPECT_EQ(c.AddTask(Path("missing.mp4"), nullptr), -1);
+    EXPECT_FALSE(c.LastErrMsg().empty());
+    EXPECT_EQ(c.TasksCount(), 0);
+
+    EXPECT_FALSE(c.SetOutputFile(3, Path("x.mp4"), nullptr));
+    EXPECT_EQ(c.LastErrMsg(), "List index out of bounds (3)");
+
+    TInputOptions in;
+    ASSERT_EQ(c.AddTask(Source(), &in), 0) << c.LastErrMsg();
+    ASSERT_NE(c.AVProbe(0, 0), nullptr);
+    EXPECT_EQ(c.AVProbe(0, 0)->VideoStreamCount(), 1);
+    EXPECT_EQ(c.AVProbe(0, 1), nullptr);
+    EXPECT_EQ(c.AVProbe(1, 0), nullptr);
+
+    TOutputOptions out;
+    out.VideoCodec = "no-such-encoder";
+    EXPECT_FALSE(c.SetOutputFile(0, Path("bad.mp4"), &out));
+    EXPECT_FALSE(c.LastErrMsg().empty());
+
+    for (int i = 0; i < kMaxFiles; ++i) {
+        const TOutputOptions ok = Mpeg4();
+        ASSERT_TRUE(c.SetOutputFile(0, Path(QString("o%1.mp4").arg(i)), &ok)) << i << " " << c.LastErrMsg();
+    }
+    const TOutputOptions ok = Mpeg4();
+    EXPECT_FALSE(c.SetOutputFile(0, Path("o21.mp4"), &ok));
+    EXPECT_EQ(c.LastErrMsg(), "max output files 20 reached");
+}
+
+TEST_F(MediaConverterTest, ProgressIntervalHasAFloorOf100)
+{
+    TMediaConverter c;
+    EXPECT_EQ(c.ProgressInterval(), 500);
+    const std::pair<int, int> cases[] = {{50, 100}, {100, 100}, {-5, 100}, {101, 101}, {2000, 2000}};
+    for (const auto& [given, stored] : cases) {
+        c.SetProgressInterval(given);
+        EXPECT_EQ(c.ProgressInterval(), stored) << given;
+    }
+}
+
+TEST_F(MediaConverterTest, PauseHoldsProgressAndResumeContinues)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    std::atomic<int> reports{0};
+    c.OnProgress = [&](TCustomMediaConverter*, PProgressInfo) { ++reports; };
+    c.SetProgressInterval(100);
+    AddPacedJob(c, Path("paused.mp4"));
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return reports > 1; }));
+    c.PauseTask();
+    PumpFor(300ms); // a report under way may still arrive
+    const int held = reports;
+    PumpFor(800ms);
+    EXPECT_EQ(reports, held);
+    EXPECT_FALSE(log.Ended());
+    c.ResumeTask();
+    EXPECT_TRUE(WaitFor([&] { return reports > held + 1; }));
+    c.StopTask(true);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+}
+
+TEST_F(MediaConverterTest, PreviewBitmapsArriveOnTheMainThreadAndForbidStreamCopy)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    c.SetPreviewBitmap(true);
+    std::vector<int> frames;
+    int width = 0, height = 0;
+    bool onMain = true;
+    c.OnPreviewBitmap = [&](TCustomMediaConverter*, const TPreviewInfo& info) {
+        frames.push_back(info.FrameNumber);
+        width = info.Bitmap->Width();
+        height = info.Bitmap->Height();
+        onMain = onMain && std::this_thread::get_id() == mainThread;
+    };
+    TInputOptions in;
+    in.ExtOptions = "re=1";
+    ASSERT_EQ(c.AddTask(Source(), &in), 0);
+    TOutputOptions out = Mpeg4();
+    out.FrameSize = "96x64";
+    ASSERT_TRUE(c.SetOutputFile(0, Path("preview.mp4"), &out));
+    ASSERT_EQ(c.AddTask(Source(), nullptr), 1);
+    TOutputOptions copy;
+    copy.VideoCodec = "copy";
+    copy.AudioCodec = "copy";
+    ASSERT_TRUE(c.SetOutputFile(1, Path("copy.mp4"), &copy)) << c.LastErrMsg();
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+
+    // One second at the source's pace, a picture at most every 100 ms.
+    EXPECT_GE(frames.size(), 3u);
+    EXPECT_LE(frames.size(), 11u);
+    EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 64);
+    EXPECT_TRUE(onMain);
+    ASSERT_EQ(log.Infos.size(), 3u);
+    EXPECT_TRUE(log.Infos[0].Finished);
+    EXPECT_TRUE(log.Infos[1].Exception);
+    EXPECT_EQ(log.Infos[1].ExceptionMsg, "-vcodec copy and PostHooks are incompatible (frames are not decoded)");
+}
+
+// A preview window that the user closes after two pictures.
+class TClosingWindow : public TPreviewWindow {
+public:
+    explicit TClosingWindow(int& shown) : m_shown(shown) {}
+    bool Show(const TBitmap24&, int, int64_t) override { return ++m_shown < 2; }
+
+private:
+    int& m_shown;
+};
+
+TEST_F(MediaConverterTest, ClosingThePreviewWindowSwitchesThePreviewOff)
+{
+    int shown = 0;
+    int made = 0;
+    bool madeOnMain = true;
+    SetPreviewWindowFactory([&]() -> std::unique_ptr<TPreviewWindow> {
+        ++made;
+        madeOnMain = madeOnMain && std::this_thread::get_id() == mainThread;
+        return std::make_unique<TClosingWindow>(shown);
+    });
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    c.SetPreview(true);
+    AddPacedJob(c, Path("window.mp4"), 25);
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+    SetPreviewWindowFactory(nullptr);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(madeOnMain);
+    EXPECT_TRUE(log.Infos[0].Finished);
+}
+
+TEST_F(MediaConverterTest, ProbingOnTheMainThreadWhileAWorkerLogsUnderTheCodecLockDoesNotHang)
+{
+    const std::string source = Source();
+    // Only catches a hang: a dead-lock would never end the test otherwise.
+    std::mutex doneLock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(doneLock);
+        if (!doneChanged.wait_for(lock, 60s, [&] { return done; })) {
+            std::fprintf(stderr, "dead-lock: the probe and the logging worker wait for each other\n");
+            std::abort();
+        }
+    });
+
+    int logged = 0;
+    FFLogger().OnLog = [&](TFFBaseComponent*, std::uint32_t, TLogLevel, const std::string& text) {
+        if (text == "worker holds the codec lock")
+            ++logged;
+    };
+    TMediaConverter c;
+    std::atomic<bool> holding{false};
+    std::thread worker([&] {
+        std::lock_guard<TCodecLock> lock(CodecLock());
+        holding = true;
+        std::this_thread::sleep_for(100ms); // the main thread is now waiting for the lock
+        FFLogger().Log(nullptr, TLogLevel::llQuiet, "worker holds the codec lock");
+    });
+    while (!holding)
+        std::this_thread::yield();
+    const bool opened = c.Probe().OpenFile(QString::fromStdString(source));
+    worker.join();
+    FFLogger().OnLog = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(doneLock);
+        done = true;
+    }
+    doneChanged.notify_all();
+    watchdog.join();
+    EXPECT_TRUE(opened) << c.Probe().LastError();
+    EXPECT_EQ(logged, 1);
+}
+
+} // namespace
