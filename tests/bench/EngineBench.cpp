@@ -76,7 +76,10 @@ int main(int argc, char** argv)
     }
     std::printf("%-24s %8s %8s %10s\n", "job", "frames", "fps", "wall s");
     int failures = 0;
+    const QString only = qEnvironmentVariable("BENCH_ONLY"); // run only jobs whose name contains it
     for (const TBenchJob& b : Jobs()) {
+        if (!only.isEmpty() && !QString::fromLatin1(b.Name).contains(only))
+            continue;
         TCustomFFmpeg job;
         int frames = 0;
         job.Callbacks.Progress = [&frames](const TProgressInfo& info) { frames = info.FrameNumber; };
