@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+// The headless converter as a user runs it: exit status, progress lines, Ctrl-C.
+#include "engine/libs/FFmpegLoader.h"
+#include "support/MediaOracle.h"
+#include "support/TestMedia.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class ConvertToolTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError(); }
+
+    QTemporaryDir dir;
+
+    QString Source()
+    {
+        const QString path = dir.filePath("source.mp4");
+        if (!QFile::exists(path)) {
+            testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+            spec.Video->Frames = 100;
+            spec.Audio->Seconds = 4.0;
+            testmedia::WriteMediaFile(path, spec);
+        }
+        return path;
+    }
+
+    static void Start(QProcess& tool, const QStringList& arguments)
+    {
+        tool.start(QUOBO_CONVERT_TOOL, arguments);
+        ASSERT_TRUE(tool.waitForStarted());
+    }
+};
+
+TEST_F(ConvertToolTest, ConvertsWithTheGivenOptionsAndReportsProgress)
+{
+    const QString output = dir.filePath("out.avi");
+    QProcess tool;
+    Start(tool, {"-i", "f=mp4", Source(), "-o", "vcodec=mpeg4", "-o", "acodec=libmp3lame", "-o", "s=96x64", output});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    const QString out = tool.readAllStandardOutput();
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("100.0%")) << out.toStdString();
+    EXPECT_FALSE(out.contains('\r')) << "not a terminal: plain lines";
+    const oracle::TFile file = oracle::Probe(output);
+    ASSERT_TRUE(file.Ok) << file.Error;
+    ASSERT_NE(file.First("video"), nullptr);
+    EXPECT_EQ(file.First("video")->Width, 96);
+    EXPECT_EQ(file.First("audio")->Codec, "mp3");
+}
+
+TEST_F(ConvertToolTest, InterruptStopsCleanlyWithAPlayableShorterFile)
+{
+    const QString output = dir.filePath("stopped.mp4");
+    QProcess tool;
+    Start(tool, {"-i", "re=1", Source(), "-o", "vcodec=mpeg4", "-o", "acodec=aac", output});
+    QString out;
+    while (!out.contains("%") && tool.state() == QProcess::Running) {
+        tool.waitForReadyRead(5000);
+        out += tool.readAllStandardOutput();
+    }
+    ::kill(static_cast<pid_t>(tool.processId()), SIGINT);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(QString(tool.readAllStandardError()).contains("stopped"));
+    const oracle::TFile file = oracle::Probe(output);
+    ASSERT_TRUE(file.Ok) << file.Error;
+    EXPECT_GT(file.Duration, 0.0);
+    EXPECT_LT(file.Duration, 3.5);
+}
+
+TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
+{
+    struct TCase {
+        QStringList Arguments;
+        int Status;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {{}, 2, "usage"},
+        {{"only-input.mp4"}, 2, "usage"},
+        {{"-o", "vcodec=mpeg4", "in.mp4", "out.mp4"}, 2, "usage"},
+        {{"-i", "novalue", "in.mp4", "out.mp4"}, 2, "usage"},
+        {{dir.filePath("missing.mp4"), dir.filePath("x.mp4")}, 1, "missing.mp4"},
+        {{Source(), "-o", "vcodec=no-such-codec", dir.filePath("y.mp4")}, 1, "y.mp4"},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Arguments.join(' ').toStdString());
+        QProcess tool;
+        Start(tool, k.Arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), k.Status);
+        EXPECT_TRUE(QString(tool.readAllStandardError()).contains(k.Message));
+    }
+}
+
+} // namespace
