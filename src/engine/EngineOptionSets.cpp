@@ -3,6 +3,7 @@
 // The options that set several settings at once (targets, presets, bitstream filters) and the
 // order in which a job's records become options.
 #include "engine/EngineOptions.h"
+#include "engine/EngineText.h"
 
 #include "engine/OptionSupport.h"
 #include "engine/Presets.h"
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <sstream>
 
-using options::FormatText;
 
 namespace {
 
@@ -141,7 +141,7 @@ void TJobOptions::SetTarget(const std::string& target, const std::string& norm,
             n = fallbackNorm == "film" ? nmFilm : fallbackNorm == "ntsc" ? nmNtsc : nmPal;
         if (State.Verbose > 0)
             options::Log(TLogLevel::llVerbose,
-                         FormatText("Assuming %s for target.", n == nmPal ? "PAL" : "NTSC"));
+                         Format("Assuming %s for target.", n == nmPal ? "PAL" : "NTSC"));
     }
 
     const bool vcd = target == "vcd";
@@ -198,7 +198,7 @@ void TJobOptions::SetTarget(const std::string& target, const std::string& norm,
     if (State.FrameAspectRatio == 0 && !dv) {
         const char* aspect = dvd ? "16:9" : "4:3";
         ParseOption("aspect", aspect);
-        options::Log(TLogLevel::llInfo, FormatText("Assuming %s for aspect ratio", aspect));
+        options::Log(TLogLevel::llInfo, Format("Assuming %s for aspect ratio", aspect));
     }
 }
 
@@ -235,7 +235,7 @@ void TJobOptions::ApplyPreset(const std::string& kind, const std::string& name)
         if (std::filesystem::is_regular_file(name, error))
             file.open(name, std::ios::binary);
         if (!file.is_open() || !file)
-            throw FFmpegException(FormatText("Preset \"%s\" not found", name.c_str()));
+            throw FFmpegException(Format("Preset \"%s\" not found", name.c_str()));
         std::ostringstream content;
         content << file.rdbuf();
         text = content.str();
@@ -252,7 +252,7 @@ void TJobOptions::ApplyPreset(const std::string& kind, const std::string& name)
         const std::string value = equals == std::string::npos ? "" : line.substr(equals + 1);
         if (key.empty() || value.empty())
             throw FFmpegException(
-                FormatText("%s: Invalid syntax: \"%s\"", presetName.c_str(), line.c_str()));
+                Format("%s: Invalid syntax: \"%s\"", presetName.c_str(), line.c_str()));
         const std::string lowerKey = options::LowerCase(key);
         if (lowerKey == "acodec" || lowerKey == "vcodec" || lowerKey == "scodec") {
             SetCodecName(lowerKey[0], value);
@@ -261,13 +261,13 @@ void TJobOptions::ApplyPreset(const std::string& kind, const std::string& name)
         std::vector<std::string> dropped;
         for (const TPresetOption& option : TranslatePresetOption(key, value, dropped)) {
             if (!SetAVOption(option.Key, option.Value))
-                throw FFmpegException(FormatText(
+                throw FFmpegException(Format(
                     "%s: Invalid option or argument: \"%s\", parsed as \"%s\" = \"%s\"",
                     presetName.c_str(), line.c_str(), key.c_str(), value.c_str()));
         }
         for (const std::string& word : dropped)
             options::Log(TLogLevel::llWarning,
-                         FormatText("%s: \"%s\" has no counterpart in this codec library and "
+                         Format("%s: \"%s\" has no counterpart in this codec library and "
                                     "is left out",
                                     presetName.c_str(), word.c_str()));
     }
@@ -284,7 +284,7 @@ void TJobOptions::AddBitstreamFilter(const std::string& kind, const std::string&
         spec.Args = value.substr(equals + 1);
     if (spec.Name.empty() || !lav::av_bsf_get_by_name(spec.Name.c_str()))
         throw FFmpegException(
-            FormatText("Unknown bitstream filter %s", options::Trim(value).c_str()));
+            Format("Unknown bitstream filter %s", options::Trim(value).c_str()));
     if (kind == "vbsf")
         State.VideoBitstreamFilters.push_back(std::move(spec));
     else if (kind == "absf")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/EngineOptions.h"
+#include "engine/EngineText.h"
 
 #include "engine/OptionSupport.h"
 #include "engine/libs/EntryPoints.h"
@@ -13,7 +14,6 @@
 #include <initializer_list>
 #include <unistd.h>
 
-using options::FormatText;
 
 namespace {
 
@@ -31,7 +31,7 @@ int64_t ParseTime(const std::string& name, const std::string& value, bool durati
 {
     int64_t microseconds = 0;
     if (lav::av_parse_time(&microseconds, value.c_str(), duration ? 1 : 0) < 0)
-        throw FFmpegException(FormatText("Invalid %s specification for %s: %s",
+        throw FFmpegException(Format("Invalid %s specification for %s: %s",
                                          duration ? "duration" : "date", name.c_str(),
                                          value.c_str()));
     return microseconds;
@@ -90,7 +90,7 @@ void ParseTsScale(TOptionState& state, const std::string& value)
     char* end = nullptr;
     const double scale = std::strtod(p, &end);
     if (index < 0 || index >= kMaxStreams)
-        throw FFmpegException(FormatText("stream index over MAX_STREAMS(%d)", kMaxStreams));
+        throw FFmpegException(Format("stream index over MAX_STREAMS(%d)", kMaxStreams));
     // A negative or endless scale would turn every time-stamp of the stream into nonsense.
     if (!std::isfinite(scale) || scale < 0)
         throw FFmpegException("'" + value + "' is not a valid floating point value");
@@ -147,7 +147,7 @@ std::array<uint16_t, 64> ParseMatrix(const std::string& value)
         const bool lastEntry = i == 63;
         if (coefficient < 1 || coefficient > 255 || (!lastEntry && comma == std::string::npos))
             throw FFmpegException(
-                FormatText("Syntax error in matrix \"%s\" at coeff %d", value.c_str(), i));
+                Format("Syntax error in matrix \"%s\" at coeff %d", value.c_str(), i));
         matrix[i] = static_cast<uint16_t>(coefficient);
         if (lastEntry)
             break;
@@ -159,7 +159,7 @@ std::array<uint16_t, 64> ParseMatrix(const std::string& value)
 uint32_t ParseTag(const std::string& value, const char* kind)
 {
     if (value.size() != 4)
-        throw FFmpegException(FormatText("%s tag parameter must be 4 chars", kind));
+        throw FFmpegException(Format("%s tag parameter must be 4 chars", kind));
     uint32_t tag = 0;
     for (int i = 3; i >= 0; --i)
         tag = (tag << 8) | static_cast<unsigned char>(value[i]);
@@ -170,13 +170,13 @@ void ParseStreamId(TOptionState& state, const std::string& name, const std::stri
 {
     const size_t colon = value.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
-        throw FFmpegException(FormatText(
+        throw FFmpegException(Format(
             "Invalid value \"%s\" for option \"%s\", required syntax is \"index:value\"",
             value.c_str(), name.c_str()));
     const int index = options::ToInt(value.substr(0, colon));
     const int id = options::ToInt(value.substr(colon + 1));
     if (index < 0 || index >= kMaxStreams)
-        throw FFmpegException(FormatText(
+        throw FFmpegException(Format(
             "Stream id index %d is out of range: at most %d stream ids (0 to %d)", index,
             kMaxStreams, kMaxStreams - 1));
     state.StreamIdMap[index] = id;
@@ -199,34 +199,34 @@ std::string VStatsFileName()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string time = FormatText("%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
-    return FormatText("%svstats_%s.log", ProgramFolder().c_str(), time.c_str());
+    const std::string time = Format("%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return Format("%svstats_%s.log", ProgramFolder().c_str(), time.c_str());
 }
 
 void LogPixelFormats()
 {
-    options::Log(TLogLevel::llInfo, FormatText("%-11s %7s %10s", "name", "nb_components", "nb_bits"));
+    options::Log(TLogLevel::llInfo, Format("%-11s %7s %10s", "name", "nb_components", "nb_bits"));
     for (int format = 0;; ++format) {
         const AVPixFmtDescriptor* descriptor =
             lav::av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
         if (!descriptor)
             break;
         options::Log(TLogLevel::llInfo,
-                     FormatText("%-11s %7d %10d", descriptor->name, descriptor->nb_components,
+                     Format("%-11s %7d %10d", descriptor->name, descriptor->nb_components,
                                 lav::av_get_bits_per_pixel(descriptor)));
     }
 }
 
 void LogSampleFormats()
 {
-    options::Log(TLogLevel::llInfo, FormatText("%-6s %2s", "name", "depth"));
+    options::Log(TLogLevel::llInfo, Format("%-6s %2s", "name", "depth"));
     for (int format = 0; format < AV_SAMPLE_FMT_NB; ++format) {
         const auto sampleFormat = static_cast<AVSampleFormat>(format);
         const char* name = lav::av_get_sample_fmt_name(sampleFormat);
         if (!name)
             continue;
         options::Log(TLogLevel::llInfo,
-                     FormatText("%-6s %2d", name, lav::av_get_bytes_per_sample(sampleFormat) * 8));
+                     Format("%-6s %2d", name, lav::av_get_bytes_per_sample(sampleFormat) * 8));
     }
 }
 
@@ -296,12 +296,12 @@ void TJobOptions::ParseOption(const std::string& name, const std::string& value)
     } else if (name == "map") {
         if (s.StreamMaps.size() >= static_cast<size_t>(kMaxStreamMaps))
             throw FFmpegException(
-                FormatText("Too many stream maps: at most %d are allowed", kMaxStreamMaps));
+                Format("Too many stream maps: at most %d are allowed", kMaxStreamMaps));
         s.StreamMaps.push_back(ParseStreamMap(value));
     } else if (name == "map_meta_data") {
         if (s.MetaDataMaps.size() >= static_cast<size_t>(kMaxMetaDataMaps))
             throw FFmpegException(
-                FormatText("Too many metadata maps: at most %d are allowed", kMaxMetaDataMaps));
+                Format("Too many metadata maps: at most %d are allowed", kMaxMetaDataMaps));
         s.MetaDataMaps.push_back(ParseMetaDataMap(value));
     } else if (name == "t") {
         s.RecordingTime = ParseTime(name, value, true);
@@ -384,7 +384,7 @@ void TJobOptions::ParseOption(const std::string& name, const std::string& value)
             const AVPixelFormat format = lav::av_get_pix_fmt(value.c_str());
             if (format == AV_PIX_FMT_NONE)
                 throw FFmpegException(
-                    FormatText("Unknown pixel format requested: %s", value.c_str()));
+                    Format("Unknown pixel format requested: %s", value.c_str()));
             s.FramePixFmt = format;
         }
     } else if (name == "croptop") {

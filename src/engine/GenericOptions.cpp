@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/GenericOptions.h"
 
+#include "engine/EngineText.h"
 #include "engine/OptionSupport.h"
 #include "engine/libs/AVError.h"
 #include "engine/libs/AVResources.h"
@@ -342,7 +343,7 @@ void TGenericOptions::CopyToCodec(AVCodecContext* ctx, AVMediaType type, int fla
         const int ret = lav::av_opt_set(ctx, entry.Name.c_str(), entry.Value.c_str(), 0);
         if (ret < 0)
             options::Log(TLogLevel::llWarning,
-                         options::FormatText("Option \"%s\" not applied to the codec: %s",
+                         Format("Option \"%s\" not applied to the codec: %s",
                                              entry.Name.c_str(), AVErrorText(ret).c_str()));
     }
 }
@@ -359,7 +360,7 @@ void TGenericOptions::CopyToFormat(AVFormatContext* ctx, int flags) const
         const int ret = lav::av_opt_set(ctx, entry.Name.c_str(), entry.Value.c_str(), 0);
         if (ret < 0)
             options::Log(TLogLevel::llWarning,
-                         options::FormatText("Option \"%s\" not applied to the format: %s",
+                         Format("Option \"%s\" not applied to the format: %s",
                                              entry.Name.c_str(), AVErrorText(ret).c_str()));
     }
 }

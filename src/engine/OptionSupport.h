@@ -12,8 +12,6 @@
 
 namespace options {
 
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // Spaces and control characters off both ends.
 std::string Trim(const std::string& text);
 std::string LowerCase(std::string text);
