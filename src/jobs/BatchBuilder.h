@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "jobs/FileRecord.h"
+#include "jobs/OptionBuilder.h"
+#include "jobs/OutputNaming.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TIniFile;
+class TMediaConverter;
+class TMessageBoxes;
+class QWidget;
+
+// One row of the batch as the list holds it.
+struct TBatchRow {
+    int RowIndex = 0;
+    TlvFilesRecord* Record = nullptr; // ZoomMode is replaced by the profile's zoom
+    bool Checked = true;
+};
+
+// A row that became a job, and a row that could not.
+struct TQueuedJob {
+    int RowIndex = 0;
+    int TaskIndex = 0;
+    QString Output;
+};
+struct TSkippedRow {
+    int RowIndex = 0;
+    QString Error;
+};
+
+// Turns the checked rows of a batch into jobs of the converter: opens each source on the
+// converter's probe, names the output, fills the options with the option builder and queues
+// the job with its output. A row whose source cannot be opened, or whose job cannot be set
+// up, is reported and skipped; the others are queued. The window and the headless converter
+// both use it. Main thread only.
+class TBatchBuilder {
+public:
+    TBatchBuilder(TMediaConverter& converter, TIniFile& settings, const TIniFile& profiles,
+                  TMessageBoxes& messages, QWidget* parent = nullptr);
+
+    struct TResult {
+        std::vector<TQueuedJob> Jobs;
+        std::vector<TSkippedRow> Skipped;
+    };
+    // Clears the converter's jobs first. Throws what the option builder throws for a stored
+    // value it cannot use.
+    TResult Build(const std::vector<TBatchRow>& rows);
+
+    // The current profile's code ("FormatCode") and the suffix of its outputs ("." FileExt).
+    int ProfileCode() const;
+    QString OutputSuffix(int code) const;
+
+private:
+    TMediaConverter& m_converter;
+    TIniFile& m_settings;
+    const TIniFile& m_profiles;
+    TMessageBoxes& m_messages;
+    QWidget* m_parent;
+};
+
+// A row whose frames need drawing: it has a watermark or an effect.
+bool NeedsFrameDrawing(const TlvFilesRecord& record);
