@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "profiles/CatalogueDelegate.h"
 #include "profiles/OptionRules.h"
+#include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"
 
 #include <QApplication>
@@ -244,27 +245,32 @@ void TOptionPanel::ResetToProfileDefaults()
         SelectIndex(combo, profile.DefaultIndex(key));
     SelectIndex(m_c.cmbZoom, 0);
 
-    // A list that is disabled or has no entries holds no default: storing it would only
-    // report a value the user never chose as invalid.
-    const std::pair<QComboBox*, void (TOptionPanel::*)()> steps[] = {
-        {m_c.cmbVideoEncoder, &TOptionPanel::cmbVideoEncoderChange},
-        {m_c.cmbVideoSize, nullptr}, // CheckFrameSize
-        {m_c.cmbFrameRate, &TOptionPanel::cmbFrameRateChange},
-        {m_c.cmbVideoBitRate, &TOptionPanel::cmbVideoBitRateChange},
-        {m_c.cmbZoom, &TOptionPanel::cmbZoomChange},
-        {m_c.cmbAudioEncoder, &TOptionPanel::cmbAudioEncoderChange},
-        {m_c.cmbAudioBitRate, &TOptionPanel::cmbAudioBitRateChange},
-        {m_c.cmbSamplerate, &TOptionPanel::cmbSamplerateChange},
-        {m_c.cmbChannel, &TOptionPanel::cmbChannelChange},
-        {m_c.cmbVolume, &TOptionPanel::cmbVolumeChange},
-    };
-    for (const auto& [combo, step] : steps) {
-        if (!combo->isEnabled() || combo->count() == 0)
-            continue;
-        if (step)
-            (this->*step)();
-        else
-            CheckFrameSize();
+    // The values themselves are written by the same rule the batch uses to seed a profile;
+    // what could not be stored is told here, and the list shows what the user must fix.
+    TIniFile settings = Settings();
+    for (const TDefaultIssue& issue : WriteProfileDefaults(settings, m_context.FormatPath(), m_context.CurrentCode())) {
+        switch (issue.Kind) {
+        case TDefaultIssueKind::dkFrameSizeInvalid:
+            ShowMessage(QStringLiteral("Frame Size is not a valid value!"));
+            if (m_c.cmbVideoSize->count() > 1)
+                m_c.cmbVideoSize->setCurrentIndex(1);
+            break;
+        case TDefaultIssueKind::dkFrameSizeCorrected:
+            ShowCorrectedFrameSize(issue.Text);
+            break;
+        case TDefaultIssueKind::dkRateInvalid: {
+            QComboBox* combo = issue.ListKey == pk::kVideoBitRate ? m_c.cmbVideoBitRate
+                : issue.ListKey == pk::kAudioBitRate               ? m_c.cmbAudioBitRate
+                                                                   : m_c.cmbSamplerate;
+            ShowMessage(RateMessage(combo));
+            if (combo->count() > 1)
+                combo->setCurrentIndex(1);
+            break;
+        }
+        case TDefaultIssueKind::dkConversion:
+            ReportError(TConversionError(issue.Text));
+            break;
+        }
     }
 }
 
@@ -293,11 +299,7 @@ bool TOptionPanel::CheckFrameSize()
         valid = false;
         break;
     case TFrameSizeVerdict::fvCorrected:
-        m_context.Messages->Show(m_context.Parent,
-                                 QStringLiteral("Frame Size must be a multiple of 2.\nThe correct value:") + check.Corrected,
-                                 QStringLiteral("Input Error!"), TMsgButtons::mbOK, TMsgIcon::miNone);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(check.Corrected);
+        ShowCorrectedFrameSize(check.Corrected);
         [[fallthrough]];
     case TFrameSizeVerdict::fvValid: {
         const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -309,6 +311,24 @@ bool TOptionPanel::CheckFrameSize()
     }
     m_checkingFrameSize = false;
     return valid;
+}
+
+void TOptionPanel::ShowCorrectedFrameSize(const QString& corrected)
+{
+    m_context.Messages->Show(m_context.Parent,
+                             QStringLiteral("Frame Size must be a multiple of 2.\nThe correct value:") + corrected,
+                             QStringLiteral("Input Error!"), TMsgButtons::mbOK, TMsgIcon::miNone);
+    m_c.cmbVideoSize->setCurrentIndex(-1);
+    m_c.cmbVideoSize->setEditText(corrected);
+}
+
+QString TOptionPanel::RateMessage(const QComboBox* combo) const
+{
+    if (combo == m_c.cmbVideoBitRate)
+        return QStringLiteral("Video BitRate is not a valid value!");
+    if (combo == m_c.cmbSamplerate)
+        return QStringLiteral("Audio SampleRate is not a valid value!");
+    return QStringLiteral("Audio BitRate is not a valid value!");
 }
 
 void TOptionPanel::cmbVideoSizeSelect()
@@ -357,27 +377,16 @@ void TOptionPanel::cmbVideoEncoderChange()
 
 void TOptionPanel::CopyH264Extras()
 {
-    const TProfileFile profile(m_context.FormatPath(), m_context.CurrentCode());
     TIniFile settings = Settings();
-    const QString bitExact = profile.ReadString(pk::kParaBitExact);
-    if (!bitExact.isEmpty() && bitExact.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        settings.WriteString(Section(), pk::kParaBitExact, bitExact);
-    for (const QString& key : {pk::kParaMaxBitrate, pk::kParaBufferSize, pk::kParaLevel, pk::kParaQscale, pk::kParaGop}) {
-        const QString value = profile.ReadString(key);
-        if (!value.isEmpty() && ToInteger(value) > 0)
-            settings.WriteString(Section(), key, value);
-    }
-    const QString coder = profile.ReadString(pk::kParaCoder);
-    if (!coder.isEmpty() && ToInteger(coder) >= 0)
-        settings.WriteString(Section(), pk::kParaCoder, coder);
+    ::CopyH264Extras(settings, TProfileFile(m_context.FormatPath(), m_context.CurrentCode()), Section());
 }
 
-void TOptionPanel::StoreRate(QComboBox* combo, const QString& listKey, bool decimals, const QString& message)
+void TOptionPanel::StoreRate(QComboBox* combo, const QString& listKey, bool decimals)
 {
     const QString text = combo->currentText();
     const bool accepted = IsWholeNumber(text) || (decimals && IsDecimalNumber(text)) || text == pk::kAsSource;
     if (!accepted) {
-        ShowMessage(message);
+        ShowMessage(RateMessage(combo));
         if (combo->count() > 1)
             combo->setCurrentIndex(1);
         return;
@@ -389,17 +398,17 @@ void TOptionPanel::StoreRate(QComboBox* combo, const QString& listKey, bool deci
 
 void TOptionPanel::cmbVideoBitRateChange()
 {
-    StoreRate(m_c.cmbVideoBitRate, pk::kVideoBitRate, false, QStringLiteral("Video BitRate is not a valid value!"));
+    StoreRate(m_c.cmbVideoBitRate, pk::kVideoBitRate, false);
 }
 
 void TOptionPanel::cmbSamplerateChange()
 {
-    StoreRate(m_c.cmbSamplerate, pk::kSampleRate, false, QStringLiteral("Audio SampleRate is not a valid value!"));
+    StoreRate(m_c.cmbSamplerate, pk::kSampleRate, false);
 }
 
 void TOptionPanel::cmbAudioBitRateChange()
 {
-    StoreRate(m_c.cmbAudioBitRate, pk::kAudioBitRate, true, QStringLiteral("Audio BitRate is not a valid value!"));
+    StoreRate(m_c.cmbAudioBitRate, pk::kAudioBitRate, true);
 }
 
 void TOptionPanel::cmbFrameRateChange()

@@ -95,7 +95,9 @@ private:
     void SetAudioGroupEnabled(bool enabled);
     void ApplyGroupEnabling();
     // Stores a typed or selected rate: "i" + key and "para" + key, or the message.
-    void StoreRate(QComboBox* combo, const QString& listKey, bool decimals, const QString& message);
+    void StoreRate(QComboBox* combo, const QString& listKey, bool decimals);
+    QString RateMessage(const QComboBox* combo) const;
+    void ShowCorrectedFrameSize(const QString& corrected);
     void StorePick(QComboBox* combo, const QString& listKey,
                    const std::function<std::optional<QString>(const QString&)>& map);
     void CopyH264Extras();

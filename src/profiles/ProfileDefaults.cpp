@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "profiles/ProfileDefaults.h"
+
+#include "app/IniFile.h"
+#include "profiles/OptionRules.h"
+#include "profiles/ProfileFile.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace pk = profilekeys;
+
+void CopyH264Extras(TIniFile& settings, const TProfileFile& profile, const QString& section)
+{
+    const QString bitExact = profile.ReadString(pk::kParaBitExact);
+    if (!bitExact.isEmpty() && bitExact.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        settings.WriteString(section, pk::kParaBitExact, bitExact);
+    for (const QString& key : {pk::kParaMaxBitrate, pk::kParaBufferSize, pk::kParaLevel, pk::kParaQscale, pk::kParaGop}) {
+        const QString value = profile.ReadString(key);
+        if (!value.isEmpty() && ToInteger(value) > 0)
+            settings.WriteString(section, key, value);
+    }
+    const QString coder = profile.ReadString(pk::kParaCoder);
+    if (!coder.isEmpty() && ToInteger(coder) >= 0)
+        settings.WriteString(section, pk::kParaCoder, coder);
+}
+
+namespace {
+
+// One list of the profile with its default entry; Entry is empty when the default index lies
+// beyond the list (nothing is selected then).
+struct TListDefault {
+    QStringList Entries;
+    int Index = -1;
+    QString Entry;
+    bool Offered = false; // the list has entries and its group has an encoder
+};
+
+class TDefaultWriter {
+public:
+    TDefaultWriter(TIniFile& settings, const QString& profileFile, const QString& code)
+        : m_settings(settings)
+        , m_profile(profileFile, code)
+        , m_section(FormatSection(code))
+    {
+        const auto encoders = m_profile.Choices(pk::kVideoEncoder);
+        m_videoGroup = encoders && !encoders->isEmpty();
+        const auto audioEncoders = m_profile.Choices(pk::kAudioEncoder);
+        m_audioGroup = audioEncoders && !audioEncoders->isEmpty();
+    }
+
+    std::vector<TDefaultIssue> Run()
+    {
+        VideoEncoder();
+        FrameSize();
+        Pick(pk::kFrameRate, m_videoGroup, [](const QString& entry) { return std::optional<QString>(entry); });
+        Rate(pk::kVideoBitRate, m_videoGroup, false);
+        if (m_videoGroup)
+            m_settings.WriteString(m_section, pk::kParaZoom, *ZoomValue(0));
+        Pick(pk::kAudioEncoder, m_audioGroup, MapAudioEncoder);
+        Rate(pk::kAudioBitRate, m_audioGroup, true);
+        Rate(pk::kSampleRate, m_audioGroup, false);
+        Pick(pk::kChannel, m_audioGroup, MapChannel);
+        Pick(pk::kVolume, m_audioGroup, MapVolume);
+        return std::move(m_issues);
+    }
+
+private:
+    TListDefault List(const QString& key, bool group) const
+    {
+        TListDefault list;
+        const auto entries = m_profile.Choices(key);
+        if (!entries)
+            return list;
+        list.Entries = *entries;
+        list.Offered = group && !entries->isEmpty();
+        const int index = m_profile.DefaultIndex(key);
+        if (index >= 0 && index < entries->size()) {
+            list.Index = index;
+            list.Entry = entries->at(index);
+        }
+        return list;
+    }
+
+    void Issue(const QString& key, TDefaultIssueKind kind, const QString& text = {})
+    {
+        m_issues.push_back({key, kind, text});
+    }
+
+    // A pick-only list: its index, and the value its entry maps to.
+    bool Pick(const QString& key, bool group, const std::function<std::optional<QString>(const QString&)>& map)
+    {
+        const TListDefault list = List(key, group);
+        if (!list.Offered || list.Index < 0)
+            return false;
+        m_settings.WriteInteger(m_section, pk::IndexKey(key), list.Index);
+        try {
+            if (const auto value = map(list.Entry))
+                m_settings.WriteString(m_section, pk::ValueKey(key), *value);
+        } catch (const TConversionError& error) {
+            Issue(key, TDefaultIssueKind::dkConversion, QString::fromUtf8(error.what()));
+        }
+        return true;
+    }
+
+    void VideoEncoder()
+    {
+        if (!Pick(pk::kVideoEncoder, m_videoGroup, MapVideoEncoder))
+            return;
+        if (MapVideoEncoder(List(pk::kVideoEncoder, m_videoGroup).Entry) != kH264EncoderName)
+            return;
+        try {
+            CopyH264Extras(m_settings, m_profile, m_section);
+        } catch (const TConversionError& error) {
+            Issue(pk::kVideoEncoder, TDefaultIssueKind::dkConversion, QString::fromUtf8(error.what()));
+        }
+    }
+
+    void FrameSize()
+    {
+        const TListDefault list = List(pk::kVideoSize, m_videoGroup);
+        if (!list.Offered)
+            return;
+        const TFrameSizeCheck check = CheckFrameSizeText(list.Entry);
+        QString value = list.Entry;
+        switch (check.Verdict) {
+        case TFrameSizeVerdict::fvAsSource:
+            return;
+        case TFrameSizeVerdict::fvInvalid:
+            Issue(pk::kVideoSize, TDefaultIssueKind::dkFrameSizeInvalid);
+            return;
+        case TFrameSizeVerdict::fvCorrected:
+            Issue(pk::kVideoSize, TDefaultIssueKind::dkFrameSizeCorrected, check.Corrected);
+            value = check.Corrected;
+            break;
+        case TFrameSizeVerdict::fvValid:
+            break;
+        }
+        m_settings.WriteInteger(m_section, pk::IndexKey(pk::kVideoSize), std::max<int>(list.Entries.indexOf(list.Entry), 0));
+        m_settings.WriteString(m_section, pk::ValueKey(pk::kVideoSize), value);
+    }
+
+    // An editable rate list: a whole number (or a decimal one), or "as source".
+    void Rate(const QString& key, bool group, bool decimals)
+    {
+        const TListDefault list = List(key, group);
+        if (!list.Offered)
+            return;
+        const QString& text = list.Entry;
+        if (!(IsWholeNumber(text) || (decimals && IsDecimalNumber(text)) || text == pk::kAsSource)) {
+            Issue(key, TDefaultIssueKind::dkRateInvalid);
+            return;
+        }
+        m_settings.WriteInteger(m_section, pk::IndexKey(key), list.Index);
+        m_settings.WriteString(m_section, pk::ValueKey(key), text);
+    }
+
+    TIniFile& m_settings;
+    const TProfileFile m_profile;
+    const QString m_section;
+    bool m_videoGroup = false;
+    bool m_audioGroup = false;
+    std::vector<TDefaultIssue> m_issues;
+};
+
+} // namespace
+
+std::vector<TDefaultIssue> WriteProfileDefaults(TIniFile& settings, const QString& profileFile, const QString& code)
+{
+    return TDefaultWriter(settings, profileFile, code).Run();
+}
+
+bool SeedProfileDefaults(TIniFile& settings, const QString& profileFile, const QString& code)
+{
+    if (settings.SectionExists(FormatSection(code)))
+        return false;
+    WriteProfileDefaults(settings, profileFile, code);
+    return true;
+}

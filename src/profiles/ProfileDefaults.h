@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class TIniFile;
+class TProfileFile;
+
+// A default of the profile that could not be stored as it is.
+enum class TDefaultIssueKind {
+    dkFrameSizeInvalid,   // not a frame size: nothing stored
+    dkFrameSizeCorrected, // odd sides: Text holds the even size that was stored
+    dkRateInvalid,        // a rate list's default is not a number: nothing stored
+    dkConversion,         // a stored number that the profile gives is not one: Text is the error
+};
+
+struct TDefaultIssue {
+    QString ListKey; // the list the default belongs to
+    TDefaultIssueKind Kind;
+    QString Text;
+};
+
+// Writes a profile's own choices (its "i" keys in the profile parameter file) into the user's
+// section "formatInfo<code>" of the settings file, as the option panel's "Default" does:
+// index and value key of every offered list, the zoom "full", the extra values of the H.264
+// encoder. A list whose group has no encoder, or that has no entries, is left alone.
+// Returns what could not be stored, in list order, for the caller to tell the user.
+std::vector<TDefaultIssue> WriteProfileDefaults(TIniFile& settings, const QString& profileFile,
+                                                const QString& code);
+
+// The profile's defaults when the settings file holds nothing for it yet; true when written.
+bool SeedProfileDefaults(TIniFile& settings, const QString& profileFile, const QString& code);
+
+// The extra values of the H.264 encoder (bit-exact flag, rates, level, quantiser, GOP, coder)
+// copied from the profile into section of the settings file when that encoder is chosen.
+// Throws TConversionError for a number that is not one.
+void CopyH264Extras(TIniFile& settings, const TProfileFile& profile, const QString& section);
