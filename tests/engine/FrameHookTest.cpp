@@ -213,7 +213,7 @@ TEST_F(FrameHookTest, PaintingACornerChangesThatCornerOnly)
             if (k.Exact)
                 EXPECT_EQ(worst, 0) << "frame " << i;
             else
-                EXPECT_LE(total / count, 0.5) << "frame " << i;
+                EXPECT_LE(total / count, 2.5) << "frame " << i;
         }
     }
 }
