@@ -6,7 +6,10 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 bool IsMainThread()
@@ -22,20 +25,39 @@ void CallInMainThread(const std::function<void()>& fn)
         fn();
         return;
     }
-    // An exception must not unwind through the event loop; carry it back to the caller.
-    std::exception_ptr failure;
+    // The call is queued to the main thread and the caller waits on a lock and condition of
+    // our own (not Qt's blocking connection), so the hand-over in both directions is visible
+    // to the thread sanitizer. An exception must not unwind through the event loop; it is
+    // carried back to the caller.
+    struct TCall {
+        std::mutex Lock;
+        std::condition_variable Done;
+        bool Finished = false;
+        std::exception_ptr Failure;
+    };
+    auto call = std::make_shared<TCall>();
+    {
+        // Publishes what the caller wrote before the call to the main thread.
+        std::lock_guard<std::mutex> lock(call->Lock);
+    }
     QMetaObject::invokeMethod(
         app,
-        [&fn, &failure] {
+        [&fn, call] {
+            std::unique_lock<std::mutex> lock(call->Lock);
             try {
                 fn();
             } catch (...) {
-                failure = std::current_exception();
+                call->Failure = std::current_exception();
             }
+            call->Finished = true;
+            lock.unlock();
+            call->Done.notify_all();
         },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(call->Lock);
+    call->Done.wait(lock, [&call] { return call->Finished; });
+    if (call->Failure)
+        std::rethrow_exception(call->Failure);
 }
 
 void PumpMessages()
