@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "ConsoleRun.h"
+
+#include "engine/MediaConverter.h"
+#include "engine/libs/FFmpegLogger.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace console {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int)
+{
+    g_interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);
+}
+
+std::string FormatTime(int64_t microseconds)
+{
+    if (microseconds < 0)
+        return "N/A";
+    const int64_t ms = microseconds / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", static_cast<long long>(ms / 3600000),
+                  static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
+                  static_cast<long long>(ms % 1000));
+    return text;
+}
+
+} // namespace
+
+std::string ProgramFolder()
+{
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+void InstallLogger(std::mutex& printLock)
+{
+    FFLogger().SetLogLevel(TLogLevel::llWarning);
+    FFLogger().OnLog = [&printLock](TFFBaseComponent*, std::uint32_t, TLogLevel level, const std::string& text) {
+        // A run's own error comes with its end.
+        if (level == TLogLevel::llQuiet || level > TLogLevel::llWarning)
+            return;
+        std::lock_guard<std::mutex> lock(printLock);
+        std::fprintf(stderr, "%s%s", text.c_str(), !text.empty() && text.back() == '\n' ? "" : "\n");
+    };
+}
+
+void InstallInterruptHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
+                                    const std::function<std::string(int)>& label)
+{
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    const int count = converter.TasksCount();
+    converter.OnProgress = [&](TCustomMediaConverter*, PProgressInfo p) {
+        const double percent = p->TotalDuration > 0
+            ? std::min(100.0, 100.0 * static_cast<double>(p->CurrentDuration) / static_cast<double>(p->TotalDuration))
+            : 0.0;
+        const std::string name = label(p->TaskIndex);
+        std::lock_guard<std::mutex> lock(printLock);
+        std::printf("%s%s%5.1f%% fps=%d size=%lldkB time=%s bitrate=%.1fkbit/s%s", terminal ? "\r" : "",
+                    name.empty() ? "" : (name + ": ").c_str(), percent, p->FPS < 0 ? 0 : p->FPS,
+                    static_cast<long long>(p->CurrentSize / 1024), FormatTime(p->CurrentDuration).c_str(),
+                    p->BitRate, terminal ? "   " : "\n");
+        std::fflush(stdout);
+    };
+    std::atomic<bool> ended{false};
+    std::vector<TTerminateInfo> results(static_cast<size_t>(count));
+    std::mutex resultLock;
+    converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
+        if (info.TaskIndex >= 0 && info.TaskIndex < count) {
+            std::lock_guard<std::mutex> lock(resultLock);
+            results[static_cast<size_t>(info.TaskIndex)] = info;
+        }
+        if (info.TaskIndex == -1)
+            ended = true;
+    };
+
+    converter.StartTask(1);
+    bool stopping = false;
+    while (!ended) {
+        if (g_interrupted && !stopping) {
+            stopping = true;
+            converter.StopTask(true);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    converter.ClearTasks(); // waits for the notifications under way
+    converter.OnProgress = nullptr;
+    converter.OnTerminate = nullptr;
+    if (terminal) {
+        std::lock_guard<std::mutex> lock(printLock);
+        std::printf("\n");
+    }
+    std::lock_guard<std::mutex> lock(resultLock);
+    return results;
+}
+
+} // namespace console

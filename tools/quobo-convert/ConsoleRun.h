@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/JobRecords.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TMediaConverter;
+
+// What both ways of using quobo-convert share: messages to stderr, a progress line on stdout,
+// Ctrl-C as a clean stop, and running the converter's jobs to their end.
+namespace console {
+
+// The folder of this program (for "LibAV" and the files that live beside the program).
+std::string ProgramFolder();
+
+// Warnings and errors of the engine and the libraries go to stderr.
+void InstallLogger(std::mutex& printLock);
+
+// The first Ctrl-C asks for a clean stop, a second one ends the program at once.
+void InstallInterruptHandler();
+
+// Runs the converter's queued jobs one after another until all have ended, printing a
+// progress line (kept up to date in place on a terminal). label(taskIndex) names the file in
+// the line. Ctrl-C stops the running job (its output stays playable) and the rest. Returns one
+// record per job, in task order.
+std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
+                                    const std::function<std::string(int)>& label);
+
+} // namespace console

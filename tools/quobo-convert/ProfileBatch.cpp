@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "ProfileBatch.h"
+
+#include "ConsoleRun.h"
+#include "app/GlobalObject.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "engine/MediaConverter.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "jobs/BatchBuilder.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Questions have nobody to answer them: each is printed and answered with its suggestion.
+class TConsoleMessages : public TMessageBoxes {
+public:
+    TMsgResult Show(QWidget*, const QString& text, const QString& caption, TMsgButtons buttons, TMsgIcon) override
+    {
+        const bool question = buttons == TMsgButtons::mbYesNo;
+        std::fprintf(stderr, "%s: %s%s\n", qPrintable(caption), qPrintable(text), question ? " (yes)" : "");
+        return question ? TMsgResult::mrYes : TMsgResult::mrOK;
+    }
+};
+
+} // namespace
+
+bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args)
+{
+    bool haveCode = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--profile" || arg == "--outdir" || arg == "--settings") {
+            if (i + 1 >= argc)
+                return false;
+            const std::string value = argv[++i];
+            if (arg == "--outdir") {
+                args.OutputFolder = value;
+                continue;
+            }
+            if (arg == "--settings") {
+                args.SettingsFile = value;
+                continue;
+            }
+            bool ok = false;
+            args.Code = QString::fromStdString(value).toInt(&ok);
+            if (!ok || args.Code < 0)
+                return false;
+            haveCode = true;
+        } else {
+            args.Files.push_back(arg);
+        }
+    }
+    return haveCode && !args.Files.empty();
+}
+
+int RunProfileBatch(const TProfileArguments& args)
+{
+    std::mutex printLock;
+    console::InstallLogger(printLock);
+
+    // The settings and profile files the window would use, read from a copy.
+    TGlobalObject global;
+    ApplyProductEditions(global, TAppFolders::ForProgram(QString::fromStdString(console::ProgramFolder())));
+    const TIniFile profiles(global.FormatIniPath());
+    if (!QFileInfo::exists(profiles.FileName())) {
+        std::fprintf(stderr, "quobo-convert: no profile file %s\n", qPrintable(profiles.FileName()));
+        return 1;
+    }
+    if (!profiles.SectionExists(QStringLiteral("formatInfo%1").arg(args.Code))) {
+        std::fprintf(stderr, "quobo-convert: profile %d does not exist in %s\n", args.Code,
+                     qPrintable(profiles.FileName()));
+        return 2;
+    }
+    const QString userSettings = args.SettingsFile.empty() ? global.SettingsIniPath()
+                                                           : QString::fromStdString(args.SettingsFile);
+    QTemporaryDir work;
+    const QString settingsCopy = work.filePath(QStringLiteral("settings.ini"));
+    if (QFileInfo::exists(userSettings) && !QFile::copy(userSettings, settingsCopy)) {
+        std::fprintf(stderr, "quobo-convert: cannot read %s\n", qPrintable(userSettings));
+        return 1;
+    }
+    TIniFile settings(settingsCopy);
+    settings.WriteInteger(settings::kSection, settings::kFormatCode, args.Code);
+    if (!args.OutputFolder.empty())
+        settings.WriteString(settings::kSection, settings::kOutPutDir,
+                             QDir(QString::fromStdString(args.OutputFolder)).absolutePath());
+
+    TMediaConverter converter;
+    if (!converter.LoadAVLib(console::ProgramFolder() + "/LibAV")) {
+        std::fprintf(stderr, "%s\n", converter.LastErrMsg().c_str());
+        return 1;
+    }
+    FFLogger().InstallLibraryLogHook();
+    FFLogger().ApplyLogLevel();
+
+    std::vector<std::unique_ptr<TlvFilesRecord>> records;
+    std::vector<TBatchRow> rows;
+    for (size_t i = 0; i < args.Files.size(); ++i) {
+        auto record = std::make_unique<TlvFilesRecord>();
+        record->SourceFile = QFileInfo(QString::fromStdString(args.Files[i])).absoluteFilePath();
+        rows.push_back({static_cast<int>(i), record.get(), true});
+        records.push_back(std::move(record));
+    }
+
+    TConsoleMessages messages;
+    TBatchBuilder builder(converter, settings, profiles, messages);
+    TBatchBuilder::TResult batch;
+    try {
+        batch = builder.Build(rows);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quobo-convert: %s\n", e.what());
+        return 1;
+    }
+    std::map<int, std::string> results; // row -> result line
+    for (const TSkippedRow& skipped : batch.Skipped)
+        results[skipped.RowIndex] = "failed: " + skipped.Error.toStdString();
+    std::map<int, const TQueuedJob*> byTask;
+    for (const TQueuedJob& job : batch.Jobs)
+        byTask[job.TaskIndex] = &job;
+
+    console::InstallInterruptHandler();
+    const auto ended = batch.Jobs.empty()
+        ? std::vector<TTerminateInfo>()
+        : console::RunJobs(converter, printLock, [&](int task) {
+              const auto it = byTask.find(task);
+              return it == byTask.end() ? std::string() : QFileInfo(records[it->second->RowIndex]->SourceFile).fileName().toStdString();
+          });
+    for (size_t task = 0; task < ended.size(); ++task) {
+        const TQueuedJob& job = *byTask.at(static_cast<int>(task));
+        const TTerminateInfo& info = ended[task];
+        results[job.RowIndex] = info.Finished ? "done: " + job.Output.toStdString()
+            : info.Exception                  ? "failed: " + info.ExceptionMsg
+                                              : "stopped: " + job.Output.toStdString() + " is shorter than the input";
+    }
+    int failures = 0;
+    for (size_t i = 0; i < args.Files.size(); ++i) {
+        const std::string& line = results[static_cast<int>(i)];
+        if (line.rfind("done: ", 0) != 0)
+            ++failures;
+        std::printf("%s -> %s\n", args.Files[i].c_str(), line.c_str());
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] FILE...
+struct TProfileArguments {
+    int Code = 0;
+    std::string OutputFolder; // empty: the folder of the settings file ("OutPutDir")
+    std::string SettingsFile; // empty: the program's own settings file
+    std::vector<std::string> Files;
+};
+
+bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args);
+
+// Converts the files with a profile of the catalogue the way the window does: the same rows,
+// option builder and converter, with the profile's values from the settings file (its
+// defaults when the user never changed them). The user's settings file is only read: the run
+// works on a copy. Prints a line per file with its result; 0 only when every file converted.
+int RunProfileBatch(const TProfileArguments& args);
