@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kScalerFlags = SWS_BICUBIC;
+constexpr int kScalerFlags = SWS_FAST_BILINEAR;
 
 void CopyRows(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride, int rowBytes, int rows)
 {

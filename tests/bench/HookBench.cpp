@@ -114,7 +114,10 @@ int main(int argc, char** argv)
     };
     const TCase cases[] = {{"libx264/aac 720p MP4", "libx264", true}, {"mpeg4/aac 720p MP4", "mpeg4", false}};
     int failures = 0;
+    const QString only = qEnvironmentVariable("BENCH_ONLY"); // run only cases whose name contains it
     for (const TCase& k : cases) {
+        if (!only.isEmpty() && !QString::fromLatin1(k.Name).contains(only))
+            continue;
         TOutputOptions options;
         options.VideoCodec = k.Codec;
         options.AudioCodec = "aac";
