@@ -8,5 +8,6 @@ TPlatformServices TPlatformServices::Desktop()
     services.MessageBoxes = std::make_shared<TQtMessageBoxes>();
     services.FileDialogs = std::make_shared<TQtFileDialogs>();
     services.Shell = std::make_shared<TDesktopShellOpener>();
+    services.Power = std::make_shared<TSystemPowerControl>();
     return services;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "platform/Power.h"
 #include "platform/Shell.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ struct TPlatformServices {
     std::shared_ptr<TMessageBoxes> MessageBoxes;
     std::shared_ptr<TFileDialogs> FileDialogs;
     std::shared_ptr<TShellOpener> Shell;
+    std::shared_ptr<TPowerControl> Power;
 
     // The real desktop implementations.
     static TPlatformServices Desktop();

@@ -38,11 +38,13 @@ class TFakeFileDialogs : public TFileDialogs {
 public:
     QStringList FilesToOpen;
     QString DirectoryToChoose;
+    QString LastFilter;
     int Calls = 0;
 
-    QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override
+    QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString& filter) override
     {
         ++Calls;
+        LastFilter = filter;
         return FilesToOpen;
     }
     QString GetExistingDirectory(QWidget*, const QString&, const QString&) override
@@ -69,11 +71,23 @@ public:
     }
 };
 
+// Records power-off requests; never powers anything off.
+class TFakePower : public TPowerControl {
+public:
+    int PowerOffCalls = 0;
+    bool PowerOff() override
+    {
+        ++PowerOffCalls;
+        return true;
+    }
+};
+
 // A full set of fakes, kept reachable by their concrete types.
 struct TFakePlatform {
     std::shared_ptr<TFakeMessageBoxes> Messages = std::make_shared<TFakeMessageBoxes>();
     std::shared_ptr<TFakeFileDialogs> Dialogs = std::make_shared<TFakeFileDialogs>();
     std::shared_ptr<TFakeShell> Shell = std::make_shared<TFakeShell>();
+    std::shared_ptr<TFakePower> Power = std::make_shared<TFakePower>();
 
     TPlatformServices Services() const
     {
@@ -81,6 +95,7 @@ struct TFakePlatform {
         services.MessageBoxes = Messages;
         services.FileDialogs = Dialogs;
         services.Shell = Shell;
+        services.Power = Power;
         return services;
     }
 };
