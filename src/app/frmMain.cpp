@@ -5,7 +5,10 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
+#include "jobs/BatchRun.h"
+#include "jobs/FileList.h"
 #include "profiles/CatalogueBox.h"
 #include "profiles/CatalogueDelegate.h"
 #include "profiles/OptionPanel.h"
@@ -70,6 +73,7 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     setWindowTitle(m_global->ProductTitle());
     CreateAreas();
     CreateMenus();
+    CreateJobs();
 
     // The preview player's libraries; a failure only leaves a line in the log.
     const QString libraryFolder = m_context.ProgramDir + QStringLiteral("/LibAV");
@@ -87,6 +91,9 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    // No event of a job that is still ending may reach the windows being taken down.
+    DetachConverterEvents();
+    CCAVC.reset();
     if (GlobalObject() == m_global.get())
         SetGlobalObject(nullptr);
 }
@@ -156,20 +163,93 @@ void TfrmMain::CreateMenus()
     mnuListPopup->addAction(actTrim);
     mnuListPopup->addAction(actEffect);
     mnuListPopup->addSeparator();
-    mnuListPopup->addAction(QStringLiteral("Add"))->setEnabled(false);
-    mnuListPopup->addAction(QStringLiteral("Remove"))->setEnabled(false);
-    mnuListPopup->addAction(QStringLiteral("Clear"))->setEnabled(false);
-    mnuListPopup->addAction(QStringLiteral("Start"))->setEnabled(false);
+    actPopupAdd = mnuListPopup->addAction(QStringLiteral("Add"));
+    actPopupRemove = mnuListPopup->addAction(QStringLiteral("Remove"));
+    actPopupClear = mnuListPopup->addAction(QStringLiteral("Clear"));
+    actPopupStart = mnuListPopup->addAction(QStringLiteral("Start"));
     mnuListPopup->addSeparator();
-    mnuListPopup->addAction(QStringLiteral("Video Infomation"))->setEnabled(false);
+    actPopupInfo = mnuListPopup->addAction(QStringLiteral("Video Infomation"));
 
-    // Commands whose work is not wired yet stay visible and disabled.
-    for (QAction* action : {actAdd, actRemove, actClear, actStart, actCrop, actTrim, actEffect,
-                            actCheckAll, actUncheckAll, actReverseCheck, actCheck, actUncheck,
-                            actPreference})
+    // Commands whose dialogs are not part of this build stay visible and disabled.
+    for (QAction* action : {actCrop, actTrim, actEffect, actPopupInfo, actPreference})
         action->setEnabled(false);
+    // Remove, Clear and Start wait for the first added file.
+    SetCommandsEnabled(false);
+    btnAdd->setEnabled(true);
+    actAdd->setEnabled(true);
+
+    connect(btnAdd, &QToolButton::clicked, this, &TfrmMain::btnAddClick);
+    connect(btnRemove, &QToolButton::clicked, this, &TfrmMain::btnRemoveClick);
+    connect(btnClear, &QToolButton::clicked, this, &TfrmMain::btnClearClick);
+    connect(btnStart, &QToolButton::clicked, this, &TfrmMain::btnStartClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfrmMain::btnStartClick);
+    for (QAction* action : {actAdd, actPopupAdd})
+        connect(action, &QAction::triggered, this, &TfrmMain::btnAddClick);
+    for (QAction* action : {actRemove, actPopupRemove})
+        connect(action, &QAction::triggered, this, &TfrmMain::btnRemoveClick);
+    for (QAction* action : {actClear, actPopupClear})
+        connect(action, &QAction::triggered, this, &TfrmMain::btnClearClick);
+    for (QAction* action : {actStart, actPopupStart})
+        connect(action, &QAction::triggered, this, &TfrmMain::btnStartClick);
+    connect(actCheckAll, &QAction::triggered, this, &TfrmMain::mnuCheckAllClick);
+    connect(actUncheckAll, &QAction::triggered, this, &TfrmMain::mnuUncheckAllClick);
+    connect(actReverseCheck, &QAction::triggered, this, &TfrmMain::mnuReverseCheckClick);
+    connect(actCheck, &QAction::triggered, this, &TfrmMain::mnuCheckClick);
+    connect(actUncheck, &QAction::triggered, this, &TfrmMain::mnuUncheckClick);
+    connect(mnuEdit, &QMenu::aboutToShow, this, &TfrmMain::mnuEditPopup);
+    connect(mnuListPopup, &QMenu::aboutToShow, this, &TfrmMain::mnuListPopupPopup);
+    connect(lvFiles, &QTreeWidget::customContextMenuRequested, this, &TfrmMain::lvFilesContextPopup);
+    connect(lvFiles, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::lvFilesDblClick);
+}
+
+void TfrmMain::CreateJobs()
+{
+    CCAVC = std::make_unique<TMediaConverter>();
+    CCAVC->SetPreviewBitmap(true);
+
+    TFileListContext files;
+    files.Converter = CCAVC.get();
+    files.LibraryFolder = m_context.ProgramDir + QStringLiteral("/LibAV");
+    files.SettingsPath = [this] { return SettingsPath(); };
+    files.FormatPath = [this] { return m_global->FormatIniPath(); };
+    files.Dialogs = m_context.Services.FileDialogs;
+    files.Messages = m_context.Services.MessageBoxes;
+    files.Parent = this;
+    files.StopPreview = [this] { imgbtnStopClick(); };
+    files.Play = [this] { imgbtnPlayClick(); };
+    files.RowsAdded = [this] { SetCommandsEnabled(true); };
+    m_files = std::make_unique<TFileList>(lvFiles, std::move(files));
+    m_files->Setup([themes = m_context.Themes] { return themes->Current(); });
+
+    TBatchRunContext batch;
+    batch.SettingsPath = [this] { return SettingsPath(); };
+    batch.FormatPath = [this] { return m_global->FormatIniPath(); };
+    batch.Services = m_context.Services;
+    batch.Parent = this;
+    batch.CheckFrameSize = [this] { m_options->CheckFrameSize(); };
+    batch.ProfileSeeded = [this] { m_options->LoadProfilePanel(); };
+    batch.StopPreview = [this] { imgbtnStopClick(); };
+    batch.SetCommandsEnabled = [this](bool enabled) { SetCommandsEnabled(enabled); };
+    batch.OpenOutputFolder = [this] { btnOpenClick(); };
+    m_batch = new TBatchRun(*CCAVC, *m_files, std::move(batch), this);
+    m_batch->AttachEvents();
+}
+
+void TfrmMain::SetCommandsEnabled(bool enabled)
+{
     for (QToolButton* button : {btnAdd, btnRemove, btnClear, btnStart, SpeedButton1})
-        button->setEnabled(false);
+        button->setEnabled(enabled);
+    for (QAction* action : {actAdd, actRemove, actClear, actStart})
+        action->setEnabled(enabled);
+}
+
+void TfrmMain::DetachConverterEvents()
+{
+    if (!CCAVC)
+        return;
+    CCAVC->OnCustomHook = nullptr;
+    CCAVC->OnProgress = nullptr;
+    CCAVC->OnTerminate = nullptr;
 }
 
 void TfrmMain::CreateToolbar()
@@ -324,6 +404,9 @@ void TfrmMain::FormShow()
     CurrentFormatCode = ini.ReadString(settings::kSection, settings::kFormatCode, settings::kFormatCodeShowDefault);
     CurrentFormatName = ini.ReadString(settings::kSection, settings::kFormatName, settings::kFormatNameShowDefault);
 
+    m_files->PlayAfterAdd = false;
+    m_files->CreateColumns();
+
     trcVolume->setRange(0, settings::kVolumeMax);
     trcVolume->setValue(settings::ReadVolume(ini));
     ckMute->setChecked(ini.ReadInteger(settings::kSection, settings::kMute, 0) == 1);
@@ -347,6 +430,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         }
     }
     m_catalogue->SaveCategoryStates();
+    DetachConverterEvents();
+    CCAVC->StopTask(true);
+    imgbtnStopClick();
     event->accept();
 }
 
@@ -497,4 +583,81 @@ void TfrmMain::edt1Change()
 void TfrmMain::btnDefaultClick()
 {
     m_options->ResetToProfileDefaults();
+}
+
+void TfrmMain::btnAddClick()
+{
+    m_files->Add();
+}
+
+void TfrmMain::btnRemoveClick()
+{
+    m_files->Remove();
+}
+
+void TfrmMain::btnClearClick()
+{
+    m_files->Clear();
+}
+
+void TfrmMain::btnStartClick()
+{
+    m_batch->Start();
+}
+
+void TfrmMain::mnuCheckAllClick()
+{
+    m_files->CheckAll();
+}
+
+void TfrmMain::mnuUncheckAllClick()
+{
+    m_files->UncheckAll();
+}
+
+void TfrmMain::mnuReverseCheckClick()
+{
+    m_files->ReverseCheck();
+}
+
+void TfrmMain::mnuCheckClick()
+{
+    m_files->CheckSelected(true);
+}
+
+void TfrmMain::mnuUncheckClick()
+{
+    m_files->CheckSelected(false);
+}
+
+void TfrmMain::UpdateRowCommands()
+{
+    const bool enabled = m_files->RowCommandsEnabled();
+    actEffect->setVisible(true);
+    for (QAction* action : {actCheckAll, actUncheckAll, actReverseCheck, actCheck, actUncheck})
+        action->setEnabled(enabled);
+}
+
+void TfrmMain::mnuEditPopup()
+{
+    UpdateRowCommands();
+}
+
+void TfrmMain::mnuListPopupPopup()
+{
+    UpdateRowCommands();
+    const bool enabled = m_files->RowCommandsEnabled();
+    for (QAction* action : {actPopupRemove, actPopupClear, actPopupStart})
+        action->setEnabled(enabled);
+    actPopupAdd->setEnabled(true);
+}
+
+void TfrmMain::lvFilesContextPopup(const QPoint& pos)
+{
+    mnuListPopup->popup(lvFiles->viewport()->mapToGlobal(pos));
+}
+
+void TfrmMain::lvFilesDblClick()
+{
+    m_files->DoubleClick();
 }

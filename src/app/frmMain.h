@@ -24,14 +24,17 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class TfrmAbout;
+class TBatchRun;
 class TCatalogueBox;
+class TFileList;
+class TMediaConverter;
 class TCatalogueList;
 class TOptionPanel;
 
 // What the main window needs from outside: where it lives and the platform services.
 struct TMainWindowContext {
     QString ProgramDir;           // the folder of the program (settings and profiles beside it)
-    TPlatformServices Services;   // message boxes, dialogs, shell
+    TPlatformServices Services;   // message boxes, dialogs, shell, power
     std::shared_ptr<TThemeManager> Themes = std::make_shared<TThemeManager>();
 };
 
@@ -106,6 +109,11 @@ public:
     QMenu* mnuHelp;
     QMenu* mnuRelated;
     QMenu* mnuListPopup;
+    QAction* actPopupAdd;
+    QAction* actPopupRemove;
+    QAction* actPopupClear;
+    QAction* actPopupStart;
+    QAction* actPopupInfo;
     QAction* actAdd;
     QAction* actRemove;
     QAction* actClear;
@@ -129,6 +137,9 @@ public:
     QString CurrentFormatCode;
     QString CurrentFormatName;
 
+    // The converter component; runs the batch and probes added files.
+    std::unique_ptr<TMediaConverter> CCAVC;
+
     // Handlers, public so tests drive them as a click would.
     void SkinItemClick(int index);
     void mnuSkinPopup();
@@ -143,6 +154,24 @@ public:
     TfrmAbout* AboutBox() const { return m_about; }
     void edt1Change();
     void btnDefaultClick();
+    void btnAddClick();
+    void btnRemoveClick();
+    void btnClearClick();
+    void btnStartClick();
+    void mnuCheckAllClick();
+    void mnuUncheckAllClick();
+    void mnuReverseCheckClick();
+    void mnuCheckClick();
+    void mnuUncheckClick();
+    void mnuEditPopup();
+    void mnuListPopupPopup();
+    void lvFilesContextPopup(const QPoint& pos);
+    void lvFilesDblClick();
+    // The preview player's Play and Stop; the player is not part of this build yet.
+    void imgbtnPlayClick() {}
+    void imgbtnStopClick() {}
+    TFileList& Files() { return *m_files; }
+    TBatchRun& Batch() { return *m_batch; }
     TCatalogueBox& Catalogue() { return *m_catalogue; }
     TOptionPanel& OptionPanel() { return *m_options; }
 
@@ -160,12 +189,18 @@ private:
     void CataloguePick(const QString& name, const QString& code);
     void FormShow();
     void CheckSkinItem(int index);
+    void CreateJobs();
+    void SetCommandsEnabled(bool enabled);
+    void UpdateRowCommands();
+    void DetachConverterEvents();
 
     TMainWindowContext m_context;
     std::unique_ptr<TGlobalObject> m_global;
     TfrmAbout* m_about = nullptr;
     TCatalogueBox* m_catalogue = nullptr; // owned as a child object
     TOptionPanel* m_options = nullptr;    // owned as a child object
+    std::unique_ptr<TFileList> m_files;
+    TBatchRun* m_batch = nullptr;         // owned as a child object
     bool m_shown = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened

@@ -5,6 +5,7 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
 #include "engine/MediaConverter.h"
+#include "profiles/ProfileDefaults.h"
 
 TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TIniFile& settings, const TIniFile& profiles,
                              TMessageBoxes& messages, QWidget* parent)
@@ -37,6 +38,8 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
 {
     TResult result;
     m_converter.ClearTasks();
+    // A profile the user never adjusted converts with its own defaults, not the engine's.
+    SeedProfileDefaults(m_settings, m_profiles.FileName(), QString::number(ProfileCode()));
     TOutputNamer namer(m_settings, m_messages, m_parent);
     TOptionBuilder builder(m_settings, m_profiles, m_messages, m_parent);
     TAVProbe& probe = m_converter.Probe();

@@ -48,7 +48,8 @@ public:
         std::vector<TQueuedJob> Jobs;
         std::vector<TSkippedRow> Skipped;
     };
-    // Clears the converter's jobs first. Throws what the option builder throws for a stored
+    // Clears the converter's jobs first and seeds the current profile's defaults when the
+    // settings file holds nothing for it. Throws what the option builder throws for a stored
     // value it cannot use.
     TResult Build(const std::vector<TBatchRow>& rows);
 

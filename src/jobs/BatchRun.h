@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/Bitmap24.h"
+#include "engine/JobRecords.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TCustomMediaConverter;
+class TFileList;
+class TMediaConverter;
+class TfrmProgress;
+
+// What a batch run works with besides the converter and the list.
+struct TBatchRunContext {
+    std::function<QString()> SettingsPath;
+    std::function<QString()> FormatPath;
+    TPlatformServices Services;
+    QWidget* Parent = nullptr;                    // owner of the progress window, parent of messages
+    std::function<void()> CheckFrameSize;         // the option panel's check before a start
+    std::function<void()> ProfileSeeded;          // the current profile got its defaults
+    std::function<void()> StopPreview;            // the preview's Stop
+    std::function<void(bool)> SetCommandsEnabled; // Add, Remove, Clear, Start
+    std::function<void()> OpenOutputFolder;       // the output group's "Open"
+};
+
+// Start and the run of a batch: turns the checked rows into converter jobs, shows the
+// progress window while they run, keeps the list's Progress column and the window up to date
+// from the converter's events, and at the end of a batch that was not cancelled opens the
+// output folder and switches the computer off when the user asked for it. The converter's
+// terminate notifications come on threads of their own; their window work is posted to the
+// main thread. Main thread otherwise.
+class TBatchRun : public QObject {
+public:
+    TBatchRun(TMediaConverter& converter, TFileList& files, TBatchRunContext context, QObject* parent = nullptr);
+
+    // Assigns the converter's progress, preview and terminate events to this run.
+    void AttachEvents();
+    // Start: false when nothing was started (no checked row, nothing could be queued, or
+    // a stored profile value stopped it).
+    bool Start();
+
+    // The converter's events.
+    void CCAVCProgress(TCustomMediaConverter* sender, PProgressInfo info);
+    void CCAVCPreviewBitmap(TCustomMediaConverter* sender, const TPreviewInfo& info);
+    void CCAVCTerminate(const TTerminateInfo& info); // main thread
+
+    // The progress window, once the first Start made it.
+    TfrmProgress* ProgressWindow() const { return m_progress; }
+    const TBitmap24& PreviewBitmap() const { return m_preview; }
+    // List row of each job of the current batch.
+    const std::vector<int>& JobRows() const { return m_jobRows; }
+    bool Running() const { return m_running; }
+
+private:
+    int RowOfJob(int taskIndex) const;
+    void ProgressClosing();
+    void ProgressClosed();
+    void Finish();
+
+    TMediaConverter& m_converter;
+    TFileList& m_files;
+    TBatchRunContext m_context;
+    TfrmProgress* m_progress = nullptr; // child of the main window, kept for later starts
+    TBitmap24 m_preview;                // copy of the last frame the converter sent
+    std::vector<int> m_jobRows;
+    bool m_running = false;   // between a start and the end of its batch
+    bool m_allDone = false;   // the converter reported the end of the batch
+    bool m_cancelled = false; // the user closed the progress window before the end
+};

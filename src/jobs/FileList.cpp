@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/FileList.h"
+
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "engine/MediaConverter.h"
+#include "jobs/FileRowDelegate.h"
+#include "jobs/OutputNaming.h"
+#include "jobs/ProgressText.h"
+#include "platform/Dialogs.h"
+#include "profiles/ProfileFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace pk = profilekeys;
+
+TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
+    : m_record(std::move(record))
+{
+}
+
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        // The description may name its patterns itself; Qt reads the last "(...)" as them.
+        if (name.endsWith(u')') && name.contains(u'('))
+            name = name.left(name.lastIndexOf(u'(')).trimmed();
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        if (patterns == QStringList{QStringLiteral("*.*")})
+            patterns = {QStringLiteral("*")};
+        entries << name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+TFileList::TFileList(QTreeWidget* view, TFileListContext context)
+    : m_view(view)
+    , m_context(std::move(context))
+{
+}
+
+void TFileList::Setup(std::function<int()> themeIndex)
+{
+    m_view->setRootIsDecorated(false);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSortingEnabled(false);
+    m_view->setAllColumnsShowFocus(true);
+    m_view->setUniformRowHeights(true);
+    m_view->header()->setSectionsClickable(false);
+    m_view->header()->setSectionsMovable(false);
+    m_view->header()->setStretchLastSection(false);
+    m_view->setItemDelegate(new TFileRowDelegate(m_view, std::move(themeIndex)));
+    CreateColumns();
+}
+
+void TFileList::CreateColumns()
+{
+    m_view->setColumnCount(fcCount);
+    m_view->setHeaderLabels({QStringLiteral("Source"), QStringLiteral("Length"), QStringLiteral("Trimmed Length"),
+                             QStringLiteral("Destination File"), QStringLiteral("Progress")});
+    const int widths[fcCount] = {140, 65, 90, 120, 60};
+    for (int column = 0; column < fcCount; ++column)
+        m_view->setColumnWidth(column, widths[column]);
+}
+
+bool TFileList::Add()
+{
+    TMediaConverter& converter = *m_context.Converter;
+    if (!converter.AVLibLoaded() && !converter.LoadAVLib(QFile::encodeName(m_context.LibraryFolder).toStdString()))
+        return false; // the loader keeps the reason
+    const QStringList files =
+        m_context.Dialogs->GetOpenFileNames(m_context.Parent, QStringLiteral("Open"), QString(), QtFileFilter(kOpenFilter));
+    if (files.isEmpty())
+        return false;
+    AddFiles(files);
+    if (PlayAfterAdd) {
+        PlayAfterAdd = false;
+        if (m_context.Play)
+            m_context.Play();
+    }
+    return true;
+}
+
+int TFileList::AddFiles(const QStringList& files)
+{
+    TMediaConverter& converter = *m_context.Converter;
+    converter.ClearTasks();
+    TIniFile settings(m_context.SettingsPath());
+    const QString code = QString::number(
+        settings.ReadInteger(settings::kSection, settings::kFormatCode, settings::kFormatCodeDefault));
+    const QString fileExt = TProfileFile(m_context.FormatPath(), code).FileExt();
+    const QString zoom = settings.ReadString(FormatSection(code), QStringLiteral("parazoom"), QStringLiteral("lbox"));
+    TOutputNamer namer(settings, *m_context.Messages, m_context.Parent);
+
+    int added = 0;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (!info.exists() || info.isDir())
+            continue;
+        bool listed = false;
+        for (int row = 0; row < RowCount() && !listed; ++row)
+            listed = Row(row)->text(fcSource) == file; // case matters: two names, two files
+        if (listed)
+            continue;
+        const QString output = namer.MakeOutputFileName(file, QStringLiteral("_ipod.") + fileExt);
+
+        TInputOptions in;
+        in.FileName = file.toStdString();
+        const int task = converter.AddTask(in.FileName, &in);
+        if (task < 0)
+            continue; // not a media file the libraries can open
+        TFileStreamInfo stream;
+        if (TAVProbe* probe = converter.AVProbe(task, 0); !probe || !probe->GetFileStreamInfo(stream))
+            stream.Duration = -1;
+
+        auto record = std::make_unique<TlvFilesRecord>();
+        record->SourceFile = file;
+        record->ZoomMode = zoom;
+        auto* item = new TFileListItem(std::move(record));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setText(fcSource, file);
+        item->setText(fcLength, LengthText(stream.Duration));
+        item->setText(fcTrimmedLength, LengthText(stream.Duration));
+        item->setText(fcDestination, QFileInfo(output).fileName());
+        item->setCheckState(fcSource, Qt::Checked);
+        m_view->addTopLevelItem(item);
+        ++added;
+        if (RowCount() == 1)
+            CreateColumns();
+        if (m_context.RowsAdded)
+            m_context.RowsAdded();
+
+        converter.RemoveTask(task);
+        converter.ClearTasks();
+        SelectRow(0);
+        m_view->setFocus();
+        m_view->viewport()->update();
+    }
+    return added;
+}
+
+void TFileList::Remove()
+{
+    TFileListItem* item = SelectedRow();
+    if (!item)
+        return;
+    const int index = m_view->indexOfTopLevelItem(item);
+    delete item; // and its record with it
+    if (RowCount() > 0)
+        SelectRow(std::min(index, RowCount() - 1));
+    else if (m_context.StopPreview)
+        m_context.StopPreview();
+    m_view->viewport()->update();
+}
+
+void TFileList::Clear()
+{
+    if (RowCount() == 0)
+        return;
+    m_context.Converter->ClearTasks();
+    m_view->clear();
+    if (m_context.StopPreview)
+        m_context.StopPreview();
+}
+
+void TFileList::CheckAll()
+{
+    for (int row = 0; row < RowCount(); ++row)
+        Row(row)->setCheckState(fcSource, Qt::Checked);
+}
+
+void TFileList::UncheckAll()
+{
+    for (int row = 0; row < RowCount(); ++row)
+        Row(row)->setCheckState(fcSource, Qt::Unchecked);
+}
+
+void TFileList::ReverseCheck()
+{
+    for (int row = 0; row < RowCount(); ++row) {
+        TFileListItem* item = Row(row);
+        item->setCheckState(fcSource, item->checkState(fcSource) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void TFileList::CheckSelected(bool checked)
+{
+    if (TFileListItem* item = SelectedRow())
+        item->setCheckState(fcSource, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFileList::DoubleClick()
+{
+    if (SelectedRow() && m_context.Play)
+        m_context.Play();
+}
+
+bool TFileList::RowCommandsEnabled() const
+{
+    return RowCount() > 0 && SelectedRow() != nullptr;
+}
+
+int TFileList::RowCount() const
+{
+    return m_view->topLevelItemCount();
+}
+
+int TFileList::CheckedCount() const
+{
+    int count = 0;
+    for (int row = 0; row < RowCount(); ++row)
+        count += Row(row)->checkState(fcSource) == Qt::Checked ? 1 : 0;
+    return count;
+}
+
+TFileListItem* TFileList::Row(int index) const
+{
+    return static_cast<TFileListItem*>(m_view->topLevelItem(index));
+}
+
+TFileListItem* TFileList::SelectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = m_view->selectedItems();
+    return selected.isEmpty() ? nullptr : static_cast<TFileListItem*>(selected.front());
+}
+
+std::vector<TBatchRow> TFileList::BatchRows() const
+{
+    std::vector<TBatchRow> rows;
+    for (int row = 0; row < RowCount(); ++row)
+        rows.push_back({row, &Row(row)->Record(), Row(row)->checkState(fcSource) == Qt::Checked});
+    return rows;
+}
+
+void TFileList::SetProgressText(int row, const QString& text)
+{
+    if (TFileListItem* item = Row(row))
+        item->setText(fcProgress, text);
+}
+
+void TFileList::SelectRow(int index)
+{
+    QTreeWidgetItem* item = m_view->topLevelItem(index);
+    if (!item)
+        return;
+    m_view->setCurrentItem(item);
+    item->setSelected(true);
+    m_view->scrollToItem(item);
+}

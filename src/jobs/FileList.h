@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "jobs/BatchBuilder.h"
+#include "jobs/FileRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTreeWidgetItem>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTreeWidget;
+class QWidget;
+class TFileDialogs;
+class TMediaConverter;
+class TMessageBoxes;
+
+// The columns of the file list.
+enum TFileColumn { fcSource, fcLength, fcTrimmedLength, fcDestination, fcProgress, fcCount };
+
+// A row of the file list; it owns the row's record.
+class TFileListItem : public QTreeWidgetItem {
+public:
+    explicit TFileListItem(std::unique_ptr<TlvFilesRecord> record);
+    TlvFilesRecord& Record() { return *m_record; }
+    const TlvFilesRecord& Record() const { return *m_record; }
+
+private:
+    std::unique_ptr<TlvFilesRecord> m_record;
+};
+
+// The open dialog's filter of the MOV-to-FLV edition, and every file besides it.
+inline const QString kOpenFilter = QStringLiteral("MOV files (*.mov)|*.mov|All files (*)|*");
+// "Name|*.a;*.b|..." written as the Qt file dialog wants it: "Name (*.a *.b);;...".
+QString QtFileFilter(const QString& filter);
+
+// What the file list works with besides its view.
+struct TFileListContext {
+    TMediaConverter* Converter = nullptr;  // probes the added files
+    QString LibraryFolder;                 // "LibAV" beside the program
+    std::function<QString()> SettingsPath; // the settings file
+    std::function<QString()> FormatPath;   // the profile parameter file
+    std::shared_ptr<TFileDialogs> Dialogs;
+    std::shared_ptr<TMessageBoxes> Messages;
+    QWidget* Parent = nullptr;             // of the dialogs
+    std::function<void()> StopPreview;     // the preview's Stop
+    std::function<void()> Play;            // plays the selected row in the preview
+    std::function<void()> RowsAdded;       // enables the commands that need rows
+};
+
+// The batch's list of source files over its view: adding files (probed through the
+// converter, named for output), removing them, the check commands, the menu enabling and the
+// rows as the batch builder takes them. The view shows; this class decides. Main thread only.
+class TFileList {
+public:
+    TFileList(QTreeWidget* view, TFileListContext context);
+
+    // Sets up the view (columns, check boxes, selection, the drawing of rows).
+    void Setup(std::function<int()> themeIndex);
+    void CreateColumns();
+
+    // Asks for files and adds the new ones; false when the libraries or the dialog gave none.
+    bool Add();
+    // Adds files as if they were chosen in the dialog; the number of rows added.
+    int AddFiles(const QStringList& files);
+    void Remove();
+    void Clear();
+    void CheckAll();
+    void UncheckAll();
+    void ReverseCheck();
+    void CheckSelected(bool checked);
+    void DoubleClick();
+
+    // The list has rows and one of them is selected: the row commands are enabled.
+    bool RowCommandsEnabled() const;
+
+    int RowCount() const;
+    int CheckedCount() const;
+    TFileListItem* Row(int index) const;
+    TFileListItem* SelectedRow() const;
+    std::vector<TBatchRow> BatchRows() const;
+    void SetProgressText(int row, const QString& text);
+
+    // Set by the preview's Play on an empty list: the files of the next Add play at once.
+    bool PlayAfterAdd = false;
+
+private:
+    void SelectRow(int index);
+
+    QTreeWidget* m_view;
+    TFileListContext m_context;
+};

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/JobRecords.h"
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+
+// The small computations of the batch's display, kept apart from the windows that show them.
+
+// Percentage of the current file done: 0 while the total is unknown (0 or below), never
+// beyond 0..100.
+int ProgressPercent(const TProgressInfo& info);
+
+// The source shown in the progress window: whole below 51 characters, else its first 44
+// characters, "..", and its extension with the dot.
+QString ShortSourceCaption(const QString& caption);
+
+// Where a picture of size picture is drawn inside area: scaled to fit, centred on the axis
+// that has room left.
+QRect FitPicture(QSize picture, QSize area);
+
+// A colour written with blue in the high byte (0x00BBGGRR).
+QColor ColorFromBGR(uint32_t value);
+
+// The file list's Length text: whole seconds, "N/A" when the length is unknown.
+QString LengthText(int64_t microseconds);

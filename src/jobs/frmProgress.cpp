@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/frmProgress.h"
+
+#include "app/Application.h"
+#include "app/GlobalObject.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "engine/Bitmap24.h"
+#include "engine/MediaConverter.h"
+#include "jobs/ProgressText.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+constexpr int kWidth = 450;
+constexpr int kHeight = 490;
+constexpr QSize kPreviewSize(389, 210);
+
+QLabel* MakeCaption(QWidget* parent, const QString& text, int x, int y, int width)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, y, width, 18);
+    return label;
+}
+
+// The bitmap as a picture of its own (the bitmap is reused by the next frame).
+QImage ToImage(const TBitmap24& bitmap)
+{
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        return {};
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(), QImage::Format_BGR888).copy();
+}
+} // namespace
+
+TPreviewImage::TPreviewImage(QWidget* parent)
+    : QWidget(parent)
+    , m_picture(kPreviewSize, QImage::Format_RGB32)
+{
+    setFixedSize(kPreviewSize);
+    m_picture.fill(ColorFromBGR(TfrmProgress::kPreviewBackground));
+}
+
+void TPreviewImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_converter(converter)
+    , m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("frmProgress"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setFixedSize(kWidth, kHeight);
+
+    edtAdvert = new QLineEdit(this);
+    edtAdvert->setReadOnly(true);
+    edtAdvert->setFrame(false);
+    edtAdvert->setGeometry(30, 8, 389, 22);
+    QPalette blue = edtAdvert->palette();
+    blue.setColor(QPalette::Text, Qt::blue);
+    edtAdvert->setPalette(blue);
+
+    imgPreview = new TPreviewImage(this);
+    imgPreview->move(30, 36);
+    imgbtnSnap = new QToolButton(this);
+    imgbtnSnap->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    imgbtnSnap->setToolTip(QStringLiteral("Save snapshot picture"));
+    imgbtnSnap->setAutoRaise(true);
+    imgbtnSnap->setGeometry(393, 250, 26, 24);
+
+    MakeCaption(this, QStringLiteral("Current Time:"), 30, 256, 90);
+    lblTime = MakeCaption(this, QString(), 120, 256, 110);
+    MakeCaption(this, QStringLiteral("Length:"), 240, 256, 60);
+    lblLength = MakeCaption(this, QString(), 300, 256, 90);
+    MakeCaption(this, QStringLiteral("File Size:"), 30, 280, 90);
+    lblSize = MakeCaption(this, QString(), 120, 280, 110);
+    MakeCaption(this, QStringLiteral("Progress:"), 240, 280, 60);
+    lblProgress = MakeCaption(this, QString(), 300, 280, 90);
+    MakeCaption(this, QStringLiteral("File:"), 30, 304, 90);
+    lblOutput = MakeCaption(this, QString(), 120, 304, 299);
+
+    progbarFile = new QProgressBar(this);
+    progbarFile->setGeometry(30, 332, 389, 22);
+    progbarFile->setRange(0, 100);
+    progbarFile->setTextVisible(true);
+
+    ckShutDown = new QCheckBox(QStringLiteral("Shut down computer after conversion"), this);
+    ckShutDown->setGeometry(30, 366, 389, 20);
+    ckOpen = new QCheckBox(QStringLiteral("Open the output folder after conversion"), this);
+    ckOpen->setGeometry(30, 390, 389, 20);
+
+    btnPause = new QPushButton(QStringLiteral("Pause"), this);
+    btnResume = new QPushButton(QStringLiteral("Resume"), this);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    int x = 179;
+    for (QPushButton* button : {btnPause, btnResume, btnCancel}) {
+        button->setGeometry(x, 440, 76, 26);
+        button->setAutoDefault(false);
+        x += 82;
+    }
+
+    Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, &TfrmProgress::Timer1Timer);
+    connect(btnPause, &QPushButton::clicked, this, &TfrmProgress::btnPauseClick);
+    connect(btnResume, &QPushButton::clicked, this, &TfrmProgress::btnResumeClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
+    connect(imgbtnSnap, &QToolButton::clicked, this, &TfrmProgress::imgbtnSnapClick);
+}
+
+void TfrmProgress::ShowProgress()
+{
+    for (QLabel* label : {lblTime, lblSize, lblLength, lblProgress, lblOutput})
+        label->clear();
+    ckOpen->setChecked(true);
+    btnPause->setEnabled(true);
+    btnResume->setEnabled(false);
+    ClearPreview();
+    Timer1.start();
+    progbarFile->setRange(0, 100);
+    progbarFile->setValue(0);
+    edtAdvert->clear(); // no advertisement list in this build
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmProgress::ShowJobProgress(const TProgressInfo& info, const QString& caption, int tasksCount)
+{
+    SetFilePercent(ProgressPercent(info));
+    lblTime->setText(QString::number(info.CurrentDuration / 1000000) + QStringLiteral(" Second"));
+    lblLength->setText(QString::number(info.TotalDuration / 1000000) + QStringLiteral(" Second"));
+    lblSize->setText(QString::number(info.CurrentSize / 1000) + QStringLiteral(" kb"));
+    lblProgress->setText(QStringLiteral("[%1/%2]").arg(info.TaskIndex + 1).arg(tasksCount));
+    lblOutput->setText(ShortSourceCaption(caption));
+}
+
+void TfrmProgress::SetFilePercent(int percent)
+{
+    progbarFile->setValue(percent);
+}
+
+void TfrmProgress::ClearPreview()
+{
+    imgPreview->Picture().fill(ColorFromBGR(kPreviewBackground));
+    imgPreview->update();
+}
+
+void TfrmProgress::Timer1Timer()
+{
+    const TBitmap24* bitmap = m_context.Preview;
+    if (!bitmap || bitmap->Width() <= 0 || bitmap->Height() <= 0)
+        return;
+    QImage& picture = imgPreview->Picture();
+    picture.fill(ColorFromBGR(kPreviewBackground));
+    const QImage frame(bitmap->Bits(), bitmap->Width(), bitmap->Height(), bitmap->BytesPerLine(), QImage::Format_BGR888);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(FitPicture(frame.size(), picture.size()), frame);
+    painter.end();
+    imgPreview->update();
+}
+
+void TfrmProgress::btnPauseClick()
+{
+    m_converter.PauseTask();
+    btnPause->setEnabled(false);
+    btnResume->setEnabled(true);
+}
+
+void TfrmProgress::btnResumeClick()
+{
+    m_converter.ResumeTask();
+    btnPause->setEnabled(true);
+    btnResume->setEnabled(false);
+}
+
+void TfrmProgress::btnCancelClick()
+{
+    close();
+}
+
+void TfrmProgress::done(int result)
+{
+    if (m_stopping || !isVisible()) {
+        QDialog::done(result);
+        return;
+    }
+    m_stopping = true;
+    if (m_context.Closing)
+        m_context.Closing();
+    Timer1.stop();
+    m_converter.StopTask(true);
+    QDialog::done(result);
+    m_stopping = false;
+    if (m_context.Closed)
+        m_context.Closed();
+}
+
+void TfrmProgress::imgbtnSnapClick()
+{
+    const QImage full = m_context.Preview ? ToImage(*m_context.Preview) : QImage();
+    const QImage small = imgPreview->Picture().copy();
+
+    TIniFile settings(m_context.SettingsPath());
+    QString folder = settings.ReadString(settings::kSection, settings::kSnapOutPutDir, settings::DefaultFolder());
+    EnsureFolderOrFallback(settings, settings::kSnapOutPutDir, folder, *m_context.Messages, this);
+    auto flag = [&](const QString& key, bool def) { return settings.ReadInteger(settings::kSection, key, def ? 1 : 0) == 1; };
+    const bool fullSize = flag(settings::kSnapFullSize, settings::kSnapFullSizeDefault);
+    const bool smallSize = flag(settings::kSnapSmallSize, settings::kSnapSmallSizeDefault);
+    const bool bmp = flag(settings::kSnapBmp, settings::kSnapBmpDefault);
+    const bool jpg = flag(settings::kSnapJpg, settings::kSnapJpgDefault);
+    const int quality = settings.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault);
+    if (TGlobalObject::RightText(folder, 1) != QStringLiteral("/"))
+        folder += u'/';
+
+    struct TShot {
+        bool Wanted;
+        const QImage& Picture;
+        const char* Name;
+        const char* Format;
+    };
+    const TShot shots[] = {
+        {fullSize && bmp, full, "Snapshot_full.bmp", "BMP"},
+        {smallSize && bmp, small, "Snapshot_small.bmp", "BMP"},
+        {fullSize && jpg, full, "Snapshot_full.jpg", "JPG"},
+        {smallSize && jpg, small, "Snapshot_small.jpg", "JPG"},
+    };
+    for (const TShot& shot : shots) {
+        // Before the first frame there is no full-size picture to save.
+        if (!shot.Wanted || shot.Picture.isNull())
+            continue;
+        const QString path = folder + QLatin1String(shot.Name);
+        const bool jpeg = qstrcmp(shot.Format, "JPG") == 0;
+        if (!shot.Picture.save(path, shot.Format, jpeg ? quality : -1)) {
+            m_context.Messages->Show(this, ExceptionMessageText(QStringLiteral("Cannot create file \"%1\"").arg(path)),
+                                     QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miError);
+            return;
+        }
+    }
+}

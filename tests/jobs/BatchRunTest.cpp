@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "JobsFixture.h"
+
+#include "engine/MediaConverter.h"
+#include "jobs/BatchRun.h"
+#include "jobs/FileList.h"
+#include "jobs/ProgressText.h"
+#include "jobs/frmProgress.h"
+#include "support/MediaOracle.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// End actions that note what the list showed when they ran.
+class TRecordingShell : public TFakeShell {
+public:
+    std::function<QStringList()> Progress;
+    QList<QStringList> ProgressAtOpen;
+    bool OpenFolder(const QString& folder) override
+    {
+        ProgressAtOpen << Progress();
+        return TFakeShell::OpenFolder(folder);
+    }
+};
+class TRecordingPower : public TFakePower {
+public:
+    std::function<QStringList()> Progress;
+    QList<QStringList> ProgressAtPowerOff;
+    bool PowerOff() override
+    {
+        ProgressAtPowerOff << Progress();
+        return TFakePower::PowerOff();
+    }
+};
+
+class BatchRunTest : public jobstest::MainWindowJobsTest {
+protected:
+    std::shared_ptr<TRecordingShell> shell = std::make_shared<TRecordingShell>();
+    std::shared_ptr<TRecordingPower> power = std::make_shared<TRecordingPower>();
+
+    void SetUp() override
+    {
+        MainWindowJobsTest::SetUp();
+        fakes.Shell = shell;
+        fakes.Power = power;
+        shell->Progress = power->Progress = [this] { return ProgressColumn(); };
+    }
+    QStringList ProgressColumn() const
+    {
+        QStringList texts;
+        for (int row = 0; row < window->lvFiles->topLevelItemCount(); ++row)
+            texts << window->lvFiles->topLevelItem(row)->text(fcProgress);
+        return texts;
+    }
+    bool WaitForEnd() { return jobstest::WaitFor([this] { return !window->Batch().Running(); }); }
+    QString Out(const QString& name) const { return QDir(OutDir()).filePath(name); }
+};
+
+TEST_F(BatchRunTest, ThreeFilesRunWithTheProgressWindowAndEndActionsAfterTheLast)
+{
+    for (const char* name : {"a.mov", "b.mov", "c.mov"})
+        jobstest::WriteClip(Source(name));
+    const QByteArray before = jobstest::Bytes(Source("b.mov"));
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov"), Source("b.mov"), Source("c.mov")});
+
+    w.btnStart->click();
+    ASSERT_TRUE(w.Batch().Running());
+    TfrmProgress* progress = w.Batch().ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->windowTitle(), "Progress");
+    EXPECT_EQ(progress->size(), QSize(450, 490));
+    EXPECT_TRUE(progress->ckOpen->isChecked());
+    EXPECT_FALSE(progress->ckShutDown->isChecked());
+    EXPECT_FALSE(progress->btnResume->isEnabled());
+    EXPECT_FALSE(w.btnAdd->isEnabled());
+    progress->ckShutDown->setChecked(true);
+
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%", "100%"}));
+    EXPECT_EQ(progress->lblProgress->text(), "[3/3]");
+    EXPECT_TRUE(progress->lblTime->text().endsWith(" Second"));
+    EXPECT_TRUE(progress->lblSize->text().endsWith(" kb"));
+    EXPECT_EQ(progress->lblOutput->text(), ShortSourceCaption(Source("c.mov")));
+    EXPECT_GT(w.Batch().PreviewBitmap().Width(), 0); // the live preview had frames
+    EXPECT_TRUE(w.btnAdd->isEnabled());
+    EXPECT_EQ(w.CCAVC->TasksCount(), 0);
+
+    // Once, after the last file.
+    EXPECT_EQ(shell->ProgressAtOpen, QList<QStringList>({{"100%", "100%", "100%"}}));
+    EXPECT_EQ(shell->Folders, QStringList({OutDir()}));
+    EXPECT_EQ(power->ProgressAtPowerOff, QList<QStringList>({{"100%", "100%", "100%"}}));
+
+    for (const char* name : {"a_(new).mp4", "b_(new).mp4", "c_(new).mp4"}) {
+        const oracle::TFile file = oracle::Probe(Out(name));
+        ASSERT_TRUE(file.Ok) << name << file.Error;
+        ASSERT_NE(file.First("video"), nullptr);
+        EXPECT_EQ(file.First("video")->Codec, "h264"); // profile 1, its defaults seeded at Start
+    }
+    EXPECT_EQ(jobstest::Bytes(Source("b.mov")), before);
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+
+    // The snapshot button writes the four pictures, again over the same names.
+    Settings().WriteString("settings", "SnapOutPutDir", programDir.filePath("snaps"));
+    for (int pass = 0; pass < 2; ++pass)
+        progress->imgbtnSnap->click();
+    for (const char* name : {"Snapshot_full.bmp", "Snapshot_small.bmp", "Snapshot_full.jpg", "Snapshot_small.jpg"})
+        EXPECT_FALSE(QImage(programDir.filePath(QStringLiteral("snaps/") + name)).isNull()) << name;
+    EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_small.bmp")).size(), QSize(389, 210));
+    EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_full.bmp")).size(),
+              QSize(w.Batch().PreviewBitmap().Width(), w.Batch().PreviewBitmap().Height()));
+}
+
+TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkipped)
+{
+    QDir(sourceDir.path()).mkpath("one");
+    QDir(sourceDir.path()).mkpath("two");
+    jobstest::WriteClip(Source("one/clip.mov"));
+    jobstest::WriteClip(Source("two/clip.mov"), 50);
+    jobstest::WriteClip(Source("gone.mov"));
+    TfrmMain& w = Open();
+    AddFiles({Source("one/clip.mov"), Source("two/clip.mov"), Source("gone.mov")});
+    ASSERT_TRUE(QFile::remove(Source("gone.mov")));
+
+    w.btnStart->click();
+    EXPECT_EQ(ProgressColumn()[2], "Error"); // told at once, and the others run
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%", "Error"}));
+    const oracle::TFile first = oracle::Probe(Out("clip_(new).mp4"));
+    const oracle::TFile second = oracle::Probe(Out("clip_(new_1).mp4"));
+    ASSERT_TRUE(first.Ok && second.Ok);
+    EXPECT_NEAR(first.Duration, 1.0, 0.3);
+    EXPECT_NEAR(second.Duration, 2.0, 0.3);
+    // The skipped last row does not cost the user the end of the batch.
+    EXPECT_EQ(shell->Folders, QStringList({OutDir()}));
+}
+
+TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)
+{
+    jobstest::WriteClip(Source("long.mov"), 25 * 20);
+    const QByteArray before = jobstest::Bytes(Source("long.mov"));
+    TfrmMain& w = Open();
+    AddFiles({Source("long.mov")});
+    w.btnStart->click();
+    TfrmProgress* progress = w.Batch().ProgressWindow();
+    ASSERT_TRUE(jobstest::WaitFor([&] { return !progress->lblSize->text().isEmpty(); }));
+
+    progress->btnPause->click();
+    EXPECT_FALSE(progress->btnPause->isEnabled());
+    EXPECT_TRUE(progress->btnResume->isEnabled());
+    jobstest::PumpFor(700); // a report under way when the pause came still arrives
+    const QString held = progress->lblSize->text();
+    const QString heldColumn = ProgressColumn()[0];
+    jobstest::PumpFor(1500);
+    EXPECT_EQ(progress->lblSize->text(), held);
+    EXPECT_EQ(ProgressColumn()[0], heldColumn);
+    EXPECT_TRUE(w.Batch().Running());
+
+    progress->btnResume->click();
+    ASSERT_TRUE(jobstest::WaitFor([&] { return progress->lblSize->text() != held || !w.Batch().Running(); }));
+    ASSERT_TRUE(w.Batch().Running()) << "the source is too short to cancel it";
+    progress->btnCancel->click();
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_NE(ProgressColumn()[0], "100%");
+    EXPECT_TRUE(shell->Folders.isEmpty());
+    EXPECT_EQ(power->PowerOffCalls, 0);
+    EXPECT_TRUE(w.btnStart->isEnabled());
+    EXPECT_EQ(jobstest::Bytes(Source("long.mov")), before);
+
+    // The next Start shows the window afresh and runs to its end.
+    w.btnStart->click();
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->btnPause->isEnabled());
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(ProgressColumn()[0], "100%");
+    EXPECT_TRUE(QFile::exists(Out("long_(new_1).mp4"))); // the stopped run's file stays
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "JobsFixture.h"
+
+#include "engine/MediaConverter.h"
+#include "jobs/BatchRun.h"
+#include "jobs/FileList.h"
+#include "jobs/FileRowDelegate.h"
+#include "jobs/ProgressText.h"
+
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using jobstest::MainWindowJobsTest;
+
+class FileListTest : public MainWindowJobsTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowJobsTest::SetUp();
+        for (const char* name : {"a.mov", "b.mov", "c.mov", "CLIP.mov", "clip.mov"})
+            jobstest::WriteClip(Source(name));
+        QFile text(Source("notes.mov"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a movie");
+    }
+    QStringList Column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < window->lvFiles->topLevelItemCount(); ++row)
+            texts << window->lvFiles->topLevelItem(row)->text(column);
+        return texts;
+    }
+    QList<bool> Checks() const
+    {
+        QList<bool> checks;
+        for (int row = 0; row < window->lvFiles->topLevelItemCount(); ++row)
+            checks << (window->lvFiles->topLevelItem(row)->checkState(0) == Qt::Checked);
+        return checks;
+    }
+};
+
+TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
+{
+    TfrmMain& w = Open();
+    EXPECT_FALSE(w.btnStart->isEnabled());
+    AddFiles({Source("clip.mov"), Source("clip.mov"), Source("CLIP.mov"), sourceDir.path(), Source("gone.mov"),
+              Source("notes.mov"), Source("a.mov")});
+    // The edition's filter, and every file besides it.
+    EXPECT_EQ(fakes.Dialogs->LastFilter, "MOV files (*.mov);;All files (*)");
+
+    EXPECT_EQ(Column(fcSource), QStringList({Source("clip.mov"), Source("CLIP.mov"), Source("a.mov")}));
+    EXPECT_EQ(Column(fcLength), QStringList({"1", "1", "1"}));
+    EXPECT_EQ(Column(fcTrimmedLength), QStringList({"1", "1", "1"}));
+    EXPECT_EQ(Column(fcDestination), QStringList({"clip_(new)_ipod.mp4", "CLIP_(new)_ipod.mp4", "a_(new)_ipod.mp4"}));
+    EXPECT_EQ(Column(fcProgress), QStringList({"", "", ""}));
+    EXPECT_EQ(Checks(), QList<bool>({true, true, true}));
+    EXPECT_EQ(w.Files().Row(0)->Record().SourceFile, Source("clip.mov"));
+    EXPECT_EQ(w.Files().Row(0)->Record().ZoomMode, "lbox");
+    EXPECT_EQ(w.CCAVC->TasksCount(), 0); // the converter only probed
+    EXPECT_EQ(w.Files().SelectedRow(), w.Files().Row(0));
+    for (QToolButton* button : {w.btnStart, w.SpeedButton1, w.btnRemove, w.btnClear})
+        EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+
+    // A second Add of a listed file adds nothing; the first row is selected again.
+    w.lvFiles->setCurrentItem(w.Files().Row(2));
+    AddFiles({Source("a.mov"), Source("b.mov"), Source("c.mov")});
+    EXPECT_EQ(Column(fcDestination).mid(3), QStringList({"b_(new)_ipod.mp4", "c_(new)_ipod.mp4"}));
+    EXPECT_EQ(w.Files().SelectedRow(), w.Files().Row(0));
+
+    // A cancelled dialog changes nothing.
+    AddFiles({});
+    EXPECT_EQ(w.lvFiles->topLevelItemCount(), 5);
+}
+
+TEST_F(FileListTest, CheckCommandsAndMenuEnabling)
+{
+    TfrmMain& w = Open();
+    auto popupEnabled = [&] {
+        emit w.mnuListPopup->aboutToShow();
+        return QList<bool>{w.actPopupAdd->isEnabled(), w.actPopupRemove->isEnabled(), w.actPopupClear->isEnabled(),
+                           w.actPopupStart->isEnabled(), w.actCheckAll->isEnabled(), w.actCheck->isEnabled()};
+    };
+    EXPECT_EQ(popupEnabled(), QList<bool>({true, false, false, false, false, false}));
+
+    AddFiles({Source("a.mov"), Source("b.mov"), Source("c.mov")});
+    EXPECT_EQ(popupEnabled(), QList<bool>({true, true, true, true, true, true}));
+    w.lvFiles->clearSelection();
+    emit w.mnuEdit->aboutToShow();
+    EXPECT_FALSE(w.actReverseCheck->isEnabled());
+    EXPECT_EQ(popupEnabled(), QList<bool>({true, false, false, false, false, false}));
+
+    w.mnuUncheckAllClick();
+    EXPECT_EQ(Checks(), QList<bool>({false, false, false}));
+    w.lvFiles->setCurrentItem(w.Files().Row(1));
+    w.mnuCheckClick();
+    EXPECT_EQ(Checks(), QList<bool>({false, true, false}));
+    w.mnuReverseCheckClick();
+    EXPECT_EQ(Checks(), QList<bool>({true, false, true}));
+    w.mnuUncheckClick(); // the selected row only
+    w.mnuReverseCheckClick();
+    EXPECT_EQ(Checks(), QList<bool>({false, true, false}));
+    w.mnuCheckAllClick();
+    EXPECT_EQ(Checks(), QList<bool>({true, true, true}));
+
+    // Start with rows but none checked asks for a check mark and queues nothing.
+    w.mnuUncheckAllClick();
+    w.btnStart->click();
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    EXPECT_EQ(fakes.Messages->Shown[0].Text, "Please select a file by clicking the check box!");
+    EXPECT_EQ(fakes.Messages->Shown[0].Caption, "Warning");
+    EXPECT_EQ(w.CCAVC->TasksCount(), 0);
+    EXPECT_FALSE(w.Batch().Running());
+}
+
+// The list on its own view, with the preview's Stop counted.
+TEST_F(FileListTest, RemoveAndClearFollowTheSelection)
+{
+    TMediaConverter converter;
+    QTreeWidget view;
+    int stops = 0;
+    TFileListContext context;
+    context.Converter = &converter;
+    context.SettingsPath = [this] { return Settings().FileName(); };
+    context.FormatPath = [this] { return programDir.filePath("quobomovflvformat.ini"); };
+    context.Messages = fakes.Messages;
+    context.StopPreview = [&] { ++stops; };
+    TFileList list(&view, std::move(context));
+    list.Setup([] { return 0; });
+    EXPECT_EQ(view.columnCount(), 5);
+    EXPECT_EQ(view.headerItem()->text(fcDestination), "Destination File");
+    EXPECT_EQ(view.columnWidth(fcTrimmedLength), 90);
+
+    list.Clear(); // an empty list: nothing at all happens
+    EXPECT_EQ(stops, 0);
+    ASSERT_EQ(list.AddFiles({Source("a.mov"), Source("b.mov"), Source("c.mov")}), 3);
+
+    list.Remove(); // row 0 selected: the row now at 0 is selected
+    EXPECT_EQ(list.SelectedRow()->text(fcSource), Source("b.mov"));
+    view.setCurrentItem(list.Row(1));
+    list.Remove(); // the last row: the new last row is selected
+    EXPECT_EQ(list.SelectedRow()->text(fcSource), Source("b.mov"));
+    view.clearSelection();
+    list.Remove(); // no selection: nothing happens
+    EXPECT_EQ(list.RowCount(), 1);
+    view.setCurrentItem(list.Row(0));
+    list.Remove(); // the only row: the preview stops
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(stops, 1);
+
+    list.AddFiles({Source("a.mov"), Source("b.mov")});
+    list.Clear();
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(stops, 2);
+}
+
+TEST(ProgressTextTest, LabelsPercentAndPictureFit)
+{
+    const QString folder = "/media/clips/";
+    const QString fifty = folder + QString(50 - folder.size() - 4, u'x') + ".mov";
+    const QString fiftyOne = folder + QString(51 - folder.size() - 4, u'x') + ".mov";
+    ASSERT_EQ(fifty.size(), 50);
+    EXPECT_EQ(ShortSourceCaption(fifty), fifty);
+    EXPECT_EQ(ShortSourceCaption(fiftyOne), fiftyOne.left(44) + "...mov");
+    EXPECT_EQ(ShortSourceCaption("/a.b/" + QString(60, u'y')), ("/a.b/" + QString(60, u'y')).left(44) + "..");
+
+    auto percent = [](int64_t current, int64_t total) {
+        TProgressInfo info;
+        info.CurrentDuration = current;
+        info.TotalDuration = total;
+        return ProgressPercent(info);
+    };
+    EXPECT_EQ(percent(500000, 0), 0);
+    EXPECT_EQ(percent(500000, -1), 0);
+    EXPECT_EQ(percent(2999999, 3000000), 99);
+    EXPECT_EQ(percent(3100000, 3000000), 100);
+
+    // Wide pictures take the full width, tall ones the full height; the rest is centred.
+    // Halves round to even.
+    EXPECT_EQ(FitPicture({640, 360}, {389, 210}), QRect(8, 0, 373, 210));
+    EXPECT_EQ(FitPicture({320, 240}, {389, 210}), QRect(54, 0, 280, 210));
+    EXPECT_EQ(FitPicture({778, 210}, {389, 210}), QRect(0, 52, 389, 105));
+
+    EXPECT_EQ(ColorFromBGR(16180962), QColor(0xE2, 0xE6, 0xF6));
+    EXPECT_EQ(filerows::OddRowColor(6), QColor(0xE1, 0xF0, 0xF7));
+    EXPECT_EQ(filerows::OddRowColor(-1), ColorFromBGR(15461355));
+    EXPECT_EQ(LengthText(-1), "N/A");
+    EXPECT_EQ(LengthText(2999999), "2");
+}
+
+} // namespace
