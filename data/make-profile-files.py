@@ -243,10 +243,11 @@ COMMON = {
          prof("wmv", "null", video("WMV2,WMV1", SZ_HD, "1280x720", BR_HD, "5000", FR, "29.97"), wma("192")),
          prof("mp4", "null", video("MPEG-4,H264", SZ_HD, "1280x720", BR_HD, "5000", FR, "29.97"), aac("192")),
          prof("avi", "avi", video("XVID,MPEG-4", SZ_HD, "1280x720", BR_HD, "5000", FR, "29.97"), avi_audio("192")),
+         # MPEG-2 video always runs under the DVD target, whose rate ceiling is 9000 kbit/s.
          prof("mpg", "vob", video("MPEG2VIDEO", "1280x720,1440x1080,1920x1080", "1920x1080", "6000,8000,10000,15000",
-                                  "10000", FR_MPEG, "29.97"), ac3_mp2("384")),
+                                  "8000", FR_MPEG, "29.97"), ac3_mp2("384")),
          prof("ts", "mpegts", video("MPEG2VIDEO,H264", "1280x720,1440x1080,1920x1080", "1920x1080",
-                                    "6000,8000,10000,15000", "10000", FR_MPEG, "29.97"), ac3_mp2("384"),
+                                    "6000,8000,10000,15000", "8000", FR_MPEG, "29.97"), ac3_mp2("384"),
               h264_extras(40, "10000", 1))],
     22: [prof("mpg", "ntsc-dvd", video("MPEG2VIDEO", "720x480,704x480,352x480,352x240", "720x480",
                                        "4000,5000,6000,8000", "6000", "29.97", "29.97"), ac3_mp2("192")),
