@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+// Every shipped profile converts a small generated source, and the output is what the
+// profile's seeded defaults promise, as an independent reader sees it.
+#include "app/IniFile.h"
+#include "engine/MediaConverter.h"
+#include "engine/libs/EntryPoints.h"
+#include "engine/libs/FFmpegLoader.h"
+#include "jobs/BatchBuilder.h"
+#include "profiles/ProfileFile.h"
+#include "support/FakePlatform.h"
+#include "support/MediaOracle.h"
+#include "support/TestMedia.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+struct TProfileCase {
+    std::string File; // profile parameter file
+    int Code;
+};
+
+void PrintTo(const TProfileCase& c, std::ostream* os)
+{
+    *os << c.File << " code " << c.Code;
+}
+
+std::vector<TProfileCase> ProfileCases(const std::string& file)
+{
+    std::vector<TProfileCase> cases;
+    std::ifstream in(std::string(QUOBO_DATA_DIR "/") + file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("[formatInfo", 0) == 0)
+            cases.push_back({file, std::stoi(line.substr(11))});
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TProfileCase>& info)
+{
+    return (info.param.File.find("movflv") != std::string::npos ? "movflv_" : "video_") + std::to_string(info.param.Code);
+}
+
+// The name a reader gives the codec an encoder writes.
+std::string CodecOfEncoder(std::string encoder)
+{
+    static const std::map<std::string, std::string> aliases = {
+        {"libfaac", "aac"}, {"libflac", "flac"}, {"vorbis", "libvorbis"}};
+    if (auto it = aliases.find(encoder); it != aliases.end())
+        encoder = it->second;
+    const AVCodec* codec = lav::avcodec_find_encoder_by_name(encoder.c_str());
+    return codec ? lav::avcodec_get_name(codec->id) : "<no encoder " + encoder + ">";
+}
+
+// What a reader calls the container of each output extension.
+std::string ContainerOfExtension(const QString& ext)
+{
+    static const std::map<QString, std::string> containers = {
+        {"mp4", "mp4"}, {"m4a", "mp4"}, {"3gp", "3gp"}, {"3g2", "3g2"}, {"mov", "mov"}, {"avi", "avi"},
+        {"wmv", "asf"}, {"wma", "asf"}, {"mpg", "mpeg"}, {"vob", "mpeg"}, {"dv", "dv"}, {"flv", "flv"},
+        {"wav", "wav"}, {"ogg", "ogg"}, {"mp3", "mp3"}, {"ac3", "ac3"}, {"aac", "aac"}, {"ts", "mpegts"},
+        {"swf", "swf"}, {"mkv", "matroska"}, {"mp2", "mp3"}, {"flac", "flac"}};
+    const auto it = containers.find(ext.toLower());
+    return it == containers.end() ? "<unknown " + ext.toStdString() + ">" : it->second;
+}
+
+class ShippedProfilesConvertTest : public ::testing::TestWithParam<TProfileCase> {
+protected:
+    static inline QTemporaryDir* sourceDir = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError();
+        sourceDir = new QTemporaryDir;
+        testmedia::WriteMediaFile(sourceDir->filePath("clip.mov"), testmedia::VideoWithTone("mov", "mpeg4", "aac"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete sourceDir;
+        sourceDir = nullptr;
+    }
+};
+
+TEST_P(ShippedProfilesConvertTest, ConvertsToWhatTheProfilePromises)
+{
+    const TProfileCase& param = GetParam();
+    QTemporaryDir work;
+    const QString code = QString::number(param.Code);
+    TIniFile settings(work.filePath("settings.ini"));
+    settings.WriteString("settings", "FormatCode", code);
+    settings.WriteString("settings", "OutPutDir", work.filePath("out"));
+    const TIniFile profiles(QStringLiteral(QUOBO_DATA_DIR "/") + QString::fromStdString(param.File));
+    TFakeMessageBoxes messages;
+    TMediaConverter converter;
+    TTerminateInfo ended;
+    converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
+        if (info.TaskIndex >= 0)
+            ended = info;
+    };
+
+    TlvFilesRecord record;
+    record.SourceFile = sourceDir->filePath("clip.mov");
+    TBatchBuilder builder(converter, settings, profiles, messages);
+    const TBatchBuilder::TResult batch = builder.Build({{0, &record, true}});
+    ASSERT_EQ(batch.Jobs.size(), 1u) << (batch.Skipped.empty() ? "" : batch.Skipped[0].Error.toStdString());
+    EXPECT_TRUE(messages.Shown.empty()) << messages.Shown[0].Text.toStdString();
+    converter.StartTask(0);
+    ASSERT_TRUE(ended.Finished) << ended.ExceptionMsg;
+
+    // The promise: the seeded defaults of the profile.
+    const QString section = FormatSection(code);
+    const std::string videoEncoder = settings.ReadString(section, "paraVideoEncoder", "").toStdString();
+    const std::string audioEncoder = settings.ReadString(section, "paraAudioEncoder", "").toStdString();
+    const QString size = settings.ReadString(section, "paraVideoSize", "as source");
+    const QString output = batch.Jobs[0].Output;
+    EXPECT_TRUE(output.endsWith(u'.' + TProfileFile(profiles.FileName(), code).FileExt()));
+
+    const oracle::TFile file = oracle::Probe(output);
+    ASSERT_TRUE(file.Ok) << file.Error;
+    EXPECT_NE(file.Format.find(ContainerOfExtension(QFileInfo(output).suffix())), std::string::npos) << file.Format;
+    if (file.Duration >= 0) {
+        EXPECT_NEAR(file.Duration, 1.0, 0.35);
+    } else {
+        // A container that does not tell its length (Flash): count the pictures.
+        const oracle::TFile counted = oracle::Probe(output, true);
+        ASSERT_NE(counted.First("video"), nullptr);
+        EXPECT_NEAR(double(counted.First("video")->Frames) / counted.First("video")->FrameRate, 1.0, 0.35);
+    }
+
+    const oracle::TStream* video = file.First("video");
+    if (videoEncoder.empty()) {
+        EXPECT_EQ(video, nullptr);
+    } else {
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->Codec, CodecOfEncoder(videoEncoder));
+        static const QRegularExpression sizeText("^(\\d+)x(\\d+)$");
+        const QRegularExpressionMatch match = sizeText.match(size);
+        const int width = match.hasMatch() ? match.captured(1).toInt() : 160;
+        const int height = match.hasMatch() ? match.captured(2).toInt() : 120;
+        EXPECT_EQ(QSize(video->Width, video->Height), QSize(width, height)) << size.toStdString();
+    }
+    const oracle::TStream* audio = file.First("audio");
+    if (audioEncoder.empty()) {
+        EXPECT_EQ(audio, nullptr);
+    } else {
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->Codec, CodecOfEncoder(audioEncoder));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MovFlv, ShippedProfilesConvertTest,
+                         ::testing::ValuesIn(ProfileCases("quobomovflvformat.ini")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Video, ShippedProfilesConvertTest,
+                         ::testing::ValuesIn(ProfileCases("quobovideoformat.ini")), CaseName);
+
+} // namespace
