@@ -5,6 +5,7 @@
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,6 +102,48 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
         EXPECT_EQ(tool.exitCode(), k.Status);
         EXPECT_TRUE(QString(tool.readAllStandardError()).contains(k.Message));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConvertToolTest, ProfileModeConvertsEachFileAndReportsEach)
+{
+    // Two sources with the same base name, and one that does not exist.
+    QDir().mkpath(dir.filePath("a"));
+    QDir().mkpath(dir.filePath("b"));
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+    testmedia::WriteMediaFile(dir.filePath("a/clip.mp4"), spec);
+    testmedia::WriteMediaFile(dir.filePath("b/clip.mp4"), spec);
+    const QString outdir = dir.filePath("out");
+    QProcess tool;
+    // Profile 0 of the edition in effect is FLV; a settings file that does not exist yet
+    // means the profile's own defaults.
+    Start(tool, {"--profile", "0", "--outdir", outdir, "--settings", dir.filePath("none.ini"),
+                 dir.filePath("a/clip.mp4"), dir.filePath("b/clip.mp4"), dir.filePath("missing.mov")});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    const QString out = tool.readAllStandardOutput();
+    EXPECT_EQ(tool.exitCode(), 1) << "one file could not be converted";
+    EXPECT_TRUE(out.contains(dir.filePath("a/clip.mp4") + " -> done: " + outdir + "/clip_(new).flv")) << out.toStdString();
+    EXPECT_TRUE(out.contains(dir.filePath("b/clip.mp4") + " -> done: " + outdir + "/clip_(new_1).flv")) << out.toStdString();
+    EXPECT_TRUE(out.contains(dir.filePath("missing.mov") + " -> failed: ")) << out.toStdString();
+    for (const char* name : {"out/clip_(new).flv", "out/clip_(new_1).flv"}) {
+        const oracle::TFile file = oracle::Probe(dir.filePath(name));
+        ASSERT_TRUE(file.Ok) << name << file.Error;
+        EXPECT_NE(file.Format.find("flv"), std::string::npos);
+        ASSERT_NE(file.First("video"), nullptr);
+        EXPECT_EQ(file.First("video")->Codec, "flv1");
+        ASSERT_NE(file.First("audio"), nullptr);
+        EXPECT_EQ(file.First("audio")->Codec, "mp3");
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.ini"))) << "the user's settings are only read";
+
+    QProcess unknown;
+    Start(unknown, {"--profile", "99999", dir.filePath("a/clip.mp4")});
+    ASSERT_TRUE(unknown.waitForFinished(60000));
+    EXPECT_EQ(unknown.exitCode(), 2);
+    EXPECT_TRUE(QString(unknown.readAllStandardError()).contains("profile 99999 does not exist"));
 }
 
 } // namespace
