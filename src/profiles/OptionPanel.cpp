@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -175,8 +176,15 @@ void TOptionPanel::LoadProfilePanel()
     FillList(m_c.cmbChannel, profile.Choices(pk::kChannel));
     FillList(m_c.cmbVolume, profile.Choices(pk::kVolume));
 
-    const TIniFile settings = Settings();
+    // A profile the user never adjusted shows the choices a conversion with it would use:
+    // its own defaults, seeded into a scratch copy (showing writes nothing to the settings).
+    TIniFile settings = Settings();
     const QString section = Section();
+    QTemporaryDir scratch;
+    if (!settings.SectionExists(section) && scratch.isValid()) {
+        settings = TIniFile(scratch.filePath(QStringLiteral("defaults.ini")));
+        WriteProfileDefaults(settings, m_context.FormatPath(), m_context.CurrentCode());
+    }
     const QString zoom = settings.ReadString(section, pk::kParaZoom, QStringLiteral("full"));
     if (zoom != pk::kNull && !zoom.isEmpty()) {
         m_c.cmbZoom->clear();

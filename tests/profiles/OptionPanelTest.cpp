@@ -121,21 +121,29 @@ protected:
 
 TEST_F(OptionPanelTest, FreshSettingsShowTheDefaultsAndWriteNothing)
 {
+    // A profile the user never adjusted shows its own defaults: what "Default" would store
+    // and what a conversion with it uses.
     panel->LoadProfilePanel();
     EXPECT_EQ(Entries(c.cmbVideoSize), (QStringList{"as source", "320x240", "640x480", ""}));
-    EXPECT_EQ(c.cmbVideoSize->currentText(), "320x240");
-    EXPECT_EQ(c.cmbVideoBitRate->currentText(), "768");
-    EXPECT_EQ(c.cmbSamplerate->currentText(), "44100");
-    EXPECT_EQ(c.cmbAudioBitRate->currentText(), "96");
     EXPECT_EQ(Entries(c.cmbZoom), (QStringList{"Full Screen", "Letter Box", "Pan and Scan"}));
     EXPECT_EQ(c.cmbZoom->currentIndex(), 0);
-    for (QComboBox* pick : {c.cmbFrameRate, c.cmbVideoEncoder, c.cmbChannel, c.cmbVolume, c.cmbAudioEncoder})
-        EXPECT_EQ(pick->currentIndex(), 0) << pick->objectName().toStdString();
+    const QList<QComboBox*> lists{c.cmbVideoSize, c.cmbVideoBitRate, c.cmbSamplerate, c.cmbAudioBitRate,
+                                  c.cmbFrameRate, c.cmbVideoEncoder, c.cmbChannel, c.cmbVolume, c.cmbAudioEncoder};
+    QStringList shown;
+    for (QComboBox* combo : lists)
+        shown << combo->currentText();
     for (QComboBox* combo : {c.cmbVideoSize, c.cmbVideoEncoder, c.cmbAudioBitRate, c.cmbVolume})
         EXPECT_TRUE(combo->isEnabled());
     EXPECT_GE(c.cmbVolume->maxVisibleItems(), 4);
     EXPECT_FALSE(QFile::exists(dir.filePath("settings.ini")));
     EXPECT_TRUE(fakes.Messages->Shown.empty());
+
+    panel->ResetToProfileDefaults();
+    panel->LoadProfilePanel();
+    QStringList stored;
+    for (QComboBox* combo : lists)
+        stored << combo->currentText();
+    EXPECT_EQ(shown, stored);
 }
 
 TEST_F(OptionPanelTest, StoredValuesAreSelectedOrTyped)
