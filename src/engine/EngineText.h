@@ -2,11 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include <cstdarg>
-#include <string>
+#include "engine/libs/Format.h"
 
-// printf-style formatting into a std::string.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#include <cstdint>
+#include <string>
 
 // The user-facing text of a library result code: the fixed texts for the common codes,
 // the library's own description for the rest.

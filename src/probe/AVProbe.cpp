@@ -5,6 +5,7 @@
 #include "engine/libs/AVResources.h"
 #include "engine/libs/EntryPoints.h"
 #include "engine/libs/FFmpegException.h"
+#include "engine/libs/Format.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "engine/libs/MainThread.h"
@@ -27,21 +28,6 @@ constexpr int kLevelError = AV_LOG_ERROR;     // 16
 constexpr int kLevelWarning = AV_LOG_WARNING; // 24
 constexpr char kNotLoaded[] = "file not loaded.";
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-    va_end(args);
-    return text;
-}
 
 std::string Trim(const std::string& text)
 {
@@ -101,9 +87,9 @@ std::string CodecDescription(const AVCodecParameters* parameters)
     for (int shift = 0; shift < 32; shift += 8)
         printable = printable && ((tag >> shift) & 0xFF) >= 32 && ((tag >> shift) & 0xFF) <= 126;
     if (printable)
-        return Printf("%c%c%c%c / 0x%04X", tag & 0xFF, (tag >> 8) & 0xFF, (tag >> 16) & 0xFF,
+        return Format("%c%c%c%c / 0x%04X", tag & 0xFF, (tag >> 8) & 0xFF, (tag >> 16) & 0xFF,
                       (tag >> 24) & 0xFF, tag);
-    return Printf("0x%04x", tag);
+    return Format("0x%04x", tag);
 }
 
 void AppendLine(std::string& text, const std::string& line)
@@ -122,14 +108,14 @@ void AppendMetadata(std::string& text, const AVDictionary* metadata, const std::
     while ((entry = lav::av_dict_get(metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
         if (std::string(entry->key) == "language")
             continue;
-        AppendLine(text, Printf("%s  %-16s: %s", prefix.c_str(),
+        AppendLine(text, Format("%s  %-16s: %s", prefix.c_str(),
                                 MetadataDisplayKey(entry->key).c_str(), entry->value));
     }
 }
 
 std::string SecondsAndMicroseconds(std::int64_t microseconds)
 {
-    return Printf("%" PRId64 ".%.6d", microseconds / 1000000,
+    return Format("%" PRId64 ".%.6d", microseconds / 1000000,
                   static_cast<int>(std::llabs(microseconds % 1000000)));
 }
 
@@ -343,11 +329,11 @@ int TCustomAVProbe::StreamFor(int index, AVMediaType type, const char* noneText,
             return -1;
         }
     } else if (index >= m_streamCount) {
-        ReportError(kLevelError, Printf("stream index #%d is invalid.", index));
+        ReportError(kLevelError, Format("stream index #%d is invalid.", index));
         return -1;
     }
     if (m_context->streams[index]->codecpar->codec_type != type) {
-        ReportError(kLevelError, Printf("stream #%d is not %s stream.", index, kindText));
+        ReportError(kLevelError, Format("stream #%d is not %s stream.", index, kindText));
         return -1;
     }
     return index;
@@ -410,7 +396,7 @@ bool TCustomAVProbe::IsAudioStream(int index)
     if (!RequireContext())
         return false;
     if (index < 0 || index >= m_streamCount) {
-        ReportError(kLevelError, Printf("stream index #%d is invalid.", index));
+        ReportError(kLevelError, Format("stream index #%d is invalid.", index));
         return false;
     }
     return m_context->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
@@ -421,7 +407,7 @@ bool TCustomAVProbe::IsVideoStream(int index)
     if (!RequireContext())
         return false;
     if (index < 0 || index >= m_streamCount) {
-        ReportError(kLevelError, Printf("stream index #%d is invalid.", index));
+        ReportError(kLevelError, Format("stream index #%d is invalid.", index));
         return false;
     }
     return m_context->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
@@ -431,9 +417,9 @@ std::string TCustomAVProbe::StreamLine(int index) const
 {
     AVStream* stream = m_context->streams[index];
     const AVCodecParameters* parameters = stream->codecpar;
-    std::string line = Printf("Stream #%d", index);
+    std::string line = Format("Stream #%d", index);
     if (m_context->iformat != nullptr && (m_context->iformat->flags & AVFMT_SHOW_IDS))
-        line += Printf("[0x%x]", stream->id);
+        line += Format("[0x%x]", stream->id);
     const std::string language = MetadataValue(stream->metadata, "language");
     if (!language.empty())
         line += "(" + language + ")";
@@ -441,7 +427,7 @@ std::string TCustomAVProbe::StreamLine(int index) const
     std::int64_t divisor = lav::av_gcd(timeBase.num, timeBase.den);
     if (divisor == 0)
         divisor = 1;
-    line += Printf(", %d/%d", static_cast<int>(timeBase.num / divisor),
+    line += Format(", %d/%d", static_cast<int>(timeBase.num / divisor),
                    static_cast<int>(timeBase.den / divisor));
 
     char summary[256] = {};
@@ -457,7 +443,7 @@ std::string TCustomAVProbe::StreamLine(int index) const
         lav::av_reduce(&display.num, &display.den,
                        static_cast<std::int64_t>(parameters->width) * sample.num,
                        static_cast<std::int64_t>(parameters->height) * sample.den, 1024 * 1024);
-        line = Printf("%s, PAR %d:%d DAR %d:%d", line.c_str(), sample.num, sample.den,
+        line = Format("%s, PAR %d:%d DAR %d:%d", line.c_str(), sample.num, sample.den,
                       display.num, display.den);
     }
     if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) {
@@ -500,7 +486,7 @@ std::string TCustomAVProbe::GetInfoText()
     if (info.StartTime >= 0)
         AppendLine(text, "StartTime: " + SecondsAndMicroseconds(info.StartTime));
     AppendLine(text, info.BitRate < 1 ? std::string("Bit Rate: N/A")
-                                      : Printf("Bit Rate: %d kb/s", info.BitRate / 1000));
+                                      : Format("Bit Rate: %d kb/s", info.BitRate / 1000));
     if (info.Timestamp > 0)
         AppendLine(text, "Time Stamp: " + LocalStandardTime(info.Timestamp));
     AppendMetadata(text, m_context->metadata, "");
@@ -508,7 +494,7 @@ std::string TCustomAVProbe::GetInfoText()
     std::vector<bool> shown(m_context->nb_streams, false);
     for (unsigned p = 0; p < m_context->nb_programs; ++p) {
         const AVProgram* program = m_context->programs[p];
-        AppendLine(text, Printf("Program %d %s@%s", program->id,
+        AppendLine(text, Format("Program %d %s@%s", program->id,
                                 MetadataValue(program->metadata, "provider_name", "N/A").c_str(),
                                 MetadataValue(program->metadata, "name", "N/A").c_str()));
         AppendMetadata(text, program->metadata, "  ");

@@ -4,27 +4,19 @@
 
 #include "engine/libs/AVError.h"
 #include "engine/libs/AVHeaders.h"
+#include "engine/libs/Format.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-namespace {
-std::string Printf(const char* format, auto... args)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-} // namespace
-
 std::string FormatDuration(std::int64_t t)
 {
     if (t == AV_NOPTS_VALUE)
         return "N/A";
     const std::int64_t seconds = t / 1000000;
-    return Printf("%.2lld:%.2d:%.2d.%.3d", static_cast<long long>(seconds / 60 / 60),
+    return Format("%.2lld:%.2d:%.2d.%.3d", static_cast<long long>(seconds / 60 / 60),
                   static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
                   static_cast<int>(t % 1000000 * 1000 / 1000000));
 }
@@ -32,22 +24,22 @@ std::string FormatDuration(std::int64_t t)
 std::string FormatFileSize(std::int64_t bytes)
 {
     if (bytes > 1073741824)
-        return Printf("%.2f GB", bytes / 1073741824.0);
+        return Format("%.2f GB", bytes / 1073741824.0);
     if (bytes > 1048576)
-        return Printf("%.2f MB", bytes / 1048576.0);
+        return Format("%.2f MB", bytes / 1048576.0);
     if (bytes > 1024)
-        return Printf("%.2f KB", bytes / 1024.0);
-    return Printf("%lld Byte", static_cast<long long>(bytes));
+        return Format("%.2f KB", bytes / 1024.0);
+    return Format("%lld Byte", static_cast<long long>(bytes));
 }
 
 std::string FormatRate(double value, const std::string& unit)
 {
     const auto v = static_cast<long long>(std::nearbyint(value * 100));
     if (v % 100 != 0)
-        return Printf(", %3.2f ", value) + unit;
+        return Format(", %3.2f ", value) + unit;
     if (v % 100000 != 0)
-        return Printf(", %1.0f ", value) + unit;
-    return Printf(", %1.0fk ", value / 1000) + unit;
+        return Format(", %1.0f ", value) + unit;
+    return Format(", %1.0fk ", value / 1000) + unit;
 }
 
 std::string OpenErrorText(int code)

@@ -4,6 +4,7 @@
 
 #include "engine/libs/EntryPoints.h"
 #include "engine/libs/FFmpegException.h"
+#include "engine/libs/Format.h"
 #include "engine/libs/MainThread.h"
 
 #include <algorithm>
@@ -161,13 +162,7 @@ void TFFLogger::LogFmt(TFFBaseComponent* sender, TLogLevel level, const char* fo
         return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    const std::string text = VFormat(format, args);
     va_end(args);
     Deliver(sender, CurrentThreadId(), level, text);
 }
