@@ -5,12 +5,10 @@
 // second and wall time. Usage: quobo-bench WORKDIR [SOURCE]
 // Without SOURCE, a 720p 30 fps 20 s H.264/AAC source is generated in WORKDIR first.
 
+#include "BenchSource.h"
 #include "engine/FFmpegJob.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "support/TestMedia.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <chrono>
 #include <cstdio>
@@ -52,28 +50,10 @@ std::vector<TBenchJob> Jobs()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: quobo-bench WORKDIR [SOURCE]\n");
-        return 2;
-    }
-    if (!testmedia::RequireConverterLibraries()) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
-    const QDir work(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(work.path());
-    QString source = argc > 2 ? QString::fromLocal8Bit(argv[2]) : work.filePath("bench-source.mp4");
-    if (!QFile::exists(source)) {
-        std::printf("generating %s (720p 30 fps 20 s H.264/AAC)...\n", qPrintable(source));
-        std::fflush(stdout);
-        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "libx264", "aac");
-        spec.Video->Width = 1280;
-        spec.Video->Height = 720;
-        spec.Video->RateNum = 30;
-        spec.Video->Frames = 600;
-        spec.Audio->Seconds = 20;
-        testmedia::WriteMediaFile(source, spec);
-    }
+    QDir work;
+    const QString source = PrepareBenchSource(argc, argv, "quobo-bench", work);
+    if (source.isEmpty())
+        return argc < 2 ? 2 : 1;
     std::printf("%-24s %8s %8s %10s\n", "job", "frames", "fps", "wall s");
     int failures = 0;
     const QString only = qEnvironmentVariable("BENCH_ONLY"); // run only jobs whose name contains it

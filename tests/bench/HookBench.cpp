@@ -6,13 +6,11 @@
 // frame. Usage: quobo-bench-hook WORKDIR [SOURCE]
 // Without SOURCE, WORKDIR/bench-source.mp4 is used, generated first (720p) when missing.
 
+#include "BenchSource.h"
 #include "engine/MediaConverter.h"
 #include "engine/PictureConverter.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "support/TestMedia.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <chrono>
 #include <cstdio>
@@ -82,28 +80,10 @@ double RoundTripMilliseconds()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: quobo-bench-hook WORKDIR [SOURCE]\n");
-        return 2;
-    }
-    if (!testmedia::RequireConverterLibraries()) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
-    const QDir work(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(work.path());
-    const QString source = argc > 2 ? QString::fromLocal8Bit(argv[2]) : work.filePath("bench-source.mp4");
-    if (!QFile::exists(source)) {
-        std::printf("generating %s (720p 30 fps 10 s H.264/AAC)...\n", qPrintable(source));
-        std::fflush(stdout);
-        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "libx264", "aac");
-        spec.Video->Width = 1280;
-        spec.Video->Height = 720;
-        spec.Video->RateNum = 30;
-        spec.Video->Frames = 300;
-        spec.Audio->Seconds = 10;
-        testmedia::WriteMediaFile(source, spec);
-    }
+    QDir work;
+    const QString source = PrepareBenchSource(argc, argv, "quobo-bench-hook", work);
+    if (source.isEmpty())
+        return argc < 2 ? 2 : 1;
 
     std::printf("\nframe hook (every 720p frame through the 24-bit bitmap and back):\n");
     std::printf("round trip alone: %.2f ms per frame\n", RoundTripMilliseconds());
