@@ -1,0 +1,399 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+//
+// Preparing a run: the source of every output stream, stream copy or encoding, encoders and
+// decoders opened, bitstream filters, the headers written, and the stream-mapping report.
+
+#include "engine/EngineText.h"
+#include "engine/FFmpegJob.h"
+#include "engine/JobTables.h"
+#include "engine/libs/FFmpegException.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "engine/libs/MainThread.h"
+
+#include <cstdio>
+#include <cstring>
+
+void TCustomFFmpeg::DumpMapping()
+{
+    const TOptionState& o = Options.State;
+    for (size_t i = 0; i < m_outputs.size(); ++i)
+        lav::av_dump_format(m_outputs[i]->Ctx, static_cast<int>(i), m_outputs[i]->Name.c_str(), 1);
+    if (o.Verbose < 0)
+        return;
+    FFLogger().Log(this, TLogLevel::llVerbose, "Stream mapping:");
+    for (const auto& out : m_outputs)
+        for (const TOutputStream& ost : out->Streams) {
+            if (!ost.Source)
+                continue;
+            FFLogger().LogFmt(this, TLogLevel::llVerbose, "  Stream #%d.%d -> #%d.%d (%s)",
+                              ost.Source->FileIndex, ost.Source->StreamIndex, ost.FileIndex, ost.Index,
+                              MediaTypeName(ost.Type));
+            if (ost.Sync != ost.Source)
+                FFLogger().LogFmt(this, TLogLevel::llVerbose, " [sync #%d.%d (%s)]", ost.Sync->FileIndex,
+                                  ost.Sync->StreamIndex, MediaTypeName(ost.Sync->St->codecpar->codec_type));
+        }
+}
+
+void TCustomFFmpeg::PrepareRun()
+{
+    TOptionState& o = Options.State;
+    const int64_t now = WallClockMicroseconds();
+    for (auto& file : m_inputs) {
+        file->Eof = false;
+        for (TInputStream& ist : file->Streams) {
+            ist.Discard = true;
+            ist.DecodingNeeded = false;
+            ist.NextPts = AV_NOPTS_VALUE;
+            ist.Pts = 0;
+            ist.IsStart = true;
+            ist.PastRecordingTime = false;
+            ist.StartWallClock = now;
+        }
+    }
+
+    int streamCount = 0;
+    for (size_t i = 0; i < m_outputs.size(); ++i) {
+        if (m_outputs[i]->Streams.empty()) {
+            lav::av_dump_format(m_outputs[i]->Ctx, static_cast<int>(i), m_outputs[i]->Name.c_str(), 1);
+            throw FFmpegException(Format("Output file #%d does not contain any stream", static_cast<int>(i)));
+        }
+        streamCount += static_cast<int>(m_outputs[i]->Streams.size());
+    }
+    if (!o.StreamMaps.empty() && static_cast<int>(o.StreamMaps.size()) != streamCount)
+        throw FFmpegException("Number of stream maps must match number of output streams");
+    auto inputStream = [this](int file, int stream) -> TInputStream* {
+        if (file < 0 || file >= InputCount() || stream < 0
+            || stream >= static_cast<int>(m_inputs[file]->Streams.size()))
+            return nullptr;
+        return &m_inputs[file]->Streams[stream];
+    };
+    for (const TStreamMap& map : o.StreamMaps) {
+        if (!inputStream(map.File, map.Stream))
+            throw FFmpegException(Format("Could not find input stream #%d.%d", map.File, map.Stream));
+        if (!inputStream(map.SyncFile, map.SyncStream))
+            throw FFmpegException(Format("Could not find sync stream #%d.%d", map.SyncFile, map.SyncStream));
+    }
+
+    // The source of every output stream.
+    size_t mapIndex = 0;
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams) {
+            TInputStream* source = nullptr;
+            TInputStream* sync = nullptr;
+            if (!o.StreamMaps.empty()) {
+                const TStreamMap& map = o.StreamMaps[mapIndex++];
+                source = inputStream(map.File, map.Stream);
+                sync = inputStream(map.SyncFile, map.SyncStream);
+                if (source->St->codecpar->codec_type != ost.Type) {
+                    DumpMapping();
+                    throw FFmpegException(Format("Codec type mismatch for mapping #%d.%d (%s) -> #%d.%d (%s)",
+                                                 map.File, map.Stream,
+                                                 MediaTypeName(source->St->codecpar->codec_type), ost.FileIndex,
+                                                 ost.Index, MediaTypeName(ost.Type)));
+                }
+            } else {
+                // The library's own choice of a file's best stream of that kind comes first.
+                int bestScore = -1;
+                TInputStream* last = nullptr;
+                for (auto& file : m_inputs) {
+                    const int best = lav::av_find_best_stream(file->Ctx.get(), ost.Type, -1, -1, nullptr, 0);
+                    for (TInputStream& ist : file->Streams) {
+                        if (ist.St->codecpar->codec_type != ost.Type || ist.St->discard == AVDISCARD_ALL)
+                            continue;
+                        last = &ist;
+                        if (!ist.Discard)
+                            continue;
+                        const int score = ist.StreamIndex == best ? 1 : 0;
+                        if (score > bestScore) {
+                            bestScore = score;
+                            source = &ist;
+                        }
+                    }
+                }
+                if (!source && !o.ProgramId)
+                    source = last;
+                if (!source) {
+                    DumpMapping();
+                    throw FFmpegException(Format("Could not find input stream matching output stream #%d.%d (%s)",
+                                                 ost.FileIndex, ost.Index, MediaTypeName(ost.Type)));
+                }
+            }
+            source->Discard = false;
+            ost.Source = source;
+            ost.Sync = sync ? sync : source;
+        }
+
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams) {
+            lav::av_dict_copy(&ost.St->metadata, ost.Source->St->metadata, AV_DICT_DONT_OVERWRITE);
+            ost.St->disposition = ost.Source->St->disposition;
+            if (ost.StreamCopy)
+                SetUpStreamCopy(ost);
+            else
+                SetUpEncoding(ost);
+        }
+
+    OpenEncoders();
+    OpenDecoders();
+
+    for (auto& file : m_inputs)
+        for (TInputStream& ist : file->Streams) {
+            const AVRational rate = ist.St->avg_frame_rate;
+            if (rate.num && rate.den && ist.St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                ist.Pts = -lav::av_rescale_q(ist.St->codecpar->video_delay, {rate.den, rate.num}, AV_TIME_BASE_Q);
+            else
+                ist.Pts = 0;
+            ist.NextPts = AV_NOPTS_VALUE;
+            ist.IsStart = true;
+        }
+
+    for (const TMetaDataMap& map : o.MetaDataMaps) {
+        if (map.OutFile < 0 || map.OutFile >= OutputCount()) {
+            DumpMapping();
+            throw FFmpegException(Format("Invalid output file index %d map_meta_data(%d,%d)", map.OutFile,
+                                         map.OutFile, map.InFile));
+        }
+        if (map.InFile < 0 || map.InFile >= InputCount()) {
+            DumpMapping();
+            throw FFmpegException(Format("Invalid input file index %d map_meta_data(%d,%d)", map.InFile,
+                                         map.OutFile, map.InFile));
+        }
+        lav::av_dict_copy(&m_outputs[map.OutFile]->Ctx->metadata, m_inputs[map.InFile]->Ctx->metadata,
+                          AV_DICT_DONT_OVERWRITE);
+    }
+
+    WriteHeaders();
+    DumpMapping();
+}
+
+void TCustomFFmpeg::SetUpStreamCopy(TOutputStream& ost)
+{
+    const TOptionState& o = Options.State;
+    const AVCodecParameters* in = ost.Source->St->codecpar;
+    AVCodecParameters* par = ost.St->codecpar;
+    const uint32_t tag = par->codec_tag;
+    const AVRational sar = par->sample_aspect_ratio;
+    if (in->extradata_size > INT32_MAX - 8)
+        throw FFmpegException("icodec.extradata_size is invalid (too large)");
+    if (lav::avcodec_parameters_copy(par, in) < 0)
+        throw FFmpegException("av_mallocz fail");
+    const AVOutputFormat* format = m_outputs[ost.FileIndex]->Ctx->oformat;
+    // The muxer picks its own tag unless one was asked for or the format has no tag table.
+    par->codec_tag = tag ? tag : (format->codec_tag ? 0 : in->codec_tag);
+    ost.St->time_base = ost.Source->St->time_base;
+    switch (in->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        if (Callbacks.VideoFrame)
+            throw FFmpegException("-vcodec copy and CustomHook are incompatible (frames are not decoded)");
+        if (!o.VideoHooks.empty())
+            throw FFmpegException("-vcodec copy and -vhook are incompatible (frames are not decoded)");
+        if (PreviewOn())
+            throw FFmpegException("-vcodec copy and PostHooks are incompatible (frames are not decoded)");
+        if (sar.num) {
+            par->sample_aspect_ratio = sar;
+            ost.St->sample_aspect_ratio = sar;
+        }
+        break;
+    case AVMEDIA_TYPE_AUDIO:
+        if (o.AudioVolume != 256)
+            throw FFmpegException("-acodec copy and -vol are incompatible (frames are not decoded)");
+        if ((par->block_align == 1 && par->codec_id == AV_CODEC_ID_MP3) || par->codec_id == AV_CODEC_ID_AC3)
+            par->block_align = 0;
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        break;
+    default:
+        throw FFmpegException("invalid codec_type of output stream");
+    }
+    ost.EncodingNeeded = false;
+}
+
+void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
+{
+    const TOptionState& o = Options.State;
+    AVCodecContext* enc = ost.Enc.get();
+    switch (ost.Type) {
+    case AVMEDIA_TYPE_AUDIO:
+        break;
+    case AVMEDIA_TYPE_VIDEO: {
+        if (enc->pix_fmt == AV_PIX_FMT_NONE)
+            throw FFmpegException("Video pixel format is unknown, stream cannot be encoded");
+        const AVCodecParameters* in = ost.Source->St->codecpar;
+        const int croppedW = in->width - ost.CropLeft - ost.CropRight;
+        const int croppedH = in->height - ost.CropTop - ost.CropBottom;
+        ost.Resample = croppedW != enc->width || croppedH != enc->height || in->format != enc->pix_fmt
+            || !o.VideoFilters.empty();
+        ConfigureFilters(ost, nullptr);
+        break;
+    }
+    case AVMEDIA_TYPE_SUBTITLE:
+        break;
+    default:
+        throw FFmpegException("invalid codec_type of output stream");
+    }
+    ost.Source->DecodingNeeded = true;
+    ost.EncodingNeeded = true;
+
+    if (enc->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)) {
+        std::string logName = (o.PassLogFileName.empty() ? std::string("ffmpeg2pass") : o.PassLogFileName)
+            + Format("-%d.log", ost.GlobalIndex);
+        if (logName.size() > 1023)
+            logName.resize(1023);
+        if (enc->flags & AV_CODEC_FLAG_PASS1) {
+            ost.PassLog = std::fopen(logName.c_str(), "wb");
+            if (!ost.PassLog)
+                throw FFmpegException(Format("Cannot write log file %s for pass-1 encoding", logName.c_str()));
+        } else {
+            FILE* f = std::fopen(logName.c_str(), "rb");
+            if (!f)
+                throw FFmpegException(Format(
+                    "Cannot read file: Error reading log file \"%s\" for pass-2 encoding", logName.c_str()));
+            std::string text;
+            char buffer[65536];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
+            std::fclose(f);
+            enc->stats_in = static_cast<char*>(lav::av_malloc(text.size() + 1));
+            if (!enc->stats_in)
+                throw FFmpegException(Format(
+                    "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding",
+                    logName.c_str()));
+            std::memcpy(enc->stats_in, text.c_str(), text.size() + 1);
+        }
+    }
+}
+
+void TCustomFFmpeg::OpenEncoders()
+{
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams) {
+            if (!ost.EncodingNeeded)
+                continue;
+            AVCodecContext* enc = ost.Enc.get();
+            if (!ost.Encoder) {
+                DumpMapping();
+                FFLogger().LogFmt(this, TLogLevel::llError, "Encoder (codec id %d) not found for output stream #%d.%d (%s)",
+                                  enc->codec_id, ost.FileIndex, ost.Index, MediaTypeName(ost.Type));
+                throw FFmpegException(Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
+                                             enc->codec_id, ost.FileIndex, ost.Index, MediaTypeName(ost.Type)));
+            }
+            TDictionary options(Options.Generic.CodecPrivateOptions());
+            int ret = 0;
+            {
+                std::lock_guard<TCodecLock> lock(CodecLock());
+                ret = lav::avcodec_open2(enc, ost.Encoder, &options);
+            }
+            if (ret < 0) {
+                DumpMapping();
+                const std::string text = Format(
+                    "Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect parameters such as "
+                    "bit_rate, rate, width or height. Please check error log message to find out more detail information.",
+                    ost.FileIndex, ost.Index, MediaTypeName(ost.Type));
+                FFLogger().Log(this, TLogLevel::llError, text);
+                throw FFmpegException(text);
+            }
+            m_run.ExtraBytes += enc->extradata_size;
+            if (lav::avcodec_parameters_from_context(ost.St->codecpar, enc) < 0)
+                throw FFmpegException("Not enough memory");
+            ost.St->time_base = enc->time_base;
+            // What the encoder tells the muxer beside the parameters (buffer sizes, ...).
+            for (int i = 0; i < enc->nb_coded_side_data; ++i) {
+                const AVPacketSideData& side = enc->coded_side_data[i];
+                uint8_t* data = lav::av_stream_new_side_data(ost.St, side.type, side.size);
+                if (!data)
+                    throw FFmpegException("Not enough memory");
+                std::memcpy(data, side.data, side.size);
+            }
+            if (ost.Type == AVMEDIA_TYPE_AUDIO) {
+                ost.Fifo.reset(lav::av_audio_fifo_alloc(enc->sample_fmt, enc->ch_layout.nb_channels, 1024));
+                ost.AudioFrame.reset(lav::av_frame_alloc());
+                if (!ost.Fifo || !ost.AudioFrame)
+                    throw FFmpegException("av_fifo_alloc fail");
+            }
+        }
+    // Bitstream filters see the stream as the muxer will.
+    for (auto& out : m_outputs)
+        for (TOutputStream& ost : out->Streams)
+            for (const TBitstreamFilterSpec& spec : ost.BsfSpecs) {
+                const AVBitStreamFilter* filter = lav::av_bsf_get_by_name(spec.Name.c_str());
+                AVBSFContext* bsf = nullptr;
+                if (!filter || lav::av_bsf_alloc(filter, &bsf) < 0)
+                    throw FFmpegException(Format("Unknown bitstream filter %s", spec.Name.c_str()));
+                TBsfContextPtr owned(bsf);
+                lav::avcodec_parameters_copy(bsf->par_in, ost.St->codecpar);
+                bsf->time_base_in = ost.St->time_base;
+                if (!spec.Args.empty())
+                    lav::av_set_options_string(bsf->priv_data ? bsf : nullptr, spec.Args.c_str(), "=", ":");
+                const int ret = lav::av_bsf_init(bsf);
+                if (ret < 0)
+                    throw FFmpegException(Format("%s failed for stream %d: %s", spec.Name.c_str(), ost.Index,
+                                                 LibraryErrorText(ret).c_str()));
+                lav::avcodec_parameters_copy(ost.St->codecpar, bsf->par_out);
+                ost.St->time_base = bsf->time_base_out;
+                ost.Bsfs.push_back(std::move(owned));
+            }
+}
+
+void TCustomFFmpeg::OpenDecoders()
+{
+    for (auto& file : m_inputs)
+        for (TInputStream& ist : file->Streams) {
+            if (!ist.DecodingNeeded)
+                continue;
+            const AVCodecParameters* par = ist.St->codecpar;
+            const AVCodec* codec = ist.DecoderChoice ? ist.DecoderChoice : lav::avcodec_find_decoder(par->codec_id);
+            const std::string where = Format("input stream #%d.%d (%s)", ist.FileIndex, ist.StreamIndex,
+                                             MediaTypeName(par->codec_type));
+            if (!codec) {
+                DumpMapping();
+                throw FFmpegException(Format("Decoder (codec id %d) not found for ", par->codec_id) + where);
+            }
+            ist.Dec.reset(lav::avcodec_alloc_context3(codec));
+            if (!ist.Dec || lav::avcodec_parameters_to_context(ist.Dec.get(), par) < 0)
+                throw FFmpegException("Not enough memory");
+            AVCodecContext* dec = ist.Dec.get();
+            dec->pkt_timebase = ist.St->time_base;
+            dec->thread_count = 0;
+            const int typeFlag = par->codec_type == AVMEDIA_TYPE_VIDEO ? AV_OPT_FLAG_VIDEO_PARAM
+                : par->codec_type == AVMEDIA_TYPE_AUDIO                ? AV_OPT_FLAG_AUDIO_PARAM
+                                                                       : AV_OPT_FLAG_SUBTITLE_PARAM;
+            Options.Generic.CopyToCodec(dec, par->codec_type, typeFlag | AV_OPT_FLAG_DECODING_PARAM);
+            int ret = 0;
+            {
+                std::lock_guard<TCodecLock> lock(CodecLock());
+                ret = lav::avcodec_open2(dec, codec, nullptr);
+            }
+            if (ret < 0) {
+                DumpMapping();
+                throw FFmpegException("Error while opening decoder for " + where);
+            }
+        }
+}
+
+void TCustomFFmpeg::WriteHeaders()
+{
+    const TOptionState& o = Options.State;
+    for (size_t i = 0; i < m_outputs.size(); ++i) {
+        TOutputFile& out = *m_outputs[i];
+        TDictionary options(Options.Generic.FormatPrivateOptions());
+        const AVClass* priv = out.Ctx->oformat->priv_class;
+        auto hasOption = [priv](const char* name) {
+            return priv && lav::av_opt_find(const_cast<AVClass**>(&priv), name, nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ);
+        };
+        if (hasOption("preload") && !lav::av_dict_get(options.get(), "preload", nullptr, 0))
+            lav::av_dict_set_int(&options, "preload", static_cast<int64_t>(o.MuxPreload * 1000000), 0);
+        if (o.LoopOutput >= 0 && hasOption("loop"))
+            lav::av_dict_set_int(&options, "loop", o.LoopOutput, 0);
+        const int ret = lav::avformat_write_header(out.Ctx, &options);
+        if (ret < 0) {
+            DumpMapping();
+            const std::string text = Format("Could not write header for output file #%d (incorrect codec parameters ?)",
+                                            static_cast<int>(i));
+            FFLogger().Log(this, TLogLevel::llError, text + ": " + LibraryErrorText(ret));
+            throw FFmpegException(text);
+        }
+        out.HeaderWritten = true;
+    }
+}
