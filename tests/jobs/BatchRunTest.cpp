@@ -59,7 +59,8 @@ protected:
             texts << window->lvFiles->topLevelItem(row)->text(fcProgress);
         return texts;
     }
-    bool WaitForEnd() { return jobstest::WaitFor([this] { return !window->Batch().Running(); }); }
+    // A hang guard only: under the thread sanitizer a 20 s clip takes minutes.
+    bool WaitForEnd() { return jobstest::WaitFor([this] { return !window->Batch().Running(); }, 540); }
     QString Out(const QString& name) const { return QDir(OutDir()).filePath(name); }
 };
 
