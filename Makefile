@@ -33,7 +33,7 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBO_TSAN=ON $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$(CURDIR)/tests/tsan.supp" ctest $(CTEST_FLAGS) -j2
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$(CURDIR)/tests/tsan.supp" ctest $(CTEST_FLAGS) --timeout 1500 -j2
 
 bench: build
 	scripts/bench $(BUILD)
