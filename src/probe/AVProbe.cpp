@@ -339,13 +339,10 @@ int TCustomAVProbe::StreamFor(int index, AVMediaType type, const char* noneText,
     return index;
 }
 
-bool TCustomAVProbe::GetAudioStreamInfo(int index, TAudioStreamInfo& info)
+// The facts every stream record has, whatever its kind.
+template <class TInfo>
+const AVCodecParameters* FillStreamFacts(AVStream* stream, TInfo& info)
 {
-    info = TAudioStreamInfo{};
-    index = StreamFor(index, AVMEDIA_TYPE_AUDIO, "no audio stream.", "audio");
-    if (index < 0)
-        return false;
-    AVStream* stream = m_context->streams[index];
     const AVCodecParameters* parameters = stream->codecpar;
     const AVRational timeBase = FixedTimeBase(stream);
     info.Language = MetadataValue(stream->metadata, "language");
@@ -355,6 +352,16 @@ bool TCustomAVProbe::GetAudioStreamInfo(int index, TAudioStreamInfo& info)
     info.DurationTS = stream->duration;
     info.Duration = ToMicroseconds(stream->duration, timeBase);
     info.BitRate = ToInt32(parameters->bit_rate);
+    return parameters;
+}
+
+bool TCustomAVProbe::GetAudioStreamInfo(int index, TAudioStreamInfo& info)
+{
+    info = TAudioStreamInfo{};
+    index = StreamFor(index, AVMEDIA_TYPE_AUDIO, "no audio stream.", "audio");
+    if (index < 0)
+        return false;
+    const AVCodecParameters* parameters = FillStreamFacts(m_context->streams[index], info);
     info.Channels = parameters->ch_layout.nb_channels;
     info.SampleRate = parameters->sample_rate;
     info.SampleFormat = parameters->format;
@@ -367,16 +374,8 @@ bool TCustomAVProbe::GetVideoStreamInfo(int index, TVideoStreamInfo& info)
     index = StreamFor(index, AVMEDIA_TYPE_VIDEO, "no video stream.", "video");
     if (index < 0)
         return false;
-    AVStream* stream = m_context->streams[index];
-    const AVCodecParameters* parameters = stream->codecpar;
-    const AVRational timeBase = FixedTimeBase(stream);
-    info.Language = MetadataValue(stream->metadata, "language");
-    info.CodecName = CodecDescription(parameters);
-    info.StartTS = stream->start_time;
-    info.StartTime = ToMicroseconds(stream->start_time, timeBase);
-    info.DurationTS = stream->duration;
-    info.Duration = ToMicroseconds(stream->duration, timeBase);
-    info.BitRate = ToInt32(parameters->bit_rate);
+    const AVStream* stream = m_context->streams[index];
+    const AVCodecParameters* parameters = FillStreamFacts(m_context->streams[index], info);
     info.Height = parameters->height;
     info.Width = parameters->width;
     AVRational aspect = parameters->sample_aspect_ratio;
