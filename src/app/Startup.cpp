@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/frmCover.h"
 #include "app/frmMain.h"
+#include "jobs/PreviewWindow.h"
 
 #include <clocale>
 
@@ -25,6 +26,8 @@ int RunQuobo(int argc, char** argv)
     context.ProgramDir = programDir;
     context.Services = TPlatformServices::Desktop();
     app.SetExceptionHandler(context.Services.MessageBoxes);
+    // Jobs that show a preview get their windows from the window toolkit.
+    TfrmPreview::Register();
     TfrmMain main(std::move(context));
     cover->WatchMainWindow(&main);
     main.show();
