@@ -10,6 +10,7 @@
 #include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLogger.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -74,8 +75,6 @@ struct TGenericOptions::TImpl {
     void Create();
     int SetCodecPrivate(const std::string& name, const std::string& value);
     int SetFormatPrivate(const std::string& name, const std::string& value);
-    static void AddToDictionary(TDictionaryPtr& dict,
-                                const std::string& name, const std::string& value);
 };
 
 // "profile=baseline", "level=high": the generic option takes numbers and its own named
@@ -123,8 +122,7 @@ void TGenericOptions::TImpl::Create()
     CheckAV(lav::av_opt_set_int(Scaler.get(), "sws_flags", InitialSwsFlags, 0), "sws_flags");
 }
 
-void TGenericOptions::TImpl::AddToDictionary(TDictionaryPtr& dict,
-                                             const std::string& name, const std::string& value)
+static void AddToDictionary(TDictionaryPtr& dict, const std::string& name, const std::string& value)
 {
     AVDictionary* raw = dict.release();
     const int ret = lav::av_dict_set(&raw, name.c_str(), value.c_str(), 0);
@@ -132,81 +130,59 @@ void TGenericOptions::TImpl::AddToDictionary(TDictionaryPtr& dict,
     CheckAV(ret, name);
 }
 
-// Codec-private options (preset, crf, coder...) cannot be set on a default context. When some
-// codec takes the option as free text the value is kept as it is; otherwise it is tried on a
-// fresh context of each codec that has the option until one takes it, so a bad number or word
-// is refused now. Kept values go to the open call. 1 = kept, 0 = known but refused,
-// -1 = unknown.
-int TGenericOptions::TImpl::SetCodecPrivate(const std::string& name, const std::string& value)
+// Private options of codecs and muxers cannot be set on a default context. When some owner
+// (codec or muxer) takes the option as free text the value is kept as it is; otherwise it is
+// tried on a fresh object of each owner that has the option until one takes it, so a bad
+// number or word is refused now. Kept values go to the open call. 1 = kept, 0 = known but
+// refused, -1 = unknown. keepUnowned: an option no owner of that kind has (one only demuxers
+// or protocols know) is kept unchecked.
+template <class TOwner, class TNext, class TAccepts>
+static int SetPrivateOption(const AVClass* ownerClass, const std::string& name, const std::string& value,
+                            TNext next, TAccepts accepts, bool keepUnowned, TDictionaryPtr& dict)
 {
-    const AVClass* codecClass = lav::avcodec_get_class();
-    if (!lav::av_opt_find(&codecClass, name.c_str(), nullptr, 0,
-                          AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ))
+    if (!lav::av_opt_find(&ownerClass, name.c_str(), nullptr, 0, AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ))
         return -1;
-    std::vector<const AVCodec*> typed;
+    std::vector<const TOwner*> typed;
     void* iterator = nullptr;
-    while (const AVCodec* codec = lav::av_codec_iterate(&iterator)) {
-        const AVClass* privClass = codec->priv_class;
+    while (const TOwner* owner = next(&iterator)) {
+        const AVClass* privClass = owner->priv_class;
         const AVOption* option =
-            privClass ? lav::av_opt_find(&privClass, name.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ)
-                      : nullptr;
+            privClass ? lav::av_opt_find(&privClass, name.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ) : nullptr;
         if (!option)
             continue;
         if (option->type == AV_OPT_TYPE_STRING) {
-            AddToDictionary(CodecPrivate, name, value);
+            AddToDictionary(dict, name, value);
             return 1;
         }
-        typed.push_back(codec);
+        typed.push_back(owner);
     }
-    for (const AVCodec* codec : typed) {
-        TCodecContextPtr probe(lav::avcodec_alloc_context3(codec));
-        if (probe && probe->priv_data &&
-            lav::av_opt_set(probe->priv_data, name.c_str(), value.c_str(), 0) >= 0) {
-            AddToDictionary(CodecPrivate, name, value);
-            return 1;
-        }
-    }
-    return 0;
+    const bool taken = std::any_of(typed.begin(), typed.end(), accepts) || (typed.empty() && keepUnowned);
+    if (taken)
+        AddToDictionary(dict, name, value);
+    return taken ? 1 : 0;
 }
 
-// Muxer-private options (muxrate, preload...), checked the same way on the muxers that have
-// them. Options only demuxers or protocols know are kept unchecked.
+int TGenericOptions::TImpl::SetCodecPrivate(const std::string& name, const std::string& value)
+{
+    auto accepts = [&](const AVCodec* codec) {
+        TCodecContextPtr probe(lav::avcodec_alloc_context3(codec));
+        return probe && probe->priv_data && lav::av_opt_set(probe->priv_data, name.c_str(), value.c_str(), 0) >= 0;
+    };
+    return SetPrivateOption<AVCodec>(lav::avcodec_get_class(), name, value, lav::av_codec_iterate, accepts, false,
+                                     CodecPrivate);
+}
+
 int TGenericOptions::TImpl::SetFormatPrivate(const std::string& name, const std::string& value)
 {
-    const AVClass* formatClass = lav::avformat_get_class();
-    if (!lav::av_opt_find(&formatClass, name.c_str(), nullptr, 0,
-                          AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ))
-        return -1;
-    std::vector<const AVOutputFormat*> typed;
-    void* iterator = nullptr;
-    while (const AVOutputFormat* muxer = lav::av_muxer_iterate(&iterator)) {
-        const AVClass* privClass = muxer->priv_class;
-        const AVOption* option =
-            privClass ? lav::av_opt_find(&privClass, name.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ)
-                      : nullptr;
-        if (!option)
-            continue;
-        if (option->type == AV_OPT_TYPE_STRING) {
-            AddToDictionary(FormatPrivate, name, value);
-            return 1;
-        }
-        typed.push_back(muxer);
-    }
-    for (const AVOutputFormat* muxer : typed) {
+    auto accepts = [&](const AVOutputFormat* muxer) {
         AVFormatContext* raw = nullptr;
         if (lav::avformat_alloc_output_context2(&raw, muxer, nullptr, nullptr) < 0 || !raw)
-            continue;
+            return false;
         TFormatPtr probe(raw);
-        if (probe->priv_data &&
-            lav::av_opt_set(probe->priv_data, name.c_str(), value.c_str(), 0) >= 0) {
-            AddToDictionary(FormatPrivate, name, value);
-            return 1;
-        }
-    }
-    if (!typed.empty())
-        return 0;
-    AddToDictionary(FormatPrivate, name, value);
-    return 1;
+        return probe->priv_data && lav::av_opt_set(probe->priv_data, name.c_str(), value.c_str(), 0) >= 0;
+    };
+    return SetPrivateOption<AVOutputFormat>(lav::avformat_get_class(), name, value, lav::av_muxer_iterate, accepts,
+                                            true, FormatPrivate);
 }
 
 TGenericOptions::TGenericOptions()
