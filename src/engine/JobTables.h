@@ -28,6 +28,7 @@ struct TInputStream {
     bool IsStart = true;              // audio sync may still correct the start
     bool PastRecordingTime = false;
     int64_t StartWallClock = 0;       // "re"
+    TFramePtr Decoded;                // reused for every decoded frame
     int Quality = 0;
 };
 
@@ -63,6 +64,8 @@ struct TOutputStream {
     int64_t LastPacketSize = 0;
     char LastPictType = '?';
     double OutTime = 0;      // seconds written so far (stream copy)
+    int64_t MuxLead = 0;     // taken off every written time-stamp, in the stream's time base
+    TPacketPtr Encoded;      // reused for every packet the encoder gives
     bool SawKeyFrame = false; // stream copy starts at a key frame
 
     // Video: crop bands and the filter graph from the decoded size to the encoder's

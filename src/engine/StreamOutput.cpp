@@ -212,12 +212,14 @@ int TCustomFFmpeg::DecodePacket(TInputStream& ist, AVPacket* pkt)
     int ret = lav::avcodec_send_packet(dec, pkt);
     if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
         return -1;
-    TFramePtr frame(lav::av_frame_alloc());
-    if (!frame)
+    if (!ist.Decoded)
+        ist.Decoded.reset(lav::av_frame_alloc());
+    if (!ist.Decoded)
         throw FFmpegException("Not enough memory");
+    AVFrame* frame = ist.Decoded.get();
     int result = 0;
     while (true) {
-        ret = lav::avcodec_receive_frame(dec, frame.get());
+        ret = lav::avcodec_receive_frame(dec, frame);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             break;
         if (ret < 0) {
@@ -243,10 +245,10 @@ int TCustomFFmpeg::DecodePacket(TInputStream& ist, AVPacket* pkt)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
         }
         if (par->codec_type == AVMEDIA_TYPE_VIDEO)
-            HandleDecodedVideo(ist, frame.get());
+            HandleDecodedVideo(ist, frame);
         else
-            HandleDecodedAudio(ist, frame.get());
-        lav::av_frame_unref(frame.get());
+            HandleDecodedAudio(ist, frame);
+        lav::av_frame_unref(frame);
     }
     if (!pkt)
         FlushEncoders(ist);
@@ -545,7 +547,9 @@ void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
     int ret = lav::avcodec_send_frame(enc, frame);
     if (ret < 0 && !(frame == nullptr && ret == AVERROR_EOF))
         throw FFmpegException(failure);
-    TPacketPtr pkt(lav::av_packet_alloc());
+    if (!ost.Encoded)
+        ost.Encoded.reset(lav::av_packet_alloc());
+    TPacketPtr& pkt = ost.Encoded;
     if (!pkt)
         throw FFmpegException("Not enough memory");
     while (true) {
@@ -584,14 +588,11 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
     AVFormatContext* ctx = m_outputs[ost.FileIndex]->Ctx;
     if (pkt->dts != AV_NOPTS_VALUE)
         ost.OutTime = std::max(ost.OutTime, pkt->dts * ::av_q2d(ost.St->time_base));
-    // The DV muxer builds each frame from the picture and the sound already queued, so its
-    // sound must arrive a little ahead of the picture; the timestamps are not stored.
-    if (ost.Type == AVMEDIA_TYPE_AUDIO && !std::strcmp(ctx->oformat->name, "dv")) {
-        const int64_t lead = lav::av_rescale_q(1, {1, 10}, ost.St->time_base);
+    if (ost.MuxLead) {
         if (pkt->dts != AV_NOPTS_VALUE)
-            pkt->dts -= lead;
+            pkt->dts -= ost.MuxLead;
         if (pkt->pts != AV_NOPTS_VALUE)
-            pkt->pts -= lead;
+            pkt->pts -= ost.MuxLead;
     }
     if (ost.Bsfs.empty()) {
         const int ret = lav::av_interleaved_write_frame(ctx, pkt);
