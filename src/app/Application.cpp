@@ -5,13 +5,6 @@
 #include "engine/libs/FFmpegException.h"
 #include "platform/Dialogs.h"
 
-QString ExceptionMessageText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
-
 TExceptionHandler::TExceptionHandler(std::shared_ptr<TMessageBoxes> messages)
     : m_messages(std::move(messages))
 {

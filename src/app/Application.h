@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include "core/MessageText.h"
+
 #include <QApplication>
 
 #include <exception>
@@ -9,9 +11,6 @@
 
 class TMessageBoxes;
 
-// The message text of an exception as shown to the user: a "." is added when the text
-// ends in a character that sorts after ".".
-QString ExceptionMessageText(const QString& message);
 
 // Shows an exception that reached the event loop: an engine error with the warning icon,
 // anything else with the error icon, the application title as caption.

@@ -6,6 +6,7 @@
 #include "app/frmCover.h"
 #include "app/frmMain.h"
 #include "jobs/PreviewWindow.h"
+#include "platform/Desktop.h"
 
 #include <clocale>
 
@@ -24,7 +25,7 @@ int RunQuobo(int argc, char** argv)
 
     TMainWindowContext context;
     context.ProgramDir = programDir;
-    context.Services = TPlatformServices::Desktop();
+    context.Services = DesktopServices();
     app.SetExceptionHandler(context.Services.MessageBoxes);
     // Jobs that show a preview get their windows from the window toolkit.
     TfrmPreview::Register();

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/frmMain.h"
 
-#include "app/IniFile.h"
-#include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "jobs/BatchRun.h"

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "app/GlobalObject.h"
 #include "app/Themes.h"
+#include "core/GlobalObject.h"
 #include "platform/Platform.h"
 
 #include <QMainWindow>

@@ -2,30 +2,23 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/BatchBuilder.h"
 
-#include "app/IniFile.h"
-#include "app/Settings.h"
+#include "core/IniFile.h"
 #include "engine/MediaConverter.h"
-#include "profiles/ProfileDefaults.h"
 
-TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TIniFile& settings, const TIniFile& profiles,
-                             TMessageBoxes& messages, QWidget* parent)
+TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TProfileValues profile, const TIniFile& profiles,
+                             TOutputNamer& namer, TMessageBoxes& messages, QWidget* parent)
     : m_converter(converter)
-    , m_settings(settings)
+    , m_profile(std::move(profile))
     , m_profiles(profiles)
+    , m_namer(namer)
     , m_messages(messages)
     , m_parent(parent)
 {
 }
 
-int TBatchBuilder::ProfileCode() const
+QString TBatchBuilder::OutputSuffix() const
 {
-    return m_settings.ReadInteger(settings::kSection, settings::kFormatCode, settings::kFormatCodeDefault);
-}
-
-QString TBatchBuilder::OutputSuffix(int code) const
-{
-    return u'.' + m_profiles.ReadString(QStringLiteral("formatInfo%1").arg(code), QStringLiteral("FileExt"),
-                                        QStringLiteral("mp4"));
+    return u'.' + m_profiles.ReadString(m_profile.Section(), QStringLiteral("FileExt"), QStringLiteral("mp4"));
 }
 
 bool NeedsFrameDrawing(const TlvFilesRecord& r)
@@ -38,10 +31,10 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
 {
     TResult result;
     m_converter.ClearTasks();
-    // A profile the user never adjusted converts with its own defaults, not the engine's.
-    SeedProfileDefaults(m_settings, m_profiles.FileName(), QString::number(ProfileCode()));
-    TOutputNamer namer(m_settings, m_messages, m_parent);
-    TOptionBuilder builder(m_settings, m_profiles, m_messages, m_parent);
+    const int code = m_profile.Code().toInt();
+    const QString suffix = OutputSuffix();
+    const QString zoom = m_profile.Value(QStringLiteral("parazoom"), QStringLiteral("lbox"));
+    TOptionBuilder builder(m_profile, m_profiles, m_messages, m_parent);
     TAVProbe& probe = m_converter.Probe();
     for (const TBatchRow& row : rows) {
         if (!row.Checked)
@@ -59,11 +52,9 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
         if (record.TrimStart >= 0)
             in.StartTime = record.TrimStart;
 
-        const int code = ProfileCode();
-        const QString output = namer.MakeOutputFileName(probe.FileName(), OutputSuffix(code));
-        namer.Reserve(output);
-        record.ZoomMode = m_settings.ReadString(QStringLiteral("formatInfo%1").arg(code), QStringLiteral("parazoom"),
-                                                QStringLiteral("lbox"));
+        const QString output = m_namer.MakeOutputFileName(probe.FileName(), suffix);
+        m_namer.Reserve(output);
+        record.ZoomMode = zoom;
         TOutputOptions out;
         out.FileName = output.toStdString();
 

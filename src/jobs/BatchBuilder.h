@@ -39,28 +39,30 @@ struct TSkippedRow {
 // the job with its output. A row whose source cannot be opened, or whose job cannot be set
 // up, is reported and skipped; the others are queued. The window and the headless converter
 // both use it. Main thread only.
+//
+// The profile comes as values (its code and the user's values, read by the caller), so the
+// builder itself reads the settings file only through the namer's output folder.
 class TBatchBuilder {
 public:
-    TBatchBuilder(TMediaConverter& converter, TIniFile& settings, const TIniFile& profiles,
-                  TMessageBoxes& messages, QWidget* parent = nullptr);
+    TBatchBuilder(TMediaConverter& converter, TProfileValues profile, const TIniFile& profiles,
+                  TOutputNamer& namer, TMessageBoxes& messages, QWidget* parent = nullptr);
 
     struct TResult {
         std::vector<TQueuedJob> Jobs;
         std::vector<TSkippedRow> Skipped;
     };
-    // Clears the converter's jobs first and seeds the current profile's defaults when the
-    // settings file holds nothing for it. Throws what the option builder throws for a stored
+    // Clears the converter's jobs first. Throws what the option builder throws for a stored
     // value it cannot use.
     TResult Build(const std::vector<TBatchRow>& rows);
 
-    // The current profile's code ("FormatCode") and the suffix of its outputs ("." FileExt).
-    int ProfileCode() const;
-    QString OutputSuffix(int code) const;
+    // The suffix of the profile's outputs ("." FileExt).
+    QString OutputSuffix() const;
 
 private:
     TMediaConverter& m_converter;
-    TIniFile& m_settings;
+    const TProfileValues m_profile;
     const TIniFile& m_profiles;
+    TOutputNamer& m_namer;
     TMessageBoxes& m_messages;
     QWidget* m_parent;
 };

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/BatchRun.h"
 
-#include "app/Application.h"
-#include "app/IniFile.h"
-#include "app/Settings.h"
+#include "core/IniFile.h"
+#include "core/MessageText.h"
+#include "core/Settings.h"
 #include "engine/MediaConverter.h"
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileList.h"
@@ -12,6 +12,7 @@
 #include "jobs/frmProgress.h"
 #include "profiles/ProfileDefaults.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMetaObject>
 
@@ -78,7 +79,9 @@ bool TBatchRun::Start()
             m_files.SetProgressText(row.RowIndex, QString());
 
     const TIniFile profiles(m_context.FormatPath());
-    TBatchBuilder builder(m_converter, settings, profiles, *m_context.Services.MessageBoxes, m_context.Parent);
+    TOutputNamer namer(settings, *m_context.Services.MessageBoxes, m_context.Parent);
+    TBatchBuilder builder(m_converter, TProfileValues::Read(settings, code), profiles, namer,
+                          *m_context.Services.MessageBoxes, m_context.Parent);
     TBatchBuilder::TResult batch;
     try {
         batch = builder.Build(rows);

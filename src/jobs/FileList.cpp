@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/FileList.h"
 
-#include "app/IniFile.h"
-#include "app/Settings.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 #include "engine/MediaConverter.h"
 #include "jobs/FileRowDelegate.h"
 #include "jobs/OutputNaming.h"

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/OptionBuilder.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "platform/Dialogs.h"
 #include "profiles/OptionRules.h"
 
@@ -32,9 +32,9 @@ const QStringList kContainers = {"ipod", "3gp", "3g2", "avi", "psp", "mov", "vcd
 
 } // namespace
 
-TOptionBuilder::TOptionBuilder(const TIniFile& settings, const TIniFile& profiles, TMessageBoxes& messages,
+TOptionBuilder::TOptionBuilder(TProfileValues values, const TIniFile& profiles, TMessageBoxes& messages,
                                QWidget* parent)
-    : m_settings(settings)
+    : m_values(std::move(values))
     , m_profiles(profiles)
     , m_messages(messages)
     , m_parent(parent)
@@ -43,7 +43,7 @@ TOptionBuilder::TOptionBuilder(const TIniFile& settings, const TIniFile& profile
 
 QString TOptionBuilder::Para(const QString& key, const QString& def) const
 {
-    return m_settings.ReadString(m_section, key, def);
+    return m_values.Value(key, def);
 }
 
 void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,

@@ -4,6 +4,7 @@
 
 #include "engine/JobRecords.h"
 #include "jobs/FileRecord.h"
+#include "profiles/ProfileValues.h"
 
 #include <QString>
 
@@ -25,12 +26,13 @@ struct TSourcePicture {
 // conversion job: target preset, codecs and presets, bit rates, frame rate, container, and
 // the crop, scale and pad work that fits the source picture into the output frame.
 //
-// Profile values come from the settings file's "formatInfo<code>" section (the user's values)
-// and the container from the profile parameter file. May ask the user about an unusable frame
+// Profile values are the user's values of the profile (its "formatInfo<code>" section of the
+// settings file, read once by the caller) and the container comes from the profile parameter
+// file. May ask the user about an unusable frame
 // size. Main thread only.
 class TOptionBuilder {
 public:
-    TOptionBuilder(const TIniFile& settings, const TIniFile& profiles, TMessageBoxes& messages,
+    TOptionBuilder(TProfileValues values, const TIniFile& profiles, TMessageBoxes& messages,
                    QWidget* parent = nullptr);
 
     // Fills out and in (both already reset and named). Throws std::runtime_error with a text
@@ -43,7 +45,7 @@ private:
     void BuildAudio(TOutputOptions& out, bool audioOnly) const;
     void BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const;
 
-    const TIniFile& m_settings;
+    const TProfileValues m_values;
     const TIniFile& m_profiles;
     TMessageBoxes& m_messages;
     QWidget* m_parent;

@@ -2,22 +2,38 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/OutputNaming.h"
 
-#include "app/GlobalObject.h"
-#include "app/Settings.h"
+#include "core/GlobalObject.h"
+#include "core/Settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 TOutputNamer::TOutputNamer(TIniFile& settings, TMessageBoxes& messages, QWidget* parent)
-    : m_settings(settings)
-    , m_messages(messages)
+    : m_settings(&settings)
+    , m_messages(&messages)
     , m_parent(parent)
 {
 }
 
+TOutputNamer::TOutputNamer(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString TOutputNamer::OutputFolder() const
+{
+    if (!m_settings) {
+        QDir().mkpath(m_folder);
+        return m_folder;
+    }
+    const QString folder = m_settings->ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder());
+    EnsureFolderOrFallback(*m_settings, settings::kOutPutDir, folder, *m_messages, m_parent);
+    return folder;
+}
+
 QString TOutputNamer::MakeOutputFileName(const QString& source, const QString& suffix)
 {
-    QString folder = m_settings.ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder());
-    EnsureFolderOrFallback(m_settings, settings::kOutPutDir, folder, m_messages, m_parent);
+    QString folder = OutputFolder();
     if (TGlobalObject::RightText(folder, 1) != QStringLiteral("/"))
         folder += u'/';
     const QString base = folder + QFileInfo(source).completeBaseName();

@@ -15,6 +15,9 @@ class QWidget;
 class TOutputNamer {
 public:
     TOutputNamer(TIniFile& settings, TMessageBoxes& messages, QWidget* parent = nullptr);
+    // Names outputs in a fixed folder instead (made with its parents when missing); reads and
+    // writes no settings.
+    explicit TOutputNamer(QString folder);
 
     // The folder comes from "OutPutDir"; a folder that cannot be made falls back to the
     // default folder for the next read, with a warning.
@@ -23,8 +26,11 @@ public:
     void Reserve(const QString& name) { m_reserved.insert(name); }
 
 private:
-    TIniFile& m_settings;
-    TMessageBoxes& m_messages;
-    QWidget* m_parent;
+    QString OutputFolder() const;
+
+    TIniFile* m_settings = nullptr;
+    TMessageBoxes* m_messages = nullptr;
+    QWidget* m_parent = nullptr;
+    QString m_folder; // the fixed folder, when there are no settings
     QSet<QString> m_reserved;
 };

@@ -2,15 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/frmProgress.h"
 
-#include "app/Application.h"
-#include "app/GlobalObject.h"
-#include "app/IniFile.h"
-#include "app/Settings.h"
+#include "core/GlobalObject.h"
+#include "core/IniFile.h"
+#include "core/MessageText.h"
+#include "core/Settings.h"
 #include "engine/Bitmap24.h"
 #include "engine/MediaConverter.h"
 #include "jobs/ProgressText.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>

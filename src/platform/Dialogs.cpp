@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "platform/Dialogs.h"
+#include "platform/Desktop.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -28,17 +28,3 @@ public:
     virtual QString GetExistingDirectory(QWidget* parent, const QString& caption,
                                          const QString& folder) = 0;
 };
-
-class TQtMessageBoxes : public TMessageBoxes {
-public:
-    TMsgResult Show(QWidget* parent, const QString& text, const QString& caption,
-                    TMsgButtons buttons, TMsgIcon icon) override;
-};
-
-class TQtFileDialogs : public TFileDialogs {
-public:
-    QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter) override;
-    QString GetExistingDirectory(QWidget* parent, const QString& caption,
-                                 const QString& folder) override;
-};

@@ -15,6 +15,4 @@ struct TPlatformServices {
     std::shared_ptr<TShellOpener> Shell;
     std::shared_ptr<TPowerControl> Power;
 
-    // The real desktop implementations.
-    static TPlatformServices Desktop();
 };

@@ -9,10 +9,3 @@ public:
     // Asks the system to power off at once, without asking the user; false when it refused.
     virtual bool PowerOff() = 0;
 };
-
-// The login manager's PowerOff over the system bus; when that is refused or not there, a
-// forced "systemctl poweroff -i".
-class TSystemPowerControl : public TPowerControl {
-public:
-    bool PowerOff() override;
-};

@@ -11,9 +11,3 @@ public:
     virtual bool OpenUrl(const QString& url) = 0;
     virtual bool OpenFolder(const QString& folder) = 0;
 };
-
-class TDesktopShellOpener : public TShellOpener {
-public:
-    bool OpenUrl(const QString& url) override;
-    bool OpenFolder(const QString& folder) override;
-};

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "profiles/CatalogueBox.h"
 
-#include "app/IniFile.h"
-#include "app/Settings.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 #include "profiles/CatalogueDelegate.h"
 
 #include <QApplication>

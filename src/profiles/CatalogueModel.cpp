@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "profiles/CatalogueModel.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 TCatalogueModel::TCatalogueModel(QObject* parent)
     : QAbstractListModel(parent)

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "profiles/OptionPanel.h"
 
-#include "app/Application.h"
-#include "app/IniFile.h"
+#include "core/IniFile.h"
+#include "core/MessageText.h"
 #include "platform/Dialogs.h"
 #include "profiles/CatalogueDelegate.h"
 #include "profiles/OptionRules.h"
@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -177,15 +176,9 @@ void TOptionPanel::LoadProfilePanel()
     FillList(m_c.cmbVolume, profile.Choices(pk::kVolume));
 
     // A profile the user never adjusted shows the choices a conversion with it would use:
-    // its own defaults, seeded into a scratch copy (showing writes nothing to the settings).
-    TIniFile settings = Settings();
-    const QString section = Section();
-    QTemporaryDir scratch;
-    if (!settings.SectionExists(section) && scratch.isValid()) {
-        settings = TIniFile(scratch.filePath(QStringLiteral("defaults.ini")));
-        WriteProfileDefaults(settings, m_context.FormatPath(), m_context.CurrentCode());
-    }
-    const QString zoom = settings.ReadString(section, pk::kParaZoom, QStringLiteral("full"));
+    // its own defaults (showing writes nothing to the settings).
+    const TProfileValues values = ConversionValues(Settings(), m_context.FormatPath(), m_context.CurrentCode());
+    const QString zoom = values.Value(pk::kParaZoom, QStringLiteral("full"));
     if (zoom != pk::kNull && !zoom.isEmpty()) {
         m_c.cmbZoom->clear();
         m_c.cmbZoom->addItems(LoadedZoomEntries());
@@ -195,15 +188,15 @@ void TOptionPanel::LoadProfilePanel()
         m_c.cmbZoom->setEnabled(false);
     }
 
-    SelectOrType(m_c.cmbVideoSize, settings.ReadString(section, pk::ValueKey(pk::kVideoSize), QStringLiteral("320x240")));
-    SelectOrType(m_c.cmbVideoBitRate, settings.ReadString(section, pk::ValueKey(pk::kVideoBitRate), QStringLiteral("768")));
-    SelectOrType(m_c.cmbSamplerate, settings.ReadString(section, pk::ValueKey(pk::kSampleRate), QStringLiteral("44100")));
-    SelectOrType(m_c.cmbAudioBitRate, settings.ReadString(section, pk::ValueKey(pk::kAudioBitRate), QStringLiteral("96")));
-    SelectIndex(m_c.cmbFrameRate, settings.ReadInteger(section, pk::IndexKey(pk::kFrameRate), 0));
-    SelectIndex(m_c.cmbVideoEncoder, settings.ReadInteger(section, pk::IndexKey(pk::kVideoEncoder), 0));
-    SelectIndex(m_c.cmbChannel, settings.ReadInteger(section, pk::IndexKey(pk::kChannel), 0));
-    SelectIndex(m_c.cmbVolume, settings.ReadInteger(section, pk::IndexKey(pk::kVolume), 0));
-    SelectIndex(m_c.cmbAudioEncoder, settings.ReadInteger(section, pk::IndexKey(pk::kAudioEncoder), 0));
+    SelectOrType(m_c.cmbVideoSize, values.Value(pk::ValueKey(pk::kVideoSize), QStringLiteral("320x240")));
+    SelectOrType(m_c.cmbVideoBitRate, values.Value(pk::ValueKey(pk::kVideoBitRate), QStringLiteral("768")));
+    SelectOrType(m_c.cmbSamplerate, values.Value(pk::ValueKey(pk::kSampleRate), QStringLiteral("44100")));
+    SelectOrType(m_c.cmbAudioBitRate, values.Value(pk::ValueKey(pk::kAudioBitRate), QStringLiteral("96")));
+    SelectIndex(m_c.cmbFrameRate, values.Integer(pk::IndexKey(pk::kFrameRate), 0));
+    SelectIndex(m_c.cmbVideoEncoder, values.Integer(pk::IndexKey(pk::kVideoEncoder), 0));
+    SelectIndex(m_c.cmbChannel, values.Integer(pk::IndexKey(pk::kChannel), 0));
+    SelectIndex(m_c.cmbVolume, values.Integer(pk::IndexKey(pk::kVolume), 0));
+    SelectIndex(m_c.cmbAudioEncoder, values.Integer(pk::IndexKey(pk::kAudioEncoder), 0));
 
     for (QComboBox* combo : {m_c.cmbVideoSize, m_c.cmbVideoEncoder, m_c.cmbVideoBitRate, m_c.cmbFrameRate,
                              m_c.cmbZoom, m_c.cmbSamplerate, m_c.cmbAudioEncoder, m_c.cmbChannel,
@@ -385,8 +378,16 @@ void TOptionPanel::cmbVideoEncoderChange()
 
 void TOptionPanel::CopyH264Extras()
 {
+    // The values taken before a malformed one stay stored, as they would key by key.
+    TProfileValues extras(m_context.CurrentCode());
     TIniFile settings = Settings();
-    ::CopyH264Extras(settings, TProfileFile(m_context.FormatPath(), m_context.CurrentCode()), Section());
+    try {
+        ::CopyH264Extras(extras, TProfileFile(m_context.FormatPath(), m_context.CurrentCode()));
+    } catch (...) {
+        extras.WriteTo(settings);
+        throw;
+    }
+    extras.WriteTo(settings);
 }
 
 void TOptionPanel::StoreRate(QComboBox* combo, const QString& listKey, bool decimals)

@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "profiles/ProfileDefaults.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "profiles/OptionRules.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/ProfileValues.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,19 +13,19 @@
 
 namespace pk = profilekeys;
 
-void CopyH264Extras(TIniFile& settings, const TProfileFile& profile, const QString& section)
+void CopyH264Extras(TProfileValues& values, const TProfileFile& profile)
 {
     const QString bitExact = profile.ReadString(pk::kParaBitExact);
     if (!bitExact.isEmpty() && bitExact.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        settings.WriteString(section, pk::kParaBitExact, bitExact);
+        values.Set(pk::kParaBitExact, bitExact);
     for (const QString& key : {pk::kParaMaxBitrate, pk::kParaBufferSize, pk::kParaLevel, pk::kParaQscale, pk::kParaGop}) {
         const QString value = profile.ReadString(key);
         if (!value.isEmpty() && ToInteger(value) > 0)
-            settings.WriteString(section, key, value);
+            values.Set(key, value);
     }
     const QString coder = profile.ReadString(pk::kParaCoder);
     if (!coder.isEmpty() && ToInteger(coder) >= 0)
-        settings.WriteString(section, pk::kParaCoder, coder);
+        values.Set(pk::kParaCoder, coder);
 }
 
 namespace {
@@ -40,10 +41,9 @@ struct TListDefault {
 
 class TDefaultWriter {
 public:
-    TDefaultWriter(TIniFile& settings, const QString& profileFile, const QString& code)
-        : m_settings(settings)
+    TDefaultWriter(TProfileValues& values, const QString& profileFile, const QString& code)
+        : m_values(values)
         , m_profile(profileFile, code)
-        , m_section(FormatSection(code))
     {
         const auto encoders = m_profile.Choices(pk::kVideoEncoder);
         m_videoGroup = encoders && !encoders->isEmpty();
@@ -58,7 +58,7 @@ public:
         Pick(pk::kFrameRate, m_videoGroup, [](const QString& entry) { return std::optional<QString>(entry); });
         Rate(pk::kVideoBitRate, m_videoGroup, false);
         if (m_videoGroup)
-            m_settings.WriteString(m_section, pk::kParaZoom, *ZoomValue(0));
+            m_values.Set(pk::kParaZoom, *ZoomValue(0));
         Pick(pk::kAudioEncoder, m_audioGroup, MapAudioEncoder);
         Rate(pk::kAudioBitRate, m_audioGroup, true);
         Rate(pk::kSampleRate, m_audioGroup, false);
@@ -95,10 +95,10 @@ private:
         const TListDefault list = List(key, group);
         if (!list.Offered || list.Index < 0)
             return false;
-        m_settings.WriteInteger(m_section, pk::IndexKey(key), list.Index);
+        m_values.SetInteger(pk::IndexKey(key), list.Index);
         try {
             if (const auto value = map(list.Entry))
-                m_settings.WriteString(m_section, pk::ValueKey(key), *value);
+                m_values.Set(pk::ValueKey(key), *value);
         } catch (const TConversionError& error) {
             Issue(key, TDefaultIssueKind::dkConversion, QString::fromUtf8(error.what()));
         }
@@ -112,7 +112,7 @@ private:
         if (MapVideoEncoder(List(pk::kVideoEncoder, m_videoGroup).Entry) != kH264EncoderName)
             return;
         try {
-            CopyH264Extras(m_settings, m_profile, m_section);
+            CopyH264Extras(m_values, m_profile);
         } catch (const TConversionError& error) {
             Issue(pk::kVideoEncoder, TDefaultIssueKind::dkConversion, QString::fromUtf8(error.what()));
         }
@@ -138,8 +138,8 @@ private:
         case TFrameSizeVerdict::fvValid:
             break;
         }
-        m_settings.WriteInteger(m_section, pk::IndexKey(pk::kVideoSize), std::max<int>(list.Entries.indexOf(list.Entry), 0));
-        m_settings.WriteString(m_section, pk::ValueKey(pk::kVideoSize), value);
+        m_values.SetInteger(pk::IndexKey(pk::kVideoSize), std::max<int>(list.Entries.indexOf(list.Entry), 0));
+        m_values.Set(pk::ValueKey(pk::kVideoSize), value);
     }
 
     // An editable rate list: a whole number (or a decimal one), or "as source".
@@ -153,13 +153,12 @@ private:
             Issue(key, TDefaultIssueKind::dkRateInvalid);
             return;
         }
-        m_settings.WriteInteger(m_section, pk::IndexKey(key), list.Index);
-        m_settings.WriteString(m_section, pk::ValueKey(key), text);
+        m_values.SetInteger(pk::IndexKey(key), list.Index);
+        m_values.Set(pk::ValueKey(key), text);
     }
 
-    TIniFile& m_settings;
+    TProfileValues& m_values;
     const TProfileFile m_profile;
-    const QString m_section;
     bool m_videoGroup = false;
     bool m_audioGroup = false;
     std::vector<TDefaultIssue> m_issues;
@@ -167,9 +166,20 @@ private:
 
 } // namespace
 
+TProfileValues ProfileDefaultValues(const QString& profileFile, const QString& code, std::vector<TDefaultIssue>* issues)
+{
+    TProfileValues values(code);
+    std::vector<TDefaultIssue> found = TDefaultWriter(values, profileFile, code).Run();
+    if (issues)
+        *issues = std::move(found);
+    return values;
+}
+
 std::vector<TDefaultIssue> WriteProfileDefaults(TIniFile& settings, const QString& profileFile, const QString& code)
 {
-    return TDefaultWriter(settings, profileFile, code).Run();
+    std::vector<TDefaultIssue> issues;
+    ProfileDefaultValues(profileFile, code, &issues).WriteTo(settings);
+    return issues;
 }
 
 bool SeedProfileDefaults(TIniFile& settings, const QString& profileFile, const QString& code)
@@ -178,4 +188,11 @@ bool SeedProfileDefaults(TIniFile& settings, const QString& profileFile, const Q
         return false;
     WriteProfileDefaults(settings, profileFile, code);
     return true;
+}
+
+TProfileValues ConversionValues(const TIniFile& settings, const QString& profileFile, const QString& code)
+{
+    if (settings.SectionExists(FormatSection(code)))
+        return TProfileValues::Read(settings, code);
+    return ProfileDefaultValues(profileFile, code);
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include "profiles/ProfileValues.h"
+
 #include <QString>
 
 #include <vector>
@@ -23,6 +25,13 @@ struct TDefaultIssue {
     QString Text;
 };
 
+// A profile's own choices (its "i" keys in the profile parameter file) as the values a
+// conversion with it uses, computed without touching any file: index and value key of every
+// offered list, the zoom "full", the extra values of the H.264 encoder. A list whose group has
+// no encoder, or that has no entries, is left out. What could not be taken goes to issues.
+TProfileValues ProfileDefaultValues(const QString& profileFile, const QString& code,
+                                    std::vector<TDefaultIssue>* issues = nullptr);
+
 // Writes a profile's own choices (its "i" keys in the profile parameter file) into the user's
 // section "formatInfo<code>" of the settings file, as the option panel's "Default" does:
 // index and value key of every offered list, the zoom "full", the extra values of the H.264
@@ -35,6 +44,10 @@ std::vector<TDefaultIssue> WriteProfileDefaults(TIniFile& settings, const QStrin
 bool SeedProfileDefaults(TIniFile& settings, const QString& profileFile, const QString& code);
 
 // The extra values of the H.264 encoder (bit-exact flag, rates, level, quantiser, GOP, coder)
-// copied from the profile into section of the settings file when that encoder is chosen.
+// copied from the profile into values when that encoder is chosen.
 // Throws TConversionError for a number that is not one.
-void CopyH264Extras(TIniFile& settings, const TProfileFile& profile, const QString& section);
+void CopyH264Extras(TProfileValues& values, const TProfileFile& profile);
+
+// The values a conversion with the profile uses: the user's section when the settings file
+// holds one, else the profile's own defaults. Writes nothing.
+TProfileValues ConversionValues(const TIniFile& settings, const QString& profileFile, const QString& code);

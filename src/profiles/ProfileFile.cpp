@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "profiles/ProfileFile.h"
 
+#include "core/IniFile.h"
+
 QString FormatSection(const QString& code)
 {
     return QStringLiteral("formatInfo") + code;
@@ -26,24 +28,24 @@ bool EmptyListIsNull(const QString& listKey)
 }
 
 TProfileFile::TProfileFile(const QString& fileName, const QString& code)
-    : m_ini(fileName)
-    , m_section(FormatSection(code))
+    : m_section(FormatSection(code))
+    , m_values(TProfileValues::Read(TIniFile(fileName), code))
 {
 }
 
 QString TProfileFile::FileExt() const
 {
-    return m_ini.ReadString(m_section, profilekeys::kFileExt, profilekeys::kFileExtDefault);
+    return m_values.Value(profilekeys::kFileExt, profilekeys::kFileExtDefault);
 }
 
 QString TProfileFile::Format() const
 {
-    return m_ini.ReadString(m_section, profilekeys::kFormat, profilekeys::kNull);
+    return m_values.Value(profilekeys::kFormat, profilekeys::kNull);
 }
 
 QString TProfileFile::ListValue(const QString& listKey) const
 {
-    return m_ini.ReadString(m_section, listKey, profilekeys::kNull);
+    return m_values.Value(listKey, profilekeys::kNull);
 }
 
 std::optional<QStringList> TProfileFile::Choices(const QString& listKey) const
@@ -53,10 +55,10 @@ std::optional<QStringList> TProfileFile::Choices(const QString& listKey) const
 
 int TProfileFile::DefaultIndex(const QString& listKey) const
 {
-    return m_ini.ReadInteger(m_section, profilekeys::IndexKey(listKey), 0);
+    return m_values.Integer(profilekeys::IndexKey(listKey), 0);
 }
 
 QString TProfileFile::ReadString(const QString& key, const QString& def) const
 {
-    return m_ini.ReadString(m_section, key, def);
+    return m_values.Value(key, def);
 }

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
+#include "profiles/ProfileValues.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,8 @@ std::optional<QStringList> ParseChoiceList(const QString& value, bool emptyIsNul
 // For "VideoSize", "VideoBitRate" and "FrameRate" only "null" means not offered.
 bool EmptyListIsNull(const QString& listKey);
 
-// Read-only access to one profile's section of the profile parameter file. A missing file
+// Read-only access to one profile's section of the profile parameter file, read once when
+// the object is made (the file is never written while the program runs). A missing file
 // reads as empty: every list "null", extension "mp4", format "null".
 class TProfileFile {
 public:
@@ -77,6 +79,6 @@ public:
     const QString& Section() const { return m_section; }
 
 private:
-    TIniFile m_ini;
     QString m_section;
+    TProfileValues m_values;
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/Application.h"
-#include "app/GlobalObject.h"
-#include "app/Settings.h"
 #include "app/frmCover.h"
+#include "core/GlobalObject.h"
+#include "core/Settings.h"
 #include "engine/libs/FFmpegException.h"
 #include "support/FakePlatform.h"
 

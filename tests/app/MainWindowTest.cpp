@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "app/IniFile.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
+#include "core/IniFile.h"
 #include "support/FakePlatform.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "app/IniFile.h"
 #include "app/frmMain.h"
+#include "core/IniFile.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "engine/libs/MainThread.h"
 #include "support/FakePlatform.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "jobs/OptionBuilder.h"
 #include "jobs/OutputNaming.h"
 #include "support/FakePlatform.h"
@@ -37,7 +37,7 @@ protected:
         TlvFilesRecord record = row ? *row : TlvFilesRecord{};
         record.ZoomMode = zoom;
         TResult r;
-        TOptionBuilder(settings, profiles, messages).BuildJobOptions(record, 7, r.Out, source, r.In);
+        TOptionBuilder(TProfileValues::Read(settings, "7"), profiles, messages).BuildJobOptions(record, 7, r.Out, source, r.In);
         return r;
     }
 };

@@ -2,11 +2,12 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // Every shipped profile converts a small generated source, and the output is what the
 // profile's seeded defaults promise, as an independent reader sees it.
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/EntryPoints.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "jobs/BatchBuilder.h"
+#include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"
 #include "support/FakePlatform.h"
 #include "support/MediaOracle.h"
@@ -108,7 +109,9 @@ TEST_P(ShippedProfilesConvertTest, ConvertsToWhatTheProfilePromises)
 
     TlvFilesRecord record;
     record.SourceFile = sourceDir->filePath("clip.mov");
-    TBatchBuilder builder(converter, settings, profiles, messages);
+    SeedProfileDefaults(settings, profiles.FileName(), code);
+    TOutputNamer namer(settings, messages);
+    TBatchBuilder builder(converter, TProfileValues::Read(settings, code), profiles, namer, messages);
     const TBatchBuilder::TResult batch = builder.Build({{0, &record, true}});
     ASSERT_EQ(batch.Jobs.size(), 1u) << (batch.Skipped.empty() ? "" : batch.Skipped[0].Error.toStdString());
     EXPECT_TRUE(messages.Shown.empty()) << messages.Shown[0].Text.toStdString();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "app/IniFile.h"
 #include "app/frmMain.h"
+#include "core/IniFile.h"
 #include "profiles/CatalogueBox.h"
 #include "support/FakePlatform.h"
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "engine/libs/EntryPoints.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "profiles/CatalogueModel.h"
 #include "profiles/OptionRules.h"
+#include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -157,6 +159,24 @@ TEST_P(ShippedProfilesTest, DefaultChoicesFormAValidSet)
         EXPECT_TRUE(channel && MapChannel(*channel)) << qPrintable(where);
         const auto volume = chosen(profilekeys::kVolume);
         EXPECT_TRUE(volume && MapVolume(*volume) == QString("256")) << qPrintable(where);
+    }
+}
+
+TEST_P(ShippedProfilesTest, DefaultValuesInMemoryAreWhatTheSettingsFileWouldGet)
+{
+    // The values a conversion takes without writing anything are, pair for pair, what seeding
+    // the settings file writes; once the file holds the section, its values win.
+    const QString file = kDataDir + "/" + GetParam();
+    QTemporaryDir dir;
+    TIniFile settings(dir.filePath("settings.ini"));
+    for (const auto& [code, name] : Profiles()) {
+        QFile::remove(settings.FileName());
+        const QString c = QString::number(code);
+        const TProfileValues defaults = ConversionValues(settings, file, c);
+        ASSERT_TRUE(SeedProfileDefaults(settings, file, c)) << qPrintable(name);
+        EXPECT_EQ(TProfileValues::Read(settings, c).Pairs(), defaults.Pairs()) << qPrintable(name);
+        settings.WriteString(FormatSection(c), "paraAudioBitRate", "1");
+        EXPECT_EQ(ConversionValues(settings, file, c).Value("PARAAUDIOBITRATE", ""), "1") << qPrintable(name);
     }
 }
 

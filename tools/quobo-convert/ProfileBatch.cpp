@@ -3,18 +3,17 @@
 #include "ProfileBatch.h"
 
 #include "ConsoleRun.h"
-#include "app/GlobalObject.h"
-#include "app/IniFile.h"
-#include "app/Settings.h"
+#include "core/GlobalObject.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "jobs/BatchBuilder.h"
 #include "platform/Dialogs.h"
+#include "profiles/ProfileDefaults.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -70,7 +69,7 @@ int RunProfileBatch(const TProfileArguments& args)
     std::mutex printLock;
     console::InstallLogger(printLock);
 
-    // The settings and profile files the window would use, read from a copy.
+    // The settings and profile files the window would use.
     TGlobalObject global;
     ApplyProductEditions(global, TAppFolders::ForProgram(QString::fromStdString(console::ProgramFolder())));
     const TIniFile profiles(global.FormatIniPath());
@@ -85,17 +84,19 @@ int RunProfileBatch(const TProfileArguments& args)
     }
     const QString userSettings = args.SettingsFile.empty() ? global.SettingsIniPath()
                                                            : QString::fromStdString(args.SettingsFile);
-    QTemporaryDir work;
-    const QString settingsCopy = work.filePath(QStringLiteral("settings.ini"));
-    if (QFileInfo::exists(userSettings) && !QFile::copy(userSettings, settingsCopy)) {
+    const QFileInfo settingsInfo(userSettings);
+    if (settingsInfo.exists() && !settingsInfo.isReadable()) {
         std::fprintf(stderr, "quobo-convert: cannot read %s\n", qPrintable(userSettings));
         return 1;
     }
-    TIniFile settings(settingsCopy);
-    settings.WriteInteger(settings::kSection, settings::kFormatCode, args.Code);
-    if (!args.OutputFolder.empty())
-        settings.WriteString(settings::kSection, settings::kOutPutDir,
-                             QDir(QString::fromStdString(args.OutputFolder)).absolutePath());
+    // The settings are only read: the profile's values (or its own defaults when the user
+    // never adjusted it) and the output folder.
+    const TIniFile settings(userSettings);
+    const QString code = QString::number(args.Code);
+    const TProfileValues values = ConversionValues(settings, profiles.FileName(), code);
+    const QString outputFolder = args.OutputFolder.empty()
+        ? settings.ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder())
+        : QDir(QString::fromStdString(args.OutputFolder)).absolutePath();
 
     TMediaConverter converter;
     if (!converter.LoadAVLib(console::ProgramFolder() + "/LibAV")) {
@@ -115,7 +116,8 @@ int RunProfileBatch(const TProfileArguments& args)
     }
 
     TConsoleMessages messages;
-    TBatchBuilder builder(converter, settings, profiles, messages);
+    TOutputNamer namer(outputFolder);
+    TBatchBuilder builder(converter, values, profiles, namer, messages);
     TBatchBuilder::TResult batch;
     try {
         batch = builder.Build(rows);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 // An INI file read and written in place: bracketed section lines and key=value lines.
 //
@@ -28,8 +31,14 @@ public:
     bool ValueExists(const QString& section, const QString& key) const;
     // Key names of a section in file order (the first of duplicate keys only).
     QStringList ReadSection(const QString& section) const;
+    // Key and value pairs of a section in file order (the first of duplicate keys only), in
+    // one reading of the file; empty when the section is missing.
+    QList<std::pair<QString, QString>> ReadSectionValues(const QString& section) const;
 
     bool WriteString(const QString& section, const QString& key, const QString& value);
+    // Writes several keys of a section in one replacement of the file, with the same result
+    // as writing them one after another.
+    bool WriteSectionValues(const QString& section, const QList<std::pair<QString, QString>>& pairs);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
     bool DeleteKey(const QString& section, const QString& key);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -224,28 +224,36 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const
 QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
+    for (const auto& pair : ReadSectionValues(section))
+        keys << pair.first;
+    return keys;
+}
+
+QList<std::pair<QString, QString>> TIniFile::ReadSectionValues(const QString& section) const
+{
+    QList<std::pair<QString, QString>> pairs;
     std::vector<TLine> lines;
     if (ReadLines(m_fileName, lines) != TReadResult::rrRead)
-        return keys;
+        return pairs;
     const TLocation loc = Locate(lines, section, QString());
     if (!loc.sectionLine)
-        return keys;
+        return pairs;
     for (size_t i = *loc.sectionLine + 1; i < lines.size(); ++i) {
         if (SectionName(lines[i].text))
             break;
         QString k, v;
         if (SplitPair(lines[i].text, k, v)
-            && std::none_of(keys.begin(), keys.end(), [&](const QString& s) { return SameName(s, k); }))
-            keys << k;
+            && std::none_of(pairs.begin(), pairs.end(), [&](const auto& p) { return SameName(p.first, k); }))
+            pairs.append({k, v});
     }
-    return keys;
+    return pairs;
 }
 
-bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+namespace {
+
+// Sets key in the line list as a write of that one key would.
+void SetInLines(std::vector<TLine>& lines, const QString& section, const QString& key, const QString& value)
 {
-    std::vector<TLine> lines;
-    if (ReadLines(m_fileName, lines) == TReadResult::rrUnreadable)
-        return false;
     const QByteArray eol = LineEnding(lines);
     // A line break inside a value would split it into lines of its own.
     QByteArray bytes = value.toUtf8();
@@ -267,6 +275,22 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
         lines.push_back(TLine{'[' + section.toUtf8() + ']', eol});
         lines.push_back(TLine{pair, eol});
     }
+}
+
+} // namespace
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    return WriteSectionValues(section, {{key, value}});
+}
+
+bool TIniFile::WriteSectionValues(const QString& section, const QList<std::pair<QString, QString>>& pairs)
+{
+    std::vector<TLine> lines;
+    if (ReadLines(m_fileName, lines) == TReadResult::rrUnreadable)
+        return false;
+    for (const auto& [key, value] : pairs)
+        SetInLines(lines, section, key, value);
     return WriteLines(m_fileName, lines);
 }
 

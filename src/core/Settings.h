@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QString>
 

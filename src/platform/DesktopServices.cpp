@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
 
-TPlatformServices TPlatformServices::Desktop()
+TPlatformServices DesktopServices()
 {
     TPlatformServices services;
     services.MessageBoxes = std::make_shared<TQtMessageBoxes>();

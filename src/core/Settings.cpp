@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include "platform/Dialogs.h"
 
