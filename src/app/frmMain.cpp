@@ -399,7 +399,7 @@ void TfrmMain::FormShow()
     {
         // Showing the stored folder is not a change by the user: nothing to write back.
         const QSignalBlocker block(edDirectory);
-        edDirectory->setText(ini.ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder()));
+        edDirectory->setText(settings::ReadFolder(ini, settings::kOutPutDir));
     }
     CurrentFormatCode = ini.ReadString(settings::kSection, settings::kFormatCode, settings::kFormatCodeShowDefault);
     CurrentFormatName = ini.ReadString(settings::kSection, settings::kFormatName, settings::kFormatNameShowDefault);
@@ -482,8 +482,7 @@ void TfrmMain::btnBrowsClick()
 
 void TfrmMain::btnOpenClick()
 {
-    const QString folder = TIniFile(SettingsPath()).ReadString(settings::kSection, settings::kOutPutDir,
-                                                              settings::DefaultFolder());
+    const QString folder = settings::ReadFolder(TIniFile(SettingsPath()), settings::kOutPutDir);
     if (edDirectory->text().size() > 2)
         m_context.Services.Shell->OpenFolder(folder);
 }

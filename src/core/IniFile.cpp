@@ -22,31 +22,40 @@ struct TLine {
 
 enum class TReadResult { rrMissing, rrRead, rrUnreadable };
 
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
 TReadResult ReadLines(const QString& fileName, std::vector<TLine>& lines)
 {
     QFile file(fileName);
     if (!file.exists())
         return TReadResult::rrMissing;
+    // A named pipe or a device would block the reader or never end; only files are settings.
+    if (!QFileInfo(fileName).isFile())
+        return TReadResult::rrUnreadable;
     if (!file.open(QIODevice::ReadOnly))
         return TReadResult::rrUnreadable;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return TReadResult::rrUnreadable;
     qsizetype start = 0;
+    // A byte-order mark (files written on Windows start with one) is kept as a line of its
+    // own without an ending, so it is written back where it was and never read as content.
+    if (data.startsWith(kByteOrderMark)) {
+        lines.push_back(TLine{kByteOrderMark, {}});
+        start = kByteOrderMark.size();
+    }
+    // A line ends at "\r\n", "\n" or a lone "\r"; the ending is kept as it was.
     while (start < data.size()) {
-        qsizetype nl = data.indexOf('\n', start);
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
         TLine line;
-        if (nl < 0) {
-            line.text = data.mid(start);
-            start = data.size();
-        } else {
-            qsizetype end = nl;
-            if (end > start && data[end - 1] == '\r')
-                --end;
-            line.text = data.mid(start, end - start);
-            line.ending = data.mid(end, nl + 1 - end);
-            start = nl + 1;
-        }
+        line.text = data.mid(start, end - start);
+        qsizetype next = end;
+        if (next < data.size())
+            next += data[next] == '\r' && next + 1 < data.size() && data[next + 1] == '\n' ? 2 : 1;
+        line.ending = data.mid(end, next - end);
+        start = next;
         lines.push_back(std::move(line));
     }
     return TReadResult::rrRead;
@@ -270,7 +279,7 @@ void SetInLines(std::vector<TLine>& lines, const QString& section, const QString
             lines[at].ending = eol;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at + 1), TLine{pair, eol});
     } else {
-        if (!lines.empty() && lines.back().ending.isEmpty())
+        if (!lines.empty() && lines.back().ending.isEmpty() && lines.back().text != kByteOrderMark)
             lines.back().ending = eol;
         lines.push_back(TLine{'[' + section.toUtf8() + ']', eol});
         lines.push_back(TLine{pair, eol});

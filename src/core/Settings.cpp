@@ -14,6 +14,14 @@ QString DefaultFolder()
     return QDir::homePath() + QStringLiteral("/videoconverter");
 }
 
+QString ReadFolder(const TIniFile& ini, const QString& key)
+{
+    const QString folder = ini.ReadString(kSection, key, QString());
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return DefaultFolder();
+    return folder;
+}
+
 int ReadVolume(const TIniFile& ini)
 {
     const int volume = ini.ReadInteger(kSection, kVolume, kVolumeDefault);

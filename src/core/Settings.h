@@ -51,6 +51,11 @@ inline constexpr int kJpgCmpDefault = 30;
 // The default folder for output files and snapshots: $HOME/videoconverter.
 QString DefaultFolder();
 
+// A stored folder (key "OutPutDir" or "SnapOutPutDir"): the default folder when the value
+// is missing, empty or not an absolute path (a relative one would depend on whatever the
+// current folder happens to be).
+QString ReadFolder(const TIniFile& ini, const QString& key);
+
 // The stored volume: 0 when missing, 64 when outside 0..128.
 int ReadVolume(const TIniFile& ini);
 } // namespace settings

@@ -4,6 +4,8 @@
 
 #include "core/IniFile.h"
 #include "engine/MediaConverter.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "profiles/ProfileDefaults.h"
 
 TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TProfileValues profile, const TIniFile& profiles,
                              TOutputNamer& namer, TMessageBoxes& messages, QWidget* parent)
@@ -19,6 +21,15 @@ TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TProfileValues profile,
 QString TBatchBuilder::OutputSuffix() const
 {
     return u'.' + m_profiles.ReadString(m_profile.Section(), QStringLiteral("FileExt"), QStringLiteral("mp4"));
+}
+
+TProfileValues ReadBatchProfile(const TIniFile& settings, const QString& profileFile, const QString& code)
+{
+    QStringList corrections;
+    TProfileValues values = ConversionValues(settings, profileFile, code, &corrections);
+    for (const QString& text : corrections)
+        FFLogger().Log(nullptr, TLogLevel::llWarning, "Settings: " + text.toStdString() + "\n");
+    return values;
 }
 
 bool NeedsFrameDrawing(const TlvFilesRecord& r)

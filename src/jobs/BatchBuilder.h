@@ -67,5 +67,9 @@ private:
     QWidget* m_parent;
 };
 
+// The profile values a batch converts with (see ConversionValues); each stored value that had
+// to be replaced by the profile's default is logged as a warning.
+TProfileValues ReadBatchProfile(const TIniFile& settings, const QString& profileFile, const QString& code);
+
 // A row whose frames need drawing: it has a watermark or an effect.
 bool NeedsFrameDrawing(const TlvFilesRecord& record);

@@ -80,7 +80,7 @@ bool TBatchRun::Start()
 
     const TIniFile profiles(m_context.FormatPath());
     TOutputNamer namer(settings, *m_context.Services.MessageBoxes, m_context.Parent);
-    TBatchBuilder builder(m_converter, TProfileValues::Read(settings, code), profiles, namer,
+    TBatchBuilder builder(m_converter, ReadBatchProfile(settings, profiles.FileName(), code), profiles, namer,
                           *m_context.Services.MessageBoxes, m_context.Parent);
     TBatchBuilder::TResult batch;
     try {

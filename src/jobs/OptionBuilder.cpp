@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -96,10 +98,12 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
     } else {
         const QString bitRate = Para(QStringLiteral("paraVideoBitRate"), QStringLiteral("512"));
         if (bitRate != kAsSource && IsWholeNumber(bitRate)) {
-            if (bitRate.toInt() > 0)
-                out.VideoBitrate = bitRate.toInt() * 1000;
+            // In bits per second the value may pass what 32 bits hold; the engine takes no more.
+            const qint64 bits = bitRate.toLongLong() * 1000;
+            if (bits > 0)
+                out.VideoBitrate = static_cast<int32_t>(std::min<qint64>(bits, INT32_MAX));
         } else {
-            out.VideoBitrate = static_cast<int32_t>(source.VideoBitRate);
+            out.VideoBitrate = static_cast<int32_t>(std::min<int64_t>(source.VideoBitRate, INT32_MAX));
         }
         const QString rate = Para(QStringLiteral("paraFrameRate"), QStringLiteral("29.97"));
         if (rate != kAsSource && IsDecimalNumber(rate) && rate.toDouble() > 0)
@@ -255,6 +259,6 @@ void TOptionBuilder::BuildAudio(TOutputOptions& out, bool audioOnly) const
     if (bitRate != kAsSource && IsDecimalNumber(bitRate)) {
         const double bits = bitRate.toDouble() * 1000;
         if (bits > 0)
-            out.AudioBitrate = static_cast<int32_t>(std::nearbyint(bits));
+            out.AudioBitrate = static_cast<int32_t>(std::nearbyint(std::min<double>(bits, INT32_MAX)));
     }
 }

@@ -26,7 +26,7 @@ QString TOutputNamer::OutputFolder() const
         QDir().mkpath(m_folder);
         return m_folder;
     }
-    const QString folder = m_settings->ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder());
+    const QString folder = settings::ReadFolder(*m_settings, settings::kOutPutDir);
     EnsureFolderOrFallback(*m_settings, settings::kOutPutDir, folder, *m_messages, m_parent);
     return folder;
 }

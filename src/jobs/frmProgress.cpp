@@ -216,7 +216,7 @@ void TfrmProgress::imgbtnSnapClick()
     const QImage small = imgPreview->Picture().copy();
 
     TIniFile settings(m_context.SettingsPath());
-    QString folder = settings.ReadString(settings::kSection, settings::kSnapOutPutDir, settings::DefaultFolder());
+    QString folder = settings::ReadFolder(settings, settings::kSnapOutPutDir);
     EnsureFolderOrFallback(settings, settings::kSnapOutPutDir, folder, *m_context.Messages, this);
     auto flag = [&](const QString& key, bool def) { return settings.ReadInteger(settings::kSection, key, def ? 1 : 0) == 1; };
     const bool fullSize = flag(settings::kSnapFullSize, settings::kSnapFullSizeDefault);

@@ -13,7 +13,10 @@
 #include "engine/libs/WideFileName.h"
 #include "probe/ProbeText.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -183,11 +186,19 @@ bool TCustomAVProbe::OpenFile(const QString& fileName, const std::string& format
     const std::string libraryName = WideNameForLibrary(fileName);
     AVFormatContext* context = nullptr;
     int result = 0;
-    // The library would open a folder and only fail on reading it, with a vaguer text.
-    if (!NeedsWideName(fileName) && !libraryName.empty() && QFileInfo(fileName).isDir())
+    // The library would open a folder and only fail on reading it, with a vaguer text; and
+    // it would wait for ever on a named pipe that nobody writes.
+    struct stat info {};
+    const bool local = !NeedsWideName(fileName) && !libraryName.empty()
+        && ::stat(QFile::encodeName(fileName).constData(), &info) == 0;
+    if (local && S_ISDIR(info.st_mode)) {
         result = AVERROR(EISDIR);
-    else
+    } else if (local && !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        ReportError(kLevelError, fileName.toStdString() + ": not a regular file or a device");
+        return false;
+    } else {
         result = OpenInputContext(&context, libraryName, format, nullptr);
+    }
     if (result < 0) {
         ReportError(kLevelError, fileName.toStdString() + ": " + OpenErrorText(result));
         CloseFile();

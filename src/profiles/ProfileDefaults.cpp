@@ -190,9 +190,75 @@ bool SeedProfileDefaults(TIniFile& settings, const QString& profileFile, const Q
     return true;
 }
 
-TProfileValues ConversionValues(const TIniFile& settings, const QString& profileFile, const QString& code)
+namespace {
+
+bool InRange(const QString& text, double low, double high, bool decimals)
 {
-    if (settings.SectionExists(FormatSection(code)))
-        return TProfileValues::Read(settings, code);
-    return ProfileDefaultValues(profileFile, code);
+    if (text == pk::kAsSource)
+        return true;
+    if (!(IsWholeNumber(text) || (decimals && IsDecimalNumber(text))))
+        return false;
+    const double value = text.toDouble();
+    return value >= low && value <= high;
+}
+
+bool FrameSizeUsable(const QString& text)
+{
+    const TFrameSizeCheck check = CheckFrameSizeText(text);
+    if (check.Verdict == TFrameSizeVerdict::fvAsSource)
+        return true;
+    if (check.Verdict == TFrameSizeVerdict::fvInvalid)
+        return false;
+    const QString size = check.Verdict == TFrameSizeVerdict::fvCorrected ? check.Corrected : text;
+    const qsizetype x = size.lastIndexOf(u'x');
+    return size.left(x).toInt() <= 4096 && size.mid(x + 1).toInt() <= 4096;
+}
+
+struct TValueRule {
+    QString Key;
+    std::function<bool(const QString&)> Usable;
+};
+
+const std::vector<TValueRule>& ValueRules()
+{
+    static const std::vector<TValueRule> rules = {
+        {pk::ValueKey(pk::kVideoSize), FrameSizeUsable},
+        {pk::ValueKey(pk::kVideoBitRate), [](const QString& v) { return InRange(v, 0, 100000, false); }},
+        {pk::ValueKey(pk::kFrameRate), [](const QString& v) { return InRange(v, 1, 120, true); }},
+        {pk::ValueKey(pk::kSampleRate), [](const QString& v) { return InRange(v, 8000, 192000, false); }},
+        {pk::ValueKey(pk::kAudioBitRate), [](const QString& v) { return InRange(v, 8, 640, true); }},
+    };
+    return rules;
+}
+
+} // namespace
+
+TProfileValues ConversionValues(const TIniFile& settings, const QString& profileFile, const QString& code,
+                                QStringList* corrections)
+{
+    const TProfileValues defaults = ProfileDefaultValues(profileFile, code);
+    if (!settings.SectionExists(FormatSection(code)))
+        return defaults;
+    TProfileValues values = TProfileValues::Read(settings, code);
+    // A truncated or hand-edited section must not turn the profile into another one (a
+    // video profile without its encoder would convert to sound only).
+    for (const auto& [key, value] : defaults.Pairs())
+        if (!values.Contains(key))
+            values.Set(key, value);
+    for (const TValueRule& rule : ValueRules()) {
+        if (!values.Contains(rule.Key))
+            continue;
+        const QString value = values.Value(rule.Key, QString());
+        if (rule.Usable(value))
+            continue;
+        const QString fallback = defaults.Value(rule.Key, QString());
+        if (corrections)
+            corrections->append(QStringLiteral("%1 '%2' of profile %3 cannot be used; the profile's default '%4' is used")
+                                    .arg(rule.Key, value, code, fallback));
+        if (defaults.Contains(rule.Key))
+            values.Set(rule.Key, fallback);
+        else
+            values.Remove(rule.Key);
+    }
+    return values;
 }

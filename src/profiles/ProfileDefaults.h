@@ -5,6 +5,7 @@
 #include "profiles/ProfileValues.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -49,5 +50,10 @@ bool SeedProfileDefaults(TIniFile& settings, const QString& profileFile, const Q
 void CopyH264Extras(TProfileValues& values, const TProfileFile& profile);
 
 // The values a conversion with the profile uses: the user's section when the settings file
-// holds one, else the profile's own defaults. Writes nothing.
-TProfileValues ConversionValues(const TIniFile& settings, const QString& profileFile, const QString& code);
+// holds one, else the profile's own defaults. A key the user's section lacks, and a number
+// the option panel would not accept or that lies outside what a conversion can use (frame
+// sides up to 4096, video bit rate up to 100000 kbit/s, frame rate 1 to 120, sample rate
+// 8000 to 192000, audio bit rate 8 to 640 kbit/s), take the profile's default; each value
+// replaced is told in corrections. Writes nothing.
+TProfileValues ConversionValues(const TIniFile& settings, const QString& profileFile, const QString& code,
+                                QStringList* corrections = nullptr);

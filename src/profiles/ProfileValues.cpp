@@ -57,6 +57,13 @@ void TProfileValues::SetInteger(const QString& key, int value)
     Set(key, QString::number(value));
 }
 
+void TProfileValues::Remove(const QString& key)
+{
+    const qsizetype i = IndexOf(key);
+    if (i >= 0)
+        m_pairs.removeAt(i);
+}
+
 TProfileValues TProfileValues::Read(const TIniFile& settings, const QString& code)
 {
     TProfileValues values(code);

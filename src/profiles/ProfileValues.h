@@ -31,6 +31,7 @@ public:
     // Replaces the value of key, or appends the pair.
     void Set(const QString& key, const QString& value);
     void SetInteger(const QString& key, int value);
+    void Remove(const QString& key);
 
     // The profile's section of the settings file; empty when the section is missing.
     static TProfileValues Read(const TIniFile& settings, const QString& code);

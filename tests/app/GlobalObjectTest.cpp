@@ -72,6 +72,18 @@ TEST(SettingsTest, VolumeOutsideRangeGives64)
     }
 }
 
+TEST(SettingsTest, EmptyOrRelativeFolderMeansTheDefaultFolder)
+{
+    QTemporaryDir dir;
+    TIniFile ini(dir.filePath("s.ini"));
+    for (const auto& [stored, expected] : {std::pair{"", settings::DefaultFolder()}, {"out", settings::DefaultFolder()},
+                                           {"./x/..", settings::DefaultFolder()}, {"/data/out", QString("/data/out")}}) {
+        ini.WriteString("settings", "OutPutDir", stored);
+        EXPECT_EQ(settings::ReadFolder(ini, "OutPutDir"), expected) << stored;
+    }
+    EXPECT_EQ(settings::ReadFolder(ini, "SnapOutPutDir"), settings::DefaultFolder());
+}
+
 TEST(SettingsTest, FolderFallbackWarnsCreatesDefaultAndStoresIt)
 {
     QTemporaryDir home;

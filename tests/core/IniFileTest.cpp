@@ -146,4 +146,31 @@ TEST_F(IniFileTest, ReadSectionListsFirstOfDuplicateKeys)
     EXPECT_EQ(Read(), "[s]\nb=1\nB=3\n;c=4\n");
 }
 
+TEST_F(IniFileTest, ByteOrderMarkAndEveryLineEndingAreRead)
+{
+    // Files written on Windows start with a byte-order mark; old Mac files end lines in CR.
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF[settings]\r\nOutPutDir=/a\r\n"),
+                                    QByteArray("[settings]\rOutPutDir=/a\rmute=1"),
+                                    QByteArray("\xEF\xBB\xBF[settings]\rOutPutDir=/a\n")}) {
+        Write(bytes);
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("settings", "OutPutDir", "missing"), "/a") << bytes.toStdString();
+        // A write changes the one value and keeps the mark and the line endings as they were.
+        ASSERT_TRUE(ini.WriteString("settings", "OutPutDir", "/b"));
+        QByteArray expected = bytes;
+        expected.replace("OutPutDir=/a", "OutPutDir=/b");
+        EXPECT_EQ(Read(), expected);
+    }
+}
+
+TEST_F(IniFileTest, NamedPipeIsNeverOpened)
+{
+    // Opening a pipe nobody writes would block the reader for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("settings", "OutPutDir", "default"), "default");
+    EXPECT_FALSE(ini.SectionExists("settings"));
+    EXPECT_FALSE(ini.WriteString("settings", "OutPutDir", "/x"));
+}
+
 } // namespace

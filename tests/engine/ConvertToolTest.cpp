@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -86,7 +87,12 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
         int Status;
         const char* Message;
     };
+    // A named pipe nobody writes, as input and as settings file, is refused without waiting.
+    const QString pipe = dir.filePath("pipe.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const TCase cases[] = {
+        {{pipe, dir.filePath("p.mp4")}, 1, "not a regular file"},
+        {{"--profile", "0", "--settings", pipe, Source()}, 1, "not a regular file"},
         {{}, 2, "usage"},
         {{"only-input.mp4"}, 2, "usage"},
         {{"-o", "vcodec=mpeg4", "in.mp4", "out.mp4"}, 2, "usage"},

@@ -200,6 +200,15 @@ TEST_F(OptionBuilderTest, X264PresetFollowsTheDevice)
     }
 }
 
+TEST_F(OptionBuilderTest, BitRatesBeyond32BitsAreCappedNotOverflowed)
+{
+    // 2147484 kbit/s is more bits per second than an int holds.
+    Profile("mp4", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoBitRate", "2147484"}, {"paraAudioBitRate", "2147484"}});
+    const TResult r = Build(k640x360, "full");
+    EXPECT_EQ(r.Out.VideoBitrate, INT32_MAX);
+    EXPECT_EQ(r.Out.AudioBitrate, INT32_MAX);
+}
+
 TEST_F(OptionBuilderTest, BadVolumeIsNamed)
 {
     Profile("mp4", {{"paraVideoEncoder", "mpeg4"}, {"paraVolume", "loud"}});

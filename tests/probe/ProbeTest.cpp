@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <unistd.h>
@@ -255,9 +256,13 @@ TEST_F(ProbeTest, BadInputGetsAClearErrorAndNoFile)
     }
     const QString folder = Path(QStringLiteral("folder.avi"));
     QDir().mkdir(folder);
+    // A named pipe nobody writes would keep the library waiting for ever.
+    const QString pipe = Path(QStringLiteral("pipe.mp4"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     const std::pair<QString, std::string> cases[] = {
         {missing, ": No such file or directory"},
+        {pipe, ": not a regular file or a device"},
         {empty, ": Invalid data found when processing input"},
         {text, ": Invalid data found when processing input"},
         {folder, ": Error number -21 occurred (Is a directory)"},

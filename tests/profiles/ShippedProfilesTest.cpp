@@ -175,8 +175,11 @@ TEST_P(ShippedProfilesTest, DefaultValuesInMemoryAreWhatTheSettingsFileWouldGet)
         const TProfileValues defaults = ConversionValues(settings, file, c);
         ASSERT_TRUE(SeedProfileDefaults(settings, file, c)) << qPrintable(name);
         EXPECT_EQ(TProfileValues::Read(settings, c).Pairs(), defaults.Pairs()) << qPrintable(name);
-        settings.WriteString(FormatSection(c), "paraAudioBitRate", "1");
-        EXPECT_EQ(ConversionValues(settings, file, c).Value("PARAAUDIOBITRATE", ""), "1") << qPrintable(name);
+        QStringList told; // every shipped default is a value a conversion can use
+        EXPECT_EQ(ConversionValues(settings, file, c, &told).Pairs(), defaults.Pairs()) << qPrintable(name);
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(" | "));
+        settings.WriteString(FormatSection(c), "paraAudioBitRate", "72");
+        EXPECT_EQ(ConversionValues(settings, file, c).Value("PARAAUDIOBITRATE", ""), "72") << qPrintable(name);
     }
 }
 

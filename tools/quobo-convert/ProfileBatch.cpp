@@ -10,7 +10,6 @@
 #include "engine/libs/FFmpegLogger.h"
 #include "jobs/BatchBuilder.h"
 #include "platform/Dialogs.h"
-#include "profiles/ProfileDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,17 +84,17 @@ int RunProfileBatch(const TProfileArguments& args)
     const QString userSettings = args.SettingsFile.empty() ? global.SettingsIniPath()
                                                            : QString::fromStdString(args.SettingsFile);
     const QFileInfo settingsInfo(userSettings);
-    if (settingsInfo.exists() && !settingsInfo.isReadable()) {
-        std::fprintf(stderr, "quobo-convert: cannot read %s\n", qPrintable(userSettings));
+    if (settingsInfo.exists() && (!settingsInfo.isFile() || !settingsInfo.isReadable())) {
+        std::fprintf(stderr, "quobo-convert: cannot read %s: %s\n", qPrintable(userSettings),
+                     settingsInfo.isFile() ? "permission denied" : "not a regular file");
         return 1;
     }
     // The settings are only read: the profile's values (or its own defaults when the user
     // never adjusted it) and the output folder.
     const TIniFile settings(userSettings);
     const QString code = QString::number(args.Code);
-    const TProfileValues values = ConversionValues(settings, profiles.FileName(), code);
     const QString outputFolder = args.OutputFolder.empty()
-        ? settings.ReadString(settings::kSection, settings::kOutPutDir, settings::DefaultFolder())
+        ? settings::ReadFolder(settings, settings::kOutPutDir)
         : QDir(QString::fromStdString(args.OutputFolder)).absolutePath();
 
     TMediaConverter converter;
@@ -117,7 +116,7 @@ int RunProfileBatch(const TProfileArguments& args)
 
     TConsoleMessages messages;
     TOutputNamer namer(outputFolder);
-    TBatchBuilder builder(converter, values, profiles, namer, messages);
+    TBatchBuilder builder(converter, ReadBatchProfile(settings, profiles.FileName(), code), profiles, namer, messages);
     TBatchBuilder::TResult batch;
     try {
         batch = builder.Build(rows);

@@ -23,6 +23,8 @@
 #include <mutex>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 int Usage()
@@ -87,6 +89,13 @@ int main(int argc, char** argv)
     FFLogger().InstallLibraryLogHook();
     FFLogger().ApplyLogLevel();
 
+    // A named pipe or a socket would keep the library waiting for a writer that never comes.
+    struct stat info {};
+    if (::stat(args.Input.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)
+        && !S_ISCHR(info.st_mode)) {
+        std::fprintf(stderr, "%s: not a regular file or a device\n", args.Input.c_str());
+        return 1;
+    }
     TInputOptions input;
     input.ExtOptions = args.InputLines;
     if (converter.AddTask(args.Input, &input) < 0) {
