@@ -4,6 +4,7 @@
 
 #include "engine/Bitmap24.h"
 #include "engine/JobRecords.h"
+#include "jobs/AdvertList.h"
 #include "platform/Platform.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ struct TBatchRunContext {
     std::function<void()> StopPreview;            // the preview's Stop
     std::function<void(bool)> SetCommandsEnabled; // Add, Remove, Clear, Start
     std::function<void()> OpenOutputFolder;       // the output group's "Open"
+    std::function<TAdvertList()> Adverts;         // for the progress window's advertisement line
 };
 
 // Start and the run of a batch: turns the checked rows into converter jobs, shows the

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "engine/Bitmap24.h"
 #include "engine/MediaConverter.h"
+#include "jobs/AdvertBox.h"
 #include "jobs/ProgressText.h"
 #include "platform/Dialogs.h"
 
@@ -64,13 +65,8 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     setWindowTitle(QStringLiteral("Progress"));
     setFixedSize(kWidth, kHeight);
 
-    edtAdvert = new QLineEdit(this);
-    edtAdvert->setReadOnly(true);
-    edtAdvert->setFrame(false);
+    edtAdvert = new TAdvertBox(m_context.Shell, this);
     edtAdvert->setGeometry(30, 8, 389, 22);
-    QPalette blue = edtAdvert->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    edtAdvert->setPalette(blue);
 
     imgPreview = new TPreviewImage(this);
     imgPreview->move(30, 36);
@@ -130,7 +126,7 @@ void TfrmProgress::ShowProgress()
     Timer1.start();
     progbarFile->setRange(0, 100);
     progbarFile->setValue(0);
-    edtAdvert->clear(); // no advertisement list in this build
+    edtAdvert->ShowList(m_context.Adverts ? m_context.Adverts() : TAdvertList());
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -202,6 +198,7 @@ void TfrmProgress::done(int result)
     if (m_context.Closing)
         m_context.Closing();
     Timer1.stop();
+    edtAdvert->Stop();
     m_converter.StopTask(true);
     QDialog::done(result);
     m_stopping = false;
