@@ -60,6 +60,7 @@ void TfmDirectory::FormShow()
 {
     resize(kWidth, kHeight);
     SelectFolder(m_context.StartFolder);
+    stview_selectdir->expand(stview_selectdir->currentIndex());
 }
 
 void TfmDirectory::SelectFolder(const QString& folder)

@@ -60,6 +60,7 @@ TfrmFileInfo::TfrmFileInfo(QWidget* parent)
 
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setGeometry(kWidth / 2 - 40, 404, 80, 28);
+    btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -127,6 +128,7 @@ void TfrmFileInfo::FillAudio(int taskIndex)
 int TfrmFileInfo::ShowFile(const QString& sourceFile)
 {
     FormShow(sourceFile);
+    btnOk->setFocus();
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
     return exec();
