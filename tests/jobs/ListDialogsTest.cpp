@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -82,6 +83,18 @@ TEST_F(ListDialogsTest, PreferencePriorityReachesTheConverterAtStart)
     ASSERT_EQ(fakes.Shell->Urls.size(), 1);
     EXPECT_EQ(fakes.Shell->Urls[0], update::BuiltInAdverts()[progress->edtAdvert->CurrentEntry()].Url);
     ASSERT_TRUE(jobstest::WaitFor([&] { return !w.Batch().Running(); }, 540));
+
+    // The snapshot button saves what the preferences ask for: "&Default" is BMP at full size.
+    const QString snaps = programDir.filePath("snaps");
+    QTimer::singleShot(0, [&] {
+        TfrmPreference* prefs = w.PreferenceDialog();
+        prefs->btnDefault->click();
+        prefs->edtSnapDirectory->setText(snaps);
+        prefs->btnOk->click();
+    });
+    w.actPreference->trigger();
+    progress->imgbtnSnap->click();
+    EXPECT_EQ(QDir(snaps).entryList(QDir::Files), QStringList{"Snapshot_full.bmp"});
 }
 
 TEST(AdvertBoxTest, OnlyWebAddressesAreOpened)
