@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 
 #include "app/Application.h"
+#include "app/UpdateCheck.h"
 #include "app/frmCover.h"
 #include "app/frmMain.h"
 #include "jobs/PreviewWindow.h"
@@ -26,6 +27,7 @@ int RunQuobo(int argc, char** argv)
     TMainWindowContext context;
     context.ProgramDir = programDir;
     context.Services = DesktopServices();
+    context.UpdateAddress = QUrl(QString::fromLatin1(kMakerHost) + update::kRemotePath);
     app.SetExceptionHandler(context.Services.MessageBoxes);
     // Jobs that show a preview get their windows from the window toolkit.
     TfrmPreview::Register();

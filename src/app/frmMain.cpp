@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/frmMain.h"
 
+#include "app/UpdatePrompt.h"
 #include "app/frmAbout.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
@@ -9,6 +10,9 @@
 #include "engine/libs/FFmpegLoader.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
+#include "prefs/frmDirectory.h"
+#include "prefs/frmPreference.h"
+#include "probe/frmFileInfo.h"
 #include "profiles/CatalogueBox.h"
 #include "profiles/CatalogueDelegate.h"
 #include "profiles/OptionPanel.h"
@@ -20,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,6 +69,11 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     , m_context(std::move(context))
     , m_global(std::make_unique<TGlobalObject>())
 {
+    if (!m_context.Chooser) {
+        TDirectoryContext chooser;
+        chooser.Messages = m_context.Services.MessageBoxes;
+        m_context.Chooser = std::make_shared<TFolderChooser>(std::move(chooser));
+    }
     // The application-wide identity comes first: everything below reads its paths.
     SetGlobalObject(m_global.get());
     ApplyProductEditions(*m_global, TAppFolders::ForProgram(m_context.ProgramDir));
@@ -171,8 +181,10 @@ void TfrmMain::CreateMenus()
     actPopupInfo = mnuListPopup->addAction(QStringLiteral("Video Infomation"));
 
     // Commands whose dialogs are not part of this build stay visible and disabled.
-    for (QAction* action : {actCrop, actTrim, actEffect, actPopupInfo, actPreference})
+    for (QAction* action : {actCrop, actTrim, actEffect})
         action->setEnabled(false);
+    connect(actPreference, &QAction::triggered, this, &TfrmMain::mnuPreferenceClick);
+    connect(actPopupInfo, &QAction::triggered, this, &TfrmMain::mnuVideoInfoClick);
     // Remove, Clear and Start wait for the first added file.
     SetCommandsEnabled(false);
     btnAdd->setEnabled(true);
@@ -231,6 +243,7 @@ void TfrmMain::CreateJobs()
     batch.StopPreview = [this] { imgbtnStopClick(); };
     batch.SetCommandsEnabled = [this](bool enabled) { SetCommandsEnabled(enabled); };
     batch.OpenOutputFolder = [this] { btnOpenClick(); };
+    batch.Adverts = [this] { return m_update ? m_update->Adverts() : TAdvertList(); };
     m_batch = new TBatchRun(*CCAVC, *m_files, std::move(batch), this);
     m_batch->AttachEvents();
 }
@@ -416,6 +429,16 @@ void TfrmMain::FormShow()
 
     // Putting the stored profile name into edt1 loads the option panel.
     m_catalogue->FillCatalogue();
+
+    // The update check runs once the window is up: a slow or unreachable host never delays it.
+    TUpdateConfig update{m_context.UpdateAddress, QFileInfo(SettingsPath()).absolutePath(),
+                         m_global->VersionText(), m_context.UpdateReadTimeoutMs};
+    m_update = new TUpdatePrompt(std::move(update), *m_global, m_context.Services, this, [this] {
+        UpgradeAccepted = true;
+        close();
+    });
+    m_update->Check().Log = [this](const QString& line) { mmoLog->appendPlainText(line); };
+    QMetaObject::invokeMethod(m_update, [update = m_update] { update->Start(); }, Qt::QueuedConnection);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -472,8 +495,7 @@ void TfrmMain::edDirectoryChange()
 
 void TfrmMain::btnBrowsClick()
 {
-    const QString folder = m_context.Services.FileDialogs->GetExistingDirectory(
-        this, QStringLiteral("Output Directory"), edDirectory->text());
+    const QString folder = m_context.Chooser->Choose(this);
     if (folder.isEmpty() || folder == edDirectory->text())
         return;
     TIniFile(SettingsPath()).WriteString(settings::kSection, settings::kOutPutDir, folder);
@@ -646,7 +668,7 @@ void TfrmMain::mnuListPopupPopup()
 {
     UpdateRowCommands();
     const bool enabled = m_files->RowCommandsEnabled();
-    for (QAction* action : {actPopupRemove, actPopupClear, actPopupStart})
+    for (QAction* action : {actPopupRemove, actPopupClear, actPopupStart, actPopupInfo})
         action->setEnabled(enabled);
     actPopupAdd->setEnabled(true);
 }
@@ -659,4 +681,24 @@ void TfrmMain::lvFilesContextPopup(const QPoint& pos)
 void TfrmMain::lvFilesDblClick()
 {
     m_files->DoubleClick();
+}
+
+void TfrmMain::mnuPreferenceClick()
+{
+    if (!m_preference) {
+        TPreferenceContext context;
+        context.SettingsPath = [this] { return SettingsPath(); };
+        context.Shell = m_context.Services.Shell;
+        context.Chooser = m_context.Chooser;
+        m_preference = new TfrmPreference(std::move(context), this);
+    }
+    m_preference->ShowPreferences();
+}
+
+void TfrmMain::mnuVideoInfoClick()
+{
+    if (!m_fileInfo)
+        m_fileInfo = new TfrmFileInfo(this);
+    TFileListItem* row = m_files->RowCount() > 0 ? m_files->SelectedRow() : nullptr;
+    m_fileInfo->ShowFile(row ? row->Record().SourceFile : QString());
 }

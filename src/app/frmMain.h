@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <QMainWindow>
+#include <QUrl>
 
 #include <memory>
 
@@ -30,12 +31,19 @@ class TFileList;
 class TMediaConverter;
 class TCatalogueList;
 class TOptionPanel;
+class TFolderChooser;
+class TfrmFileInfo;
+class TfrmPreference;
+class TUpdatePrompt;
 
 // What the main window needs from outside: where it lives and the platform services.
 struct TMainWindowContext {
     QString ProgramDir;           // the folder of the program (settings and profiles beside it)
     TPlatformServices Services;   // message boxes, dialogs, shell, power
     std::shared_ptr<TThemeManager> Themes = std::make_shared<TThemeManager>();
+    QUrl UpdateAddress;               // the update file; empty: no check, the built-in list
+    int UpdateReadTimeoutMs = 15000;  // a download that gets no byte for this long fails
+    std::shared_ptr<TFolderChooser> Chooser; // the program's folder chooser; made when null
 };
 
 // The program's main window: menus, toolbar, the file list, player and option areas, the
@@ -174,6 +182,13 @@ public:
     TBatchRun& Batch() { return *m_batch; }
     TCatalogueBox& Catalogue() { return *m_catalogue; }
     TOptionPanel& OptionPanel() { return *m_options; }
+    void mnuPreferenceClick();
+    void mnuVideoInfoClick();
+    TfrmPreference* PreferenceDialog() const { return m_preference; }
+    TfrmFileInfo* FileInfoDialog() const { return m_fileInfo; }
+    TFolderChooser& Chooser() { return *m_context.Chooser; }
+    // The update check started by the show step; null before.
+    TUpdatePrompt* UpdateCheck() const { return m_update; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -201,6 +216,9 @@ private:
     TOptionPanel* m_options = nullptr;    // owned as a child object
     std::unique_ptr<TFileList> m_files;
     TBatchRun* m_batch = nullptr;         // owned as a child object
+    TfrmPreference* m_preference = nullptr; // child, made on first use
+    TfrmFileInfo* m_fileInfo = nullptr;     // child, made on first use
+    TUpdatePrompt* m_update = nullptr;      // child, made by the show step
     bool m_shown = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened

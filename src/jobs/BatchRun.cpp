@@ -111,6 +111,8 @@ bool TBatchRun::Start()
         context.Preview = &m_preview;
         context.Closing = [this] { ProgressClosing(); };
         context.Closed = [this] { ProgressClosed(); };
+        context.Adverts = m_context.Adverts;
+        context.Shell = m_context.Services.Shell;
         m_progress = new TfrmProgress(m_converter, std::move(context), m_context.Parent);
     }
     m_preview = TBitmap24();

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include "core/AdvertList.h"
 #include "engine/Bitmap24.h"
 #include "engine/JobRecords.h"
 #include "platform/Platform.h"
@@ -29,6 +30,7 @@ struct TBatchRunContext {
     std::function<void()> StopPreview;            // the preview's Stop
     std::function<void(bool)> SetCommandsEnabled; // Add, Remove, Clear, Start
     std::function<void()> OpenOutputFolder;       // the output group's "Open"
+    std::function<TAdvertList()> Adverts;         // for the progress window's advertisement line
 };
 
 // Start and the run of a batch: turns the checked rows into converter jobs, shows the

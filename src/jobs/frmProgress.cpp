@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "engine/Bitmap24.h"
 #include "engine/MediaConverter.h"
+#include "jobs/AdvertBox.h"
 #include "jobs/ProgressText.h"
 #include "platform/Dialogs.h"
 
@@ -65,13 +66,8 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     setWindowTitle(QStringLiteral("Progress"));
     setFixedSize(kWidth, kHeight);
 
-    edtAdvert = new QLineEdit(this);
-    edtAdvert->setReadOnly(true);
-    edtAdvert->setFrame(false);
+    edtAdvert = new TAdvertBox(m_context.Shell, this);
     edtAdvert->setGeometry(30, 8, 389, 22);
-    QPalette blue = edtAdvert->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    edtAdvert->setPalette(blue);
 
     imgPreview = new TPreviewImage(this);
     imgPreview->move(30, 36);
@@ -131,7 +127,7 @@ void TfrmProgress::ShowProgress()
     Timer1.start();
     progbarFile->setRange(0, 100);
     progbarFile->setValue(0);
-    edtAdvert->clear(); // no advertisement list in this build
+    edtAdvert->ShowList(m_context.Adverts ? m_context.Adverts() : TAdvertList());
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -203,6 +199,7 @@ void TfrmProgress::done(int result)
     if (m_context.Closing)
         m_context.Closing();
     Timer1.stop();
+    edtAdvert->Stop();
     m_converter.StopTask(true);
     QDialog::done(result);
     m_stopping = false;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include "core/AdvertList.h"
 #include "engine/JobRecords.h"
 
 #include <QDialog>
@@ -20,6 +21,8 @@ class QToolButton;
 class TBitmap24;
 class TMediaConverter;
 class TMessageBoxes;
+class TShellOpener;
+class TAdvertBox;
 
 // The preview picture of the progress window: shows what the window last drew into it.
 class TPreviewImage : public QWidget {
@@ -41,6 +44,8 @@ struct TProgressContext {
     const TBitmap24* Preview = nullptr;    // the last frame the converter sent, owned by the batch
     std::function<void()> Closing;         // the window is about to close (before the stop)
     std::function<void()> Closed;          // the jobs are stopped and the window is closed
+    std::function<TAdvertList()> Adverts;  // the update check's advertisement list
+    std::shared_ptr<TShellOpener> Shell;   // opens a clicked advertisement's page
 };
 
 // The batch's progress window: the current file's labels and bar, the live preview, Pause,
@@ -60,7 +65,7 @@ public:
     // True while the window's close is stopping the jobs.
     bool Stopping() const { return m_stopping; }
 
-    QLineEdit* edtAdvert;
+    TAdvertBox* edtAdvert;
     TPreviewImage* imgPreview;
     QLabel* lblTime;
     QLabel* lblLength;

@@ -3,11 +3,13 @@
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "core/IniFile.h"
+#include "support/ChooserScript.h"
 #include "support/FakePlatform.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,17 +182,20 @@ TEST_F(MainWindowTest, OutputFolderControls)
     w.edDirectory->setText("/typed");
     EXPECT_EQ(Ini().ReadString("settings", "OutPutDir", ""), "/typed");
 
-    fakes.Dialogs->DirectoryToChoose = "/chosen";
+    // "Brows" asks the program's folder chooser.
+    const QString chosen = home.path() + "/chosen";
+    QDir().mkpath(chosen);
+    AnswerChooser(w.Chooser(), chosen);
     w.btnBrowsClick();
-    EXPECT_EQ(w.edDirectory->text(), "/chosen");
-    EXPECT_EQ(Ini().ReadString("settings", "OutPutDir", ""), "/chosen");
+    EXPECT_EQ(w.edDirectory->text(), chosen);
+    EXPECT_EQ(Ini().ReadString("settings", "OutPutDir", ""), chosen);
 
-    fakes.Dialogs->DirectoryToChoose = ""; // cancelled
+    AnswerChooser(w.Chooser(), ""); // cancelled
     w.btnBrowsClick();
-    EXPECT_EQ(w.edDirectory->text(), "/chosen");
+    EXPECT_EQ(w.edDirectory->text(), chosen);
 
     w.btnOpenClick();
-    EXPECT_EQ(fakes.Shell->Folders, QStringList{"/chosen"});
+    EXPECT_EQ(fakes.Shell->Folders, QStringList{chosen});
     w.edDirectory->setText("/a"); // two characters or fewer: nothing opens
     w.btnOpenClick();
     EXPECT_EQ(fakes.Shell->Folders.size(), 1);

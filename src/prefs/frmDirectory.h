@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+class QFileSystemModel;
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QTreeView;
+class TMessageBoxes;
+
+// What the folder chooser works with.
+struct TDirectoryContext {
+    std::shared_ptr<TMessageBoxes> Messages;
+    QString MountTable = QStringLiteral("/proc/self/mounts"); // for the optical-disc refusal
+    QString RootPath;                    // empty: the whole file system, "/" its one top node
+    QString StartFolder = QStringLiteral("/"); // selected when shown
+};
+
+// The output-folder chooser ("Brows"): a folder tree, "Ok" and "Cancel". It keeps one text,
+// the chosen folder, empty when nothing was chosen; "Cancel" and a refused "Ok" clear it,
+// closing by the title bar leaves it as it was. "Ok" is disabled on the second-level nodes
+// 1 to 4 (children of a top node), and a folder on an optical disc is refused with a message.
+// Main thread only.
+class TfmDirectory : public QDialog {
+public:
+    TfmDirectory(TDirectoryContext context, QWidget* parent = nullptr);
+
+    const QString& ChosenPath() const { return m_chosenPath; }
+
+    // The show step: size, the start folder selected, the "Ok" rule applied.
+    void FormShow();
+    // Selects the node of a folder (as a click would) and applies the "Ok" rule.
+    void SelectFolder(const QString& folder);
+    QString SelectedFolder() const;
+    QFileSystemModel& Model() { return *m_model; }
+
+    QLabel* lblCaption;
+    QTreeView* stview_selectdir;
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+
+    // Handlers, public so tests drive them as a click would.
+    void stview_selectdirClick();
+    void btnOkClick();
+    void btnCancelClick();
+
+private:
+    bool OkAllowed(const QModelIndex& index) const;
+
+    TDirectoryContext m_context;
+    QFileSystemModel* m_model;
+    QString m_chosenPath;
+};
+
+// The one folder chooser of the program: created on first use by whichever window asks first
+// (that window owns it) and kept; every caller shows it modally and reads the chosen folder.
+class TFolderChooser {
+public:
+    explicit TFolderChooser(TDirectoryContext context);
+
+    // Shows the chooser modally; the chosen folder, empty for none.
+    QString Choose(QWidget* asker);
+    // The chooser once made, for callers that drive it (tests).
+    TfmDirectory* Dialog() const { return m_dialog; }
+    TfmDirectory& Create(QWidget* asker);
+
+private:
+    TDirectoryContext m_context;
+    QPointer<TfmDirectory> m_dialog;
+};

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class TFolderChooser;
+class TShellOpener;
+
+// What the preferences dialog works with.
+struct TPreferenceContext {
+    std::function<QString()> SettingsPath;
+    std::shared_ptr<TShellOpener> Shell;       // "&Open"
+    std::shared_ptr<TFolderChooser> Chooser;   // "&Brows"
+};
+
+// The preferences dialog: the snapshot folder, sizes, formats and JPEG quality, and the
+// conversion's work priority, all in section "settings" of the settings file. Nothing is
+// written before "&Ok", except a folder chosen with "&Brows". At least one size and one
+// format stay checked. Main thread only.
+class TfrmPreference : public QDialog {
+public:
+    TfrmPreference(TPreferenceContext context, QWidget* parent = nullptr);
+
+    // The show step: the controls from the settings file.
+    void FormShow();
+    // FormShow, then shown modally.
+    int ShowPreferences();
+
+    // The selected priority (0 idle, 1 normal, 2 lower, 3 lowest), -1 when none is.
+    int PriorityIndex() const;
+    void SetPriorityIndex(int index);
+
+    QLineEdit* edtSnapDirectory;
+    QPushButton* btnOpen;
+    QPushButton* btnBrows;
+    QGroupBox* grpSnapshot;
+    QCheckBox* ckSmallSize;
+    QCheckBox* ckFullSize;
+    QCheckBox* ckBmp;
+    QCheckBox* ckJpg;
+    QSpinBox* spedCmp;
+    QSlider* trcCmp;
+    QGroupBox* rdGrpPriority;
+    QPushButton* btnDefault;
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+
+    // Handlers, public so tests drive them as a click would.
+    void btnOpenClick();
+    void btnBrowsClick();
+    void btnDefaultClick();
+    void btnOkClick();
+    void btnCancelClick();
+
+private:
+    // A click that would leave both boxes of a pair unchecked checks the clicked box again.
+    void KeepOneChecked(QCheckBox* clicked, QCheckBox* other);
+    void SetQualityEnabled(bool enabled);
+
+    TPreferenceContext m_context;
+    QButtonGroup* m_priority;
+};

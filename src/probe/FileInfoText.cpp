@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "probe/FileInfoText.h"
+
+#include <QFileInfo>
+
+QString ShortInfoFileName(const QString& path)
+{
+    if (path.size() < 46)
+        return path;
+    // The extension starts at the last dot of the last path part.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString extension = dot > slash ? path.mid(dot) : QString();
+    return path.left(40) + QStringLiteral("..") + extension + QStringLiteral("  ");
+}
+
+QString InfoDurationText(std::int64_t microseconds)
+{
+    if (microseconds < 0)
+        microseconds = 0;
+    const std::int64_t seconds = microseconds / 1000000;
+    const std::int64_t milliseconds = (microseconds / 1000) % 1000;
+    return QString::asprintf("%lld.%.3lld", static_cast<long long>(seconds), static_cast<long long>(milliseconds))
+           + QStringLiteral(" Second");
+}
+
+QString AudioFormatFromInfoText(const std::string& infoText)
+{
+    const QString text = QString::fromStdString(infoText);
+    const qsizetype audio = text.indexOf(QStringLiteral("Audio:"));
+    if (audio < 0)
+        return QString();
+    const qsizetype comma = text.indexOf(u',', audio);
+    const qsizetype lineEnd = text.indexOf(u'\n', audio);
+    qsizetype end = comma < 0 ? lineEnd : comma;
+    if (end < 0)
+        end = text.size();
+    QString name = text.mid(audio + 7, end - (audio + 7));
+    // The current codec library writes "aac (LC) (mp4a / 0x6134706D)": the name is the first word.
+    const qsizetype note = name.indexOf(QStringLiteral(" ("));
+    if (note >= 0)
+        name.truncate(note);
+    return name.trimmed();
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+// Texts of the file information dialog, kept apart from the window so tests check them alone.
+
+// The path whole when shorter than 46 characters; else its first 40 characters, "..", its
+// extension (with the dot) and two blanks.
+QString ShortInfoFileName(const QString& path);
+// "<seconds>.<milliseconds> Second", both truncating; an unknown (negative) duration is 0.000.
+QString InfoDurationText(std::int64_t microseconds);
+// The codec's short name of the first "Audio: " part of a probe description ("mp3", "aac"):
+// the text after "Audio: " up to the next comma, without the decoder and tag notes the
+// codec library puts in brackets after the name. Empty when there is no audio line.
+QString AudioFormatFromInfoText(const std::string& infoText);

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "probe/frmFileInfo.h"
+
+#include "engine/MediaConverter.h"
+#include "probe/FileInfoText.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kWidth = 420;
+constexpr int kHeight = 460;
+
+QLineEdit* MakeBox(QGroupBox* group, const QString& caption, int y)
+{
+    auto* label = new QLabel(caption, group);
+    label->setGeometry(16, y + 3, 90, 18);
+    auto* box = new QLineEdit(group);
+    box->setReadOnly(true);
+    box->setGeometry(110, y, 250, 22);
+    return box;
+}
+} // namespace
+
+TfrmFileInfo::TfrmFileInfo(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_converter(std::make_unique<TMediaConverter>())
+{
+    setObjectName(QStringLiteral("frmFileInfo"));
+    setWindowTitle(QStringLiteral("File infomation"));
+    setFixedSize(kWidth, kHeight);
+
+    auto* caption = new QLabel(QStringLiteral("File Name:"), this);
+    caption->setGeometry(24, 16, 80, 18);
+    lblSourceName = new QLabel(this);
+    lblSourceName->setGeometry(110, 16, 270, 18);
+    caption = new QLabel(QStringLiteral("Duration:"), this);
+    caption->setGeometry(24, 40, 80, 18);
+    lblFileLength = new QLabel(this);
+    lblFileLength->setGeometry(110, 40, 270, 18);
+
+    grpVideo = new QGroupBox(QStringLiteral("Video "), this);
+    grpVideo->setGeometry(16, 68, 388, 170);
+    edtFormat = MakeBox(grpVideo, QStringLiteral("Format:"), 24);
+    edtResloution = MakeBox(grpVideo, QStringLiteral("Resloution:"), 52);
+    edtFrameRate = MakeBox(grpVideo, QStringLiteral("Frame Rate:"), 80);
+    edtTotalFrame = MakeBox(grpVideo, QStringLiteral("Total Frame:"), 108);
+    edtBitRate = MakeBox(grpVideo, QStringLiteral("Bit Rate:"), 136);
+
+    grpAudio = new QGroupBox(QStringLiteral("Audio"), this);
+    grpAudio->setGeometry(16, 246, 388, 142);
+    edtAudioForamt = MakeBox(grpAudio, QStringLiteral("Format:"), 24);
+    edtSampleRate = MakeBox(grpAudio, QStringLiteral("Sample Rate:"), 52);
+    edtChannel = MakeBox(grpAudio, QStringLiteral("Channel:"), 80);
+    edtAudioBitRate = MakeBox(grpAudio, QStringLiteral("Bit Rate:"), 108);
+
+    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk->setGeometry(kWidth / 2 - 40, 404, 80, 28);
+    btnOk->setDefault(true);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TfrmFileInfo::~TfrmFileInfo() = default;
+
+void TfrmFileInfo::FormShow(const QString& sourceFile)
+{
+    resize(kWidth, kHeight);
+    lblSourceName->clear();
+    lblFileLength->clear();
+    if (sourceFile.isEmpty())
+        return;
+
+    m_converter->ClearTasks();
+    TInputOptions options;
+    const int taskIndex = m_converter->AddTask(QFile::encodeName(sourceFile).toStdString(), &options);
+    TAVProbe& probe = m_converter->Probe();
+    if (!probe.OpenFile(sourceFile) || probe.VideoStreamCount() <= 0)
+        return;
+
+    lblSourceName->setText(ShortInfoFileName(sourceFile));
+    TFileStreamInfo file;
+    probe.GetFileStreamInfo(file);
+    lblFileLength->setText(InfoDurationText(file.Duration));
+    edtFormat->setText(QString::fromStdString(probe.FormatName()));
+    FillVideo(taskIndex);
+    FillAudio(taskIndex);
+}
+
+void TfrmFileInfo::FillVideo(int taskIndex)
+{
+    TAVProbe& probe = m_converter->Probe();
+    TAVProbe* taskProbe = m_converter->AVProbe(taskIndex, 0);
+    const int index = probe.FirstVideoStreamIndex();
+    TVideoStreamInfo video;
+    if (probe.IsVideoStream(index) && taskProbe && taskProbe->GetVideoStreamInfo(index, video)) {
+        edtResloution->setText(QStringLiteral("%1x%2").arg(video.Width).arg(video.Height));
+        edtBitRate->setText(QString::number(video.BitRate));
+        edtFrameRate->setText(QString::number(video.FrameRateNum));
+        // The denominator of the frame rate, under the caption the window has always shown.
+        edtTotalFrame->setText(QString::number(video.FrameRateDen));
+        return;
+    }
+    for (QLineEdit* box : {edtResloution, edtBitRate, edtFrameRate, edtTotalFrame})
+        box->clear();
+}
+
+void TfrmFileInfo::FillAudio(int taskIndex)
+{
+    TAVProbe& probe = m_converter->Probe();
+    TAVProbe* taskProbe = m_converter->AVProbe(taskIndex, 0);
+    const int index = probe.FirstAudioStreamIndex();
+    TAudioStreamInfo audio;
+    if (!probe.IsAudioStream(index) || !taskProbe || !taskProbe->GetAudioStreamInfo(index, audio)) {
+        for (QLineEdit* box : {edtAudioBitRate, edtSampleRate, edtChannel, edtAudioForamt})
+            box->clear();
+        return;
+    }
+    edtAudioBitRate->setText(QString::number(audio.BitRate));
+    edtSampleRate->setText(QString::number(audio.SampleRate));
+    edtChannel->setText(QString::number(audio.Channels));
+    edtAudioForamt->setText(AudioFormatFromInfoText(probe.GetInfoText()));
+}
+
+int TfrmFileInfo::ShowFile(const QString& sourceFile)
+{
+    FormShow(sourceFile);
+    btnOk->setFocus();
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
+    return exec();
+}
+
+void TfrmFileInfo::done(int result)
+{
+    m_converter->ClearTasks();
+    m_converter->Probe().CloseFile();
+    QDialog::done(result);
+}

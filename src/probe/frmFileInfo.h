@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMediaConverter;
+
+// The file information dialog: name, duration and the first video and audio stream's facts of
+// one source file. It describes the file with a converter of its own (its probe opens the
+// file, a task added for it reads the streams); the codec libraries must already be loaded.
+// A file that cannot be described leaves the boxes as they were. Main thread only.
+class TfrmFileInfo : public QDialog {
+public:
+    explicit TfrmFileInfo(QWidget* parent = nullptr);
+    ~TfrmFileInfo() override;
+
+    // The show step: fills the boxes from sourceFile; an empty name means no row is selected.
+    void FormShow(const QString& sourceFile);
+    // FormShow, then shown modally.
+    int ShowFile(const QString& sourceFile);
+
+    TMediaConverter& Converter() { return *m_converter; }
+
+    QLabel* lblSourceName;
+    QLabel* lblFileLength;
+    QGroupBox* grpVideo;
+    QLineEdit* edtFormat;
+    QLineEdit* edtResloution;
+    QLineEdit* edtFrameRate;
+    QLineEdit* edtTotalFrame;
+    QLineEdit* edtBitRate;
+    QGroupBox* grpAudio;
+    QLineEdit* edtAudioForamt;
+    QLineEdit* edtSampleRate;
+    QLineEdit* edtChannel;
+    QLineEdit* edtAudioBitRate;
+    QPushButton* btnOk;
+
+    void done(int result) override;
+
+private:
+    void FillVideo(int taskIndex);
+    void FillAudio(int taskIndex);
+
+    std::unique_ptr<TMediaConverter> m_converter;
+};

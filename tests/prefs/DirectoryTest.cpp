@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "platform/DriveType.h"
+#include "prefs/frmDirectory.h"
+#include "support/FakePlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DriveTypeTest, TheMountHoldingThePathDecides)
+{
+    const QString mounts = QStringLiteral(
+        "/dev/sda1 / ext4 rw 0 0\n"
+        "/dev/sr0 /media/cd iso9660 ro 0 0\n"
+        "/dev/loop3 /mnt/dvd udf ro 0 0\n"
+        "/dev/sr1 /mnt/usb\\040stick vfat ro 0 0\n"
+        "tmpfs /media/cd/inner tmpfs rw 0 0\n"
+        "/dev/sr0 /hidden iso9660 ro 0 0\n"
+        "tmpfs /hidden tmpfs rw 0 0\n");
+    const std::pair<const char*, bool> cases[] = {
+        {"/home/user", false},
+        {"/media/cd", true},
+        {"/media/cd/films", true},
+        {"/media/cdrom", false},        // a longer name is not under the mount point
+        {"/media/cd/inner/x", false},   // a mount inside the disc's folder
+        {"/mnt/dvd/VIDEO_TS", true},    // udf
+        {"/mnt/usb stick/a", true},     // an optical device, escaped blank in the table
+        {"/hidden/a", false},           // a later mount on the same point hides the disc
+    };
+    for (const auto& [path, cdrom] : cases)
+        EXPECT_EQ(IsCdromPath(mounts, path), cdrom) << path;
+    EXPECT_FALSE(IsCdromFolder("/tmp", "/no/such/table"));
+}
+
+class DirectoryTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TFakePlatform fakes;
+
+    std::unique_ptr<TfmDirectory> Make(const QString& root = QString())
+    {
+        TDirectoryContext context;
+        context.Messages = fakes.Messages;
+        context.MountTable = dir.filePath("mounts");
+        context.RootPath = root;
+        context.StartFolder = root.isEmpty() ? QStringLiteral("/") : root;
+        auto chooser = std::make_unique<TfmDirectory>(context);
+        chooser->FormShow();
+        chooser->show();
+        return chooser;
+    }
+    void WriteMounts(const QString& text)
+    {
+        QFile file(dir.filePath("mounts"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+};
+
+TEST_F(DirectoryTest, FolderOnAnOpticalDiscIsRefused)
+{
+    const QString disc = dir.filePath("disc");
+    const QString plain = dir.filePath("plain");
+    QDir().mkpath(disc + "/films");
+    QDir().mkpath(plain);
+    WriteMounts("/dev/sda1 / ext4 rw 0 0\n/dev/loop0 " + disc + " iso9660 ro 0 0\n");
+    auto chooser = Make();
+    EXPECT_EQ(chooser->size(), QSize(322, 351));
+    EXPECT_EQ(chooser->SelectedFolder(), "/");
+    EXPECT_TRUE(chooser->btnOk->isEnabled());
+
+    chooser->SelectFolder(plain);
+    chooser->btnOk->click();
+    EXPECT_EQ(chooser->ChosenPath(), plain);
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+
+    chooser->show();
+    chooser->SelectFolder(disc + "/films");
+    chooser->btnOk->click();
+    EXPECT_TRUE(chooser->isVisible()); // stays open
+    EXPECT_EQ(chooser->ChosenPath(), ""); // the earlier choice is gone too
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    EXPECT_EQ(fakes.Messages->Shown[0].Text, "Output folder cannot be located in CD-ROM.Please select another folder.");
+    EXPECT_EQ(fakes.Messages->Shown[0].Caption, QApplication::applicationName());
+    EXPECT_EQ(fakes.Messages->Shown[0].Icon, TMsgIcon::miInformation);
+}
+
+TEST_F(DirectoryTest, CancelClearsTheChoiceTheTitleBarKeepsIt)
+{
+    auto chooser = Make();
+    chooser->SelectFolder(dir.path());
+    chooser->btnOk->click();
+    EXPECT_EQ(chooser->ChosenPath(), dir.path());
+    chooser->show();
+    chooser->close();
+    EXPECT_EQ(chooser->ChosenPath(), dir.path());
+    chooser->show();
+    chooser->btnCancel->click();
+    EXPECT_EQ(chooser->ChosenPath(), "");
+}
+
+// "Ok" is off on the second-level nodes 1 to 4: the children of a top node of the tree.
+TEST_F(DirectoryTest, OkIsDisabledOnSecondLevelNodesOneToFour)
+{
+    const QString root = dir.filePath("tree");
+    for (const char* top : {"a", "b"})
+        for (int i = 0; i < 6; ++i)
+            QDir().mkpath(QStringLiteral("%1/%2/%3/deeper").arg(root, top).arg(i));
+    auto chooser = Make(root);
+    QFileSystemModel& model = chooser->Model();
+    // The tree reads folders in the background.
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* top : {"a", "b"}) {
+        const QModelIndex parent = model.index(root + "/" + top);
+        while (model.canFetchMore(parent))
+            model.fetchMore(parent);
+        while (model.rowCount(parent) < 6 && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(model.rowCount(parent), 6);
+    }
+    for (const char* top : {"a", "b"}) {
+        for (int i = 0; i < 6; ++i) {
+            const QString folder = QStringLiteral("%1/%2/%3").arg(root, top).arg(i);
+            chooser->SelectFolder(folder);
+            EXPECT_EQ(chooser->btnOk->isEnabled(), i == 0 || i == 5) << folder.toStdString();
+            chooser->SelectFolder(folder + "/deeper");
+            EXPECT_TRUE(chooser->btnOk->isEnabled()) << folder.toStdString();
+        }
+        chooser->SelectFolder(root + "/" + top);
+        EXPECT_TRUE(chooser->btnOk->isEnabled());
+    }
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "engine/MediaConverter.h"
+#include "engine/libs/FFmpegLoader.h"
+#include "probe/FileInfoText.h"
+#include "probe/frmFileInfo.h"
+#include "support/MediaOracle.h"
+#include "support/TestMedia.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace testmedia;
+
+namespace {
+
+TEST(FileInfoTextTest, NamesDurationsAndAudioFormat)
+{
+    const QString name45 = "/" + QString(40, u'n') + ".mov"; // 45 characters
+    EXPECT_EQ(ShortInfoFileName(name45), name45);
+    const QString name46 = "/" + QString(41, u'n') + ".mov";
+    EXPECT_EQ(ShortInfoFileName(name46), name46.left(40) + "...mov  ");
+    const QString noExtension = "/a.b/" + QString(50, u'n');
+    EXPECT_EQ(ShortInfoFileName(noExtension), noExtension.left(40) + "..  ");
+
+    EXPECT_EQ(InfoDurationText(83'500'000), "83.500 Second");
+    EXPECT_EQ(InfoDurationText(1'999'999), "1.999 Second"); // truncated, not rounded
+    EXPECT_EQ(InfoDurationText(-1), "0.000 Second");         // unknown
+
+    EXPECT_EQ(AudioFormatFromInfoText("  Stream #1, 1/44100: Audio: mp3, 44100 Hz, stereo\n"), "mp3");
+    EXPECT_EQ(AudioFormatFromInfoText("Stream #0: Video: h264, yuv420p\n"
+                                      "Stream #1: Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz\n"),
+              "aac");
+    EXPECT_EQ(AudioFormatFromInfoText("Stream #0: Video: mpeg4, 25 fps\n"), "");
+}
+
+class FileInfoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(RequireConverterLibraries()) << FFLoader().LastError(); }
+    QTemporaryDir dir;
+    TfrmFileInfo dialog;
+
+    QString Write(const QString& name, const TMediaSpec& spec)
+    {
+        const QString path = dir.filePath(name);
+        WriteMediaFile(path, spec);
+        return path;
+    }
+    QStringList Boxes() const
+    {
+        QStringList texts;
+        for (QLineEdit* box : {dialog.edtFormat, dialog.edtResloution, dialog.edtFrameRate, dialog.edtTotalFrame,
+                               dialog.edtBitRate, dialog.edtAudioForamt, dialog.edtSampleRate, dialog.edtChannel,
+                               dialog.edtAudioBitRate})
+            texts << box->text();
+        return texts;
+    }
+};
+
+TEST_F(FileInfoTest, FieldsOfAClipMatchAnIndependentReader)
+{
+    TMediaSpec spec = VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->RateNum = 30000;
+    spec.Video->RateDen = 1001;
+    spec.Video->Frames = 30;
+    spec.Audio->SampleRate = 22050;
+    spec.Audio->Channels = 1;
+    const QString path = Write("clip.mov", spec);
+    const oracle::TFile truth = oracle::Probe(path);
+    ASSERT_TRUE(truth.Ok) << truth.Error;
+    const oracle::TStream* video = truth.First("video");
+    const oracle::TStream* audio = truth.First("audio");
+    ASSERT_TRUE(video && audio);
+
+    dialog.FormShow(path);
+    EXPECT_EQ(dialog.windowTitle(), "File infomation");
+    EXPECT_EQ(dialog.size(), QSize(420, 460));
+    EXPECT_EQ(dialog.lblSourceName->text(), ShortInfoFileName(path));
+    const int milliseconds = static_cast<int>(truth.Duration * 1000.0);
+    EXPECT_NEAR(dialog.lblFileLength->text().section(' ', 0, 0).toDouble() * 1000.0, milliseconds, 1.5);
+    EXPECT_TRUE(dialog.lblFileLength->text().endsWith(" Second"));
+    EXPECT_EQ(dialog.edtFormat->text().toStdString(), truth.Format);
+    EXPECT_EQ(dialog.edtResloution->text(), QStringLiteral("%1x%2").arg(video->Width).arg(video->Height));
+    EXPECT_EQ(dialog.edtFrameRate->text(), "30000");
+    EXPECT_EQ(dialog.edtTotalFrame->text(), "1001"); // the rate's denominator
+    EXPECT_NEAR(30000.0 / 1001.0, video->FrameRate, 0.01);
+    EXPECT_GT(dialog.edtBitRate->text().toInt(), 0);
+    EXPECT_EQ(dialog.edtAudioForamt->text().toStdString(), audio->Codec);
+    EXPECT_EQ(dialog.edtSampleRate->text().toInt(), audio->SampleRate);
+    EXPECT_EQ(dialog.edtChannel->text().toInt(), audio->Channels);
+    EXPECT_GT(dialog.edtAudioBitRate->text().toInt(), 0);
+
+    // Shown again on the same file: the same boxes, and one task while the dialog is open.
+    const QStringList first = Boxes();
+    dialog.FormShow(path);
+    EXPECT_EQ(Boxes(), first);
+    EXPECT_EQ(dialog.Converter().TasksCount(), 1);
+    dialog.done(0);
+    EXPECT_EQ(dialog.Converter().TasksCount(), 0);
+}
+
+TEST_F(FileInfoTest, FilesWithoutAStreamKind)
+{
+    const QString both = Write("both.mov", VideoWithTone("mov", "mpeg4", "aac"));
+    const QString videoOnly = Write("video.mp4", VideoOnly("mp4", "mpeg4"));
+    const QString toneOnly = Write("tone.m4a", ToneOnly("ipod", "aac"));
+
+    // A video file without sound empties the audio boxes.
+    dialog.FormShow(both);
+    EXPECT_EQ(dialog.edtFrameRate->text(), "25");
+    EXPECT_EQ(dialog.edtTotalFrame->text(), "1");
+    dialog.FormShow(videoOnly);
+    EXPECT_EQ(dialog.edtResloution->text(), "160x120");
+    for (QLineEdit* box : {dialog.edtAudioForamt, dialog.edtSampleRate, dialog.edtChannel, dialog.edtAudioBitRate})
+        EXPECT_TRUE(box->text().isEmpty());
+
+    // Sound only, no selected row, a file that cannot be opened: the labels are cleared and
+    // the boxes keep what the last showing put there.
+    const QStringList kept = Boxes();
+    for (const QString& source : {toneOnly, QString(), dir.filePath("missing.mov")}) {
+        dialog.FormShow(source);
+        EXPECT_TRUE(dialog.lblSourceName->text().isEmpty()) << source.toStdString();
+        EXPECT_TRUE(dialog.lblFileLength->text().isEmpty());
+        EXPECT_EQ(Boxes(), kept);
+    }
+}
+
+} // namespace

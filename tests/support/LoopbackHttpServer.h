@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <memory>
+
+// A tiny HTTP server on the loopback interface for tests of network code. Each GET is
+// counted and answered as Mode says; it runs on the calling thread's event loop.
+class TLoopbackHttpServer : public QObject {
+public:
+    enum class TMode {
+        Serve,           // Status and Body, with a Content-Length
+        ServeUnsized,    // Body without a Content-Length, the end marked by closing
+        Silent,          // accepts, reads the request, never answers
+    };
+
+    TMode Mode = TMode::Serve;
+    int Status = 200;
+    QByteArray Body;
+    int Requests = 0;
+
+    TLoopbackHttpServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
+            }
+        });
+    }
+
+    QUrl Url(const QString& path = QStringLiteral("/quobo/quobonet.xml")) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+private:
+    void Read(QTcpSocket* socket)
+    {
+        QByteArray& request = m_requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        request.clear();
+        ++Requests;
+        if (Mode == TMode::Silent)
+            return;
+        const QByteArray reason = Status == 200 ? "OK" : "Error";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(Status) + ' ' + reason + "\r\nConnection: close\r\n";
+        if (Mode == TMode::Serve)
+            head += "Content-Length: " + QByteArray::number(Body.size()) + "\r\n";
+        socket->write(head + "\r\n");
+        socket->write(Body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    std::map<QTcpSocket*, QByteArray> m_requests;
+};
