@@ -27,6 +27,7 @@ class TfrmAbout;
 class TBatchRun;
 class TCatalogueBox;
 class TFileList;
+class TFrameEditsHook;
 class TMediaConverter;
 class TCatalogueList;
 class TOptionPanel;
@@ -201,6 +202,7 @@ private:
     TOptionPanel* m_options = nullptr;    // owned as a child object
     std::unique_ptr<TFileList> m_files;
     TBatchRun* m_batch = nullptr;         // owned as a child object
+    std::unique_ptr<TFrameEditsHook> m_editsHook; // the converter's OnCustomHook
     bool m_shown = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+//
+// What drawing a row's edits costs: DrawEdits and its steps on one 720p frame in milliseconds
+// (goal: DrawEdits under 3 ms), and the same 720p job with an effect, a text and a picture
+// watermark against the job without edits, as a ratio (goal: at most 1.3).
+// Usage: quobo-bench-edits WORKDIR [SOURCE]
+// Without SOURCE, WORKDIR/bench-source.mp4 is used, generated first (720p) when missing.
+
+#include "BenchSource.h"
+#include "editing/EditsHook.h"
+#include "editing/FrameDrawing.h"
+#include "engine/MediaConverter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point start)
+{
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// The edits of the bench: every effect, a text and a 256x128 picture with an alpha channel.
+TlvFilesRecord BenchRecord(const QString& picture)
+{
+    TlvFilesRecord r;
+    r.WatermarkText = QStringLiteral("Quobo watermark 2026");
+    r.WatermarkFont = QFont(QStringLiteral("DejaVu Sans"), 28, QFont::Bold);
+    r.WatermarkColor = QColor(255, 255, 0);
+    r.TextX = 40;
+    r.TextY = 40;
+    r.WatermarkImage = picture;
+    r.ImageX = 980;
+    r.ImageY = 560;
+    r.Brightness = 280;
+    r.Contrast = 20;
+    r.Saturation = 300;
+    r.Exposure = 30;
+    return r;
+}
+
+QString WritePicture(const QDir& work)
+{
+    QImage image(256, 128, QImage::Format_ARGB32);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x)
+            image.setPixel(x, y, qRgba(x, y * 2, 128, (x + y) % 256));
+    const QString path = work.filePath("bench-mark.png");
+    image.save(path);
+    return path;
+}
+
+// Milliseconds per call of step on a fresh copy of a 720p frame.
+template <class Step>
+double PerFrame(const TBitmap24& frame, Step step)
+{
+    TBitmap24 bitmap = frame;
+    const int rounds = 60;
+    double total = 0;
+    for (int i = 0; i < rounds; ++i) {
+        bitmap = frame;
+        const auto start = TClock::now();
+        step(bitmap);
+        total += Seconds(start);
+    }
+    return total * 1000 / rounds;
+}
+
+// Wall time of one conversion, or a negative value when it failed.
+double Convert(const std::string& source, const std::string& output, TOutputOptions options,
+               const TlvFilesRecord* record)
+{
+    TMediaConverter c;
+    TFrameEditsHook hook([record](int) { return record; });
+    options.CustomHook = record != nullptr; // as the batch asks: only rows with edits
+    if (record)
+        hook.Attach(c);
+    TTerminateInfo end;
+    c.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
+        if (info.TaskIndex == 0)
+            end = info;
+    };
+    if (c.AddTask(source, nullptr) < 0 || !c.SetOutputFile(0, output, &options)) {
+        std::printf("set-up failed: %s\n", c.LastErrMsg().c_str());
+        return -1;
+    }
+    const auto start = TClock::now();
+    c.StartTask(0);
+    const double wall = Seconds(start);
+    if (!end.Finished) {
+        std::printf("failed: %s\n", end.ExceptionMsg.c_str());
+        return -1;
+    }
+    return wall;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv); // fonts
+    std::setlocale(LC_NUMERIC, "C");
+    QDir work;
+    const QString source = PrepareBenchSource(argc, argv, "quobo-bench-edits", work);
+    if (source.isEmpty())
+        return argc < 2 ? 2 : 1;
+
+    const TlvFilesRecord record = BenchRecord(WritePicture(work));
+    TWatermarkPictures pictures;
+    const auto picture = pictures.Get(record.WatermarkImage);
+    TBitmap24 frame;
+    frame.SetSize(1280, 720);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            frame.SetPixel(x, y, (x * 7 + y) % 256 << 16 | (x + y * 3) % 256 << 8 | (x ^ y) % 256);
+
+    std::printf("\nframe drawing (one 720p frame):\n");
+    const double colours = PerFrame(frame, [&](TBitmap24& b) { AdjustColors(b, 280, 20, 300); });
+    const double exposure = PerFrame(frame, [&](TBitmap24& b) { AdjustExposure(b, 30); });
+    const double text = PerFrame(frame, [&](TBitmap24& b) {
+        DrawWatermarkText(b, record.WatermarkText, record.WatermarkFont, record.WatermarkColor, 40, 40);
+    });
+    const double overlay = PerFrame(frame, [&](TBitmap24& b) { OverlayPicture(b, *picture, 980, 1, 168, 560); });
+    const double all = PerFrame(frame, [&](TBitmap24& b) { DrawEdits(b, record, picture.get()); });
+    std::printf("AdjustColors %.2f ms, AdjustExposure %.2f ms, text %.2f ms, 256x128 picture %.2f ms\n", colours,
+                exposure, text, overlay);
+    std::printf("DrawEdits (all of them) %.2f ms per frame%s\n", all,
+                all < 3 ? "  (goal < 3 ms: met)" : "  (goal < 3 ms: MISSED)");
+    std::fflush(stdout);
+
+    std::printf("\n720p job with effect + text + picture against the same job without edits:\n");
+    TOutputOptions options;
+    options.VideoCodec = "libx264";
+    options.AudioCodec = "aac";
+    const double plain = Convert(source.toStdString(), work.filePath("edits-plain.mp4").toStdString(), options, nullptr);
+    const double drawn = Convert(source.toStdString(), work.filePath("edits-drawn.mp4").toStdString(), options, &record);
+    if (plain <= 0 || drawn <= 0)
+        return 1;
+    const double ratio = drawn / plain;
+    std::printf("%-24s without %7.2f s  with %7.2f s  ratio %.3f%s\n", "libx264/aac 720p MP4", plain, drawn, ratio,
+                ratio <= 1.3 ? "  (goal <= 1.3: met)" : "  (goal <= 1.3: MISSED)");
+    return 0;
+}
