@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -32,59 +35,112 @@ void MapChannels(TBitmap24& bitmap, const std::array<uint8_t, 256>& table)
 
 } // namespace
 
-void AdjustColors(TBitmap24& bitmap, int brightness, int contrast, int saturation)
+namespace {
+
+using TTable = std::array<uint8_t, 256>;
+
+// Brightness, then the contrast curve around the pivot 170, as one table per channel value.
+TTable ToneTable(int brightness, int contrast)
 {
     if (contrast == 100)
         contrast = 99; // the factor below has no finite value at 100
-    // Contrast curve around the pivot 170.
     const double factor = contrast > 0 ? 1.0 / std::cos(contrast * 0.015707963267948967)
                                        : std::cos(contrast * 0.015708);
-    std::array<uint8_t, 256> curve{};
+    TTable curve{};
     for (int i = 0; i < 256; ++i)
         curve[i] = static_cast<uint8_t>(Limit(static_cast<int>(std::nearbyint((i - 170) * factor + 170))));
-
-    // Brightness on top of it: j -> (B * (j - 1) + 256) / 256, then the curve.
-    std::array<uint8_t, 256> tone{};
+    // j -> (B x (j - 1) + 256) / 256, then the curve.
+    TTable tone{};
     for (int j = 0; j < 256; ++j) {
         int64_t v = 256 - int64_t(brightness) + int64_t(brightness) * j;
         if (v < 0)
             v += 255;
         tone[j] = curve[std::clamp<int64_t>(v >> 8, 0, 255)];
     }
-
-    // Saturation: each channel keeps weight[c] of itself over the grey's base.
-    std::array<int, 256> weight{};
-    for (int m = 0; m < 256; ++m)
-        weight[m] = static_cast<int>((int64_t(m + 1) * saturation) >> 8);
-
-    std::array<int, 256 * 3> base{}; // by channel sum: grey - weight[grey]
-    for (int sum = 0; sum < 256 * 3 - 2; ++sum) {
-        const int grey = sum / 3;
-        base[sum] = grey - weight[grey];
-    }
-
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        uint8_t* p = bitmap.ScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x, p += 3) {
-            const int b = base[p[0] + p[1] + p[2]];
-            p[0] = tone[Limit(b + weight[p[0]])];
-            p[1] = tone[Limit(b + weight[p[1]])];
-            p[2] = tone[Limit(b + weight[p[2]])];
-        }
-    }
+    return tone;
 }
 
-void AdjustExposure(TBitmap24& bitmap, float exposure)
+TTable ExposureTable(float exposure)
 {
     const double x = exposure;
-    std::array<uint8_t, 256> table{};
+    TTable table{};
     for (int i = 0; i < 256; ++i) {
         const double e = std::exp((i / -128.0) * (x / 128.0));
         const auto c = static_cast<int64_t>(std::nearbyint((1.0 - e) * 256.0));
         const int64_t v = x >= 0 ? i + ((c * (255 - i)) >> 8) : i - ((-c * (255 - i)) >> 8);
         table[i] = static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
     }
-    MapChannels(bitmap, table);
+    return table;
+}
+
+// Saturation, then tone: for a pixel of grey G = (b + g + r) / 3, each channel c becomes
+// tone[limit(G - W[G] + W[c])] with the weights W[m] = ((m + 1) x S) >> 8.
+void ApplyColours(TBitmap24& bitmap, const TTable& tone, int saturation)
+{
+    std::array<int, 256> weight{};
+    for (int m = 0; m < 256; ++m)
+        weight[m] = static_cast<int>((int64_t(m + 1) * saturation) >> 8);
+
+    // Weights that are the channel value plus a constant (S 255 and 256) cancel against the
+    // grey's: every channel goes through the tone table alone.
+    bool plain = true;
+    for (int m = 1; m < 256 && plain; ++m)
+        plain = weight[m] - m == weight[0];
+    if (plain) {
+        MapChannels(bitmap, tone);
+        return;
+    }
+
+    // One table over every sum base + weight can reach does the limiting and the tone in one
+    // look-up; the base carries the table's offset so that every index is 0 or more.
+    int baseLow = INT32_MAX, baseHigh = INT32_MIN;
+    for (int m = 0; m < 256; ++m) {
+        baseLow = std::min(baseLow, m - weight[m]);
+        baseHigh = std::max(baseHigh, m - weight[m]);
+    }
+    const auto [weightLow, weightHigh] = std::minmax_element(weight.begin(), weight.end());
+    const int64_t low = int64_t(baseLow) + *weightLow, high = int64_t(baseHigh) + *weightHigh;
+    const bool tabled = high - low < 8192; // saturation 0..512 needs about 1,300 entries
+    std::vector<uint8_t> limited(tabled ? static_cast<size_t>(high - low + 1) : 0);
+    for (size_t k = 0; k < limited.size(); ++k)
+        limited[k] = tone[Limit(static_cast<int>(low + int64_t(k)))];
+    std::array<int, 256 * 3 - 2> base{}; // by channel sum
+    for (int sum = 0; sum < 256 * 3 - 2; ++sum) {
+        const int grey = sum / 3;
+        base[sum] = grey - weight[grey] - (tabled ? static_cast<int>(low) : 0);
+    }
+
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        uint8_t* p = bitmap.ScanLine(y);
+        const int width = bitmap.Width();
+        if (tabled) {
+            const uint8_t* look = limited.data();
+            for (int x = 0; x < width; ++x, p += 3) {
+                const int b = base[p[0] + p[1] + p[2]];
+                p[0] = look[b + weight[p[0]]];
+                p[1] = look[b + weight[p[1]]];
+                p[2] = look[b + weight[p[2]]];
+            }
+        } else {
+            for (int x = 0; x < width; ++x, p += 3) {
+                const int64_t b = base[p[0] + p[1] + p[2]];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = tone[std::clamp<int64_t>(b + weight[p[k]], 0, 255)];
+            }
+        }
+    }
+}
+
+} // namespace
+
+void AdjustColors(TBitmap24& bitmap, int brightness, int contrast, int saturation)
+{
+    ApplyColours(bitmap, ToneTable(brightness, contrast), saturation);
+}
+
+void AdjustExposure(TBitmap24& bitmap, float exposure)
+{
+    MapChannels(bitmap, ExposureTable(exposure));
 }
 
 void OverlayPicture(TBitmap24& frame, const TBitmap24& picture, int x, int style, int alpha, int y,
@@ -142,10 +198,21 @@ void TextStep(TBitmap24& bitmap, const TlvFilesRecord& r)
 
 void EffectStep(TBitmap24& bitmap, const TlvFilesRecord& r)
 {
-    if (r.Brightness != 255 || r.Contrast != 0 || r.Saturation != 255)
+    const bool colours = r.Brightness != 255 || r.Contrast != 0 || r.Saturation != 255;
+    const bool exposure = r.Exposure != 0;
+    if (colours && exposure) {
+        // Exposure maps each channel on its own after the colours: folded into their tone
+        // table, both take one pass over the frame.
+        TTable tone = ToneTable(r.Brightness, r.Contrast);
+        const TTable exposed = ExposureTable(static_cast<float>(r.Exposure));
+        for (uint8_t& value : tone)
+            value = exposed[value];
+        ApplyColours(bitmap, tone, r.Saturation);
+    } else if (colours) {
         AdjustColors(bitmap, r.Brightness, r.Contrast, r.Saturation);
-    if (r.Exposure != 0)
+    } else if (exposure) {
         AdjustExposure(bitmap, static_cast<float>(r.Exposure));
+    }
 }
 
 void PictureStep(TBitmap24& bitmap, const TlvFilesRecord& r, const TOverlayPicture* picture)

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -58,7 +59,16 @@ QString WritePicture(const QDir& work)
     return path;
 }
 
-// Milliseconds per call of step on a fresh copy of a 720p frame.
+// CPU time of this thread in seconds: on a machine shared with other work, wall time would
+// measure the others too.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// Milliseconds of CPU time per call of step on a fresh copy of a 720p frame.
 template <class Step>
 double PerFrame(const TBitmap24& frame, Step step)
 {
@@ -67,9 +77,9 @@ double PerFrame(const TBitmap24& frame, Step step)
     double total = 0;
     for (int i = 0; i < rounds; ++i) {
         bitmap = frame;
-        const auto start = TClock::now();
+        const double start = ThreadSeconds();
         step(bitmap);
-        total += Seconds(start);
+        total += ThreadSeconds() - start;
     }
     return total * 1000 / rounds;
 }
@@ -102,6 +112,46 @@ double Convert(const std::string& source, const std::string& output, TOutputOpti
     return wall;
 }
 
+// DrawEdits and its steps on one 720p frame.
+void BenchDrawing(const TlvFilesRecord& record, const TOverlayPicture& picture)
+{
+    TBitmap24 frame;
+    frame.SetSize(1280, 720);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            frame.SetPixel(x, y, (x * 7 + y) % 256 << 16 | (x + y * 3) % 256 << 8 | (x ^ y) % 256);
+    std::printf("\nframe drawing (one 720p frame, CPU time per frame):\n");
+    const double colours = PerFrame(frame, [&](TBitmap24& b) { AdjustColors(b, 280, 20, 300); });
+    const double exposure = PerFrame(frame, [&](TBitmap24& b) { AdjustExposure(b, 30); });
+    const double text = PerFrame(frame, [&](TBitmap24& b) {
+        DrawWatermarkText(b, record.WatermarkText, record.WatermarkFont, record.WatermarkColor, 40, 40);
+    });
+    const double overlay = PerFrame(frame, [&](TBitmap24& b) { OverlayPicture(b, picture, 980, 1, 168, 560); });
+    const double all = PerFrame(frame, [&](TBitmap24& b) { DrawEdits(b, record, &picture); });
+    std::printf("AdjustColors %.2f ms, AdjustExposure %.2f ms, text %.2f ms, 256x128 picture %.2f ms\n", colours,
+                exposure, text, overlay);
+    std::printf("DrawEdits (all of them) %.2f ms per frame%s\n", all,
+                all < 3 ? "  (goal < 3 ms: met)" : "  (goal < 3 ms: MISSED)");
+    std::fflush(stdout);
+}
+
+// The job with and without the edits; false when a conversion failed.
+bool BenchJob(const QString& source, const QDir& work, const TlvFilesRecord& record)
+{
+    std::printf("\n720p job with effect + text + picture against the same job without edits:\n");
+    TOutputOptions options;
+    options.VideoCodec = "libx264";
+    options.AudioCodec = "aac";
+    const double plain = Convert(source.toStdString(), work.filePath("edits-plain.mp4").toStdString(), options, nullptr);
+    const double drawn = Convert(source.toStdString(), work.filePath("edits-drawn.mp4").toStdString(), options, &record);
+    if (plain <= 0 || drawn <= 0)
+        return false;
+    const double ratio = drawn / plain;
+    std::printf("%-24s without %7.2f s  with %7.2f s  ratio %.3f%s\n", "libx264/aac 720p MP4", plain, drawn, ratio,
+                ratio <= 1.3 ? "  (goal <= 1.3: met)" : "  (goal <= 1.3: MISSED)");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,37 +166,11 @@ int main(int argc, char** argv)
 
     const TlvFilesRecord record = BenchRecord(WritePicture(work));
     TWatermarkPictures pictures;
-    const auto picture = pictures.Get(record.WatermarkImage);
-    TBitmap24 frame;
-    frame.SetSize(1280, 720);
-    for (int y = 0; y < 720; ++y)
-        for (int x = 0; x < 1280; ++x)
-            frame.SetPixel(x, y, (x * 7 + y) % 256 << 16 | (x + y * 3) % 256 << 8 | (x ^ y) % 256);
-
-    std::printf("\nframe drawing (one 720p frame):\n");
-    const double colours = PerFrame(frame, [&](TBitmap24& b) { AdjustColors(b, 280, 20, 300); });
-    const double exposure = PerFrame(frame, [&](TBitmap24& b) { AdjustExposure(b, 30); });
-    const double text = PerFrame(frame, [&](TBitmap24& b) {
-        DrawWatermarkText(b, record.WatermarkText, record.WatermarkFont, record.WatermarkColor, 40, 40);
-    });
-    const double overlay = PerFrame(frame, [&](TBitmap24& b) { OverlayPicture(b, *picture, 980, 1, 168, 560); });
-    const double all = PerFrame(frame, [&](TBitmap24& b) { DrawEdits(b, record, picture.get()); });
-    std::printf("AdjustColors %.2f ms, AdjustExposure %.2f ms, text %.2f ms, 256x128 picture %.2f ms\n", colours,
-                exposure, text, overlay);
-    std::printf("DrawEdits (all of them) %.2f ms per frame%s\n", all,
-                all < 3 ? "  (goal < 3 ms: met)" : "  (goal < 3 ms: MISSED)");
-    std::fflush(stdout);
-
-    std::printf("\n720p job with effect + text + picture against the same job without edits:\n");
-    TOutputOptions options;
-    options.VideoCodec = "libx264";
-    options.AudioCodec = "aac";
-    const double plain = Convert(source.toStdString(), work.filePath("edits-plain.mp4").toStdString(), options, nullptr);
-    const double drawn = Convert(source.toStdString(), work.filePath("edits-drawn.mp4").toStdString(), options, &record);
-    if (plain <= 0 || drawn <= 0)
-        return 1;
-    const double ratio = drawn / plain;
-    std::printf("%-24s without %7.2f s  with %7.2f s  ratio %.3f%s\n", "libx264/aac 720p MP4", plain, drawn, ratio,
-                ratio <= 1.3 ? "  (goal <= 1.3: met)" : "  (goal <= 1.3: MISSED)");
+    // BENCH_ONLY=DrawEdits or BENCH_ONLY=job runs only that part.
+    const QString only = qEnvironmentVariable("BENCH_ONLY");
+    if (only.isEmpty() || QStringLiteral("DrawEdits").contains(only))
+        BenchDrawing(record, *pictures.Get(record.WatermarkImage));
+    if (only.isEmpty() || QStringLiteral("job").contains(only))
+        return BenchJob(source, work, record) ? 0 : 1;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -96,6 +97,56 @@ TEST(FrameDrawing, AdjustExposureWorkedValues)
         TBitmap24 b = Filled(3, 2, Grey(k.In));
         AdjustExposure(b, k.Exposure);
         EXPECT_EQ(b.Pixel(2, 1), Grey(k.Out)) << k.Exposure << " on " << k.In;
+    }
+}
+
+// The effects written out pixel by pixel as the rules read, against the table-driven ones
+// (tone and exposure folded into one pass, saturations that cancel, values far out of range).
+TEST(FrameDrawing, EffectsMatchTheRulesPixelByPixel)
+{
+    auto reference = [](TBitmap24& b, int brightness, int contrast, int saturation, int exposure) {
+        const int c = contrast == 100 ? 99 : contrast;
+        const double f = c > 0 ? 1 / std::cos(c * 0.015707963267948967) : std::cos(c * 0.015708);
+        auto curve = [&](int i) { return std::clamp(int(std::nearbyint((i - 170) * f + 170)), 0, 255); };
+        auto tone = [&](int j) {
+            int64_t v = 256 - int64_t(brightness) + int64_t(brightness) * j;
+            v = v < 0 ? v + 255 : v;
+            return curve(int(std::clamp<int64_t>(v >> 8, 0, 255)));
+        };
+        auto w = [&](int m) { return (int64_t(m + 1) * saturation) >> 8; };
+        auto expose = [&](int i) {
+            const auto k = int64_t(std::nearbyint((1 - std::exp((i / -128.0) * (exposure / 128.0))) * 256));
+            return int(std::clamp<int64_t>(exposure >= 0 ? i + ((k * (255 - i)) >> 8) : i - ((-k * (255 - i)) >> 8),
+                                           0, 255));
+        };
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) {
+                uint8_t* p = b.ScanLine(y) + x * 3;
+                const int g = (p[0] + p[1] + p[2]) / 3;
+                for (int k = 0; k < 3; ++k) {
+                    int v = p[k];
+                    if (brightness != 255 || contrast != 0 || saturation != 255)
+                        v = tone(int(std::clamp<int64_t>(g - w(g) + w(v), 0, 255)));
+                    p[k] = uint8_t(exposure != 0 ? expose(v) : v);
+                }
+            }
+    };
+    const struct {
+        int Brightness, Contrast, Saturation, Exposure;
+    } cases[] = {{280, 20, 300, 30}, {255, 0, 256, -40}, {200, -30, 255, 0}, {255, 0, 255, 512},
+                 {-300, 250, 100000, 0}, {512, -100, -7, -255}, {1, 99, 0, 1}};
+    for (const auto& k : cases) {
+        TBitmap24 expected = Noise(33, 9);
+        TBitmap24 drawn = expected;
+        reference(expected, k.Brightness, k.Contrast, k.Saturation, k.Exposure);
+        TlvFilesRecord record;
+        record.Brightness = k.Brightness;
+        record.Contrast = k.Contrast;
+        record.Saturation = k.Saturation;
+        record.Exposure = k.Exposure;
+        DrawEdits(drawn, record, nullptr);
+        EXPECT_TRUE(SamePixels(drawn, expected))
+            << k.Brightness << " " << k.Contrast << " " << k.Saturation << " " << k.Exposure;
     }
 }
 
