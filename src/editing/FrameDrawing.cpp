@@ -17,13 +17,15 @@
 
 namespace {
 
+using TTable = std::array<uint8_t, 256>;
+
 int Limit(int value)
 {
     return std::clamp(value, 0, 255);
 }
 
 // Applies table to the three bytes of every pixel.
-void MapChannels(TBitmap24& bitmap, const std::array<uint8_t, 256>& table)
+void MapChannels(TBitmap24& bitmap, const TTable& table)
 {
     const int bytes = bitmap.Width() * 3;
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -32,12 +34,6 @@ void MapChannels(TBitmap24& bitmap, const std::array<uint8_t, 256>& table)
             p[i] = table[p[i]];
     }
 }
-
-} // namespace
-
-namespace {
-
-using TTable = std::array<uint8_t, 256>;
 
 // Brightness, then the contrast curve around the pivot 170, as one table per channel value.
 TTable ToneTable(int brightness, int contrast)
