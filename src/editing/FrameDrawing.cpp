@@ -184,6 +184,18 @@ void DrawWatermarkText(TBitmap24& bitmap, const QString& text, const QFont& font
     painter.drawText(QPointF(x, y + metrics.ascent()), text);
 }
 
+void DrawCropFrame(TBitmap24& bitmap, int left, int top, int right, int bottom)
+{
+    constexpr uint32_t kGreen = 0x008000;
+    const int width = right - left, height = bottom - top;
+    if (width <= 0 || height <= 0)
+        return;
+    bitmap.FillRect(left, top, width, std::min(2, height), kGreen);
+    bitmap.FillRect(left, bottom - std::min(2, height), width, std::min(2, height), kGreen);
+    bitmap.FillRect(left, top, std::min(2, width), height, kGreen);
+    bitmap.FillRect(right - std::min(2, width), top, std::min(2, width), height, kGreen);
+}
+
 namespace {
 
 void TextStep(TBitmap24& bitmap, const TlvFilesRecord& r)

@@ -51,6 +51,11 @@ inline void OverlayPicture(TBitmap24& frame, const TOverlayPicture& picture, int
 void DrawWatermarkText(TBitmap24& bitmap, const QString& text, const QFont& font, const QColor& color, int x,
                        int y);
 
+// The crop area's frame in the editing previews: a solid green (0, 128, 0) line 2 pixels wide
+// along the inside of the rectangle from (left, top) to (right, bottom), both ends exclusive;
+// the inside is left as it is. Cut at the bitmap's edges.
+void DrawCropFrame(TBitmap24& bitmap, int left, int top, int right, int bottom);
+
 // Draws the row's edits into bitmap: the text step (when WatermarkText is set), the effect
 // step (AdjustColors when brightness, contrast or saturation is not 255, 0, 255; then
 // AdjustExposure when exposure is not 0) and the picture step (when WatermarkImage is set and

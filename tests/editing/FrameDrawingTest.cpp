@@ -209,6 +209,23 @@ TEST(FrameDrawing, OverlayStylesBlendMultiplyAndHonourOpacity)
     }
 }
 
+TEST(FrameDrawing, CropFrameIsTwoGreenPixelsInsideTheRectangle)
+{
+    const struct {
+        int Left, Top, Right, Bottom;
+    } cases[] = {{3, 2, 17, 9}, {-4, -4, 30, 30}, {5, 5, 6, 20}};
+    for (const auto& k : cases) {
+        TBitmap24 b = Filled(20, 12, 0xFFFFFF);
+        DrawCropFrame(b, k.Left, k.Top, k.Right, k.Bottom);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= k.Left && x < k.Right && y >= k.Top && y < k.Bottom;
+                const bool band = x < k.Left + 2 || x >= k.Right - 2 || y < k.Top + 2 || y >= k.Bottom - 2;
+                ASSERT_EQ(b.Pixel(x, y), inside && band ? 0x008000u : 0xFFFFFFu) << k.Left << " at " << x << "," << y;
+            }
+    }
+}
+
 // Pixels the text inks strongly when drawn alone on white.
 std::vector<std::pair<int, int>> Inked(const TBitmap24& drawn, const TBitmap24& blank)
 {
