@@ -27,11 +27,18 @@ int Limit(int value)
 // Applies table to the three bytes of every pixel.
 void MapChannels(TBitmap24& bitmap, const TTable& table)
 {
+    // A local copy: stores into the row cannot alias it, so the loop keeps it in place.
+    const TTable t = table;
     const int bytes = bitmap.Width() * 3;
     for (int y = 0; y < bitmap.Height(); ++y) {
         uint8_t* p = bitmap.ScanLine(y);
-        for (int i = 0; i < bytes; ++i)
-            p[i] = table[p[i]];
+        int i = 0;
+        for (; i + 4 <= bytes; i += 4) {
+            const uint8_t a = t[p[i]], b = t[p[i + 1]], c = t[p[i + 2]], d = t[p[i + 3]];
+            p[i] = a, p[i + 1] = b, p[i + 2] = c, p[i + 3] = d;
+        }
+        for (; i < bytes; ++i)
+            p[i] = t[p[i]];
     }
 }
 
