@@ -19,6 +19,7 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -84,9 +85,22 @@ double PerFrame(const TBitmap24& frame, Step step)
     return total * 1000 / rounds;
 }
 
-// Wall time of one conversion, or a negative value when it failed.
-double Convert(const std::string& source, const std::string& output, TOutputOptions options,
-               const TlvFilesRecord* record)
+// CPU time of the whole process (every thread) in seconds.
+double ProcessSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct TJobTime {
+    double Wall = -1; // negative when the conversion failed
+    double Cpu = 0;
+};
+
+// Wall and CPU time of one conversion.
+TJobTime Convert(const std::string& source, const std::string& output, TOutputOptions options,
+                 const TlvFilesRecord* record)
 {
     TMediaConverter c;
     TFrameEditsHook hook([record](int) { return record; });
@@ -100,16 +114,17 @@ double Convert(const std::string& source, const std::string& output, TOutputOpti
     };
     if (c.AddTask(source, nullptr) < 0 || !c.SetOutputFile(0, output, &options)) {
         std::printf("set-up failed: %s\n", c.LastErrMsg().c_str());
-        return -1;
+        return {};
     }
     const auto start = TClock::now();
+    const double cpu = ProcessSeconds();
     c.StartTask(0);
-    const double wall = Seconds(start);
+    TJobTime time{Seconds(start), ProcessSeconds() - cpu};
     if (!end.Finished) {
         std::printf("failed: %s\n", end.ExceptionMsg.c_str());
-        return -1;
+        return {};
     }
-    return wall;
+    return time;
 }
 
 // DrawEdits and its steps on one 720p frame.
@@ -142,13 +157,16 @@ bool BenchJob(const QString& source, const QDir& work, const TlvFilesRecord& rec
     TOutputOptions options;
     options.VideoCodec = "libx264";
     options.AudioCodec = "aac";
-    const double plain = Convert(source.toStdString(), work.filePath("edits-plain.mp4").toStdString(), options, nullptr);
-    const double drawn = Convert(source.toStdString(), work.filePath("edits-drawn.mp4").toStdString(), options, &record);
-    if (plain <= 0 || drawn <= 0)
+    const TJobTime plain = Convert(source.toStdString(), work.filePath("edits-plain.mp4").toStdString(), options, nullptr);
+    const TJobTime drawn = Convert(source.toStdString(), work.filePath("edits-drawn.mp4").toStdString(), options, &record);
+    if (plain.Wall <= 0 || drawn.Wall <= 0)
         return false;
-    const double ratio = drawn / plain;
-    std::printf("%-24s without %7.2f s  with %7.2f s  ratio %.3f%s\n", "libx264/aac 720p MP4", plain, drawn, ratio,
-                ratio <= 1.3 ? "  (goal <= 1.3: met)" : "  (goal <= 1.3: MISSED)");
+    const double ratio = drawn.Wall / plain.Wall;
+    std::printf("%-24s without %7.2f s  with %7.2f s  ratio %.3f%s\n", "libx264/aac 720p MP4", plain.Wall, drawn.Wall,
+                ratio, ratio <= 1.3 ? "  (goal <= 1.3: met)" : "  (goal <= 1.3: MISSED)");
+    // CPU time moves less with the machine's other work than wall time does.
+    std::printf("%-24s CPU without %7.2f s  with %7.2f s  ratio %.3f\n", "", plain.Cpu, drawn.Cpu,
+                drawn.Cpu / plain.Cpu);
     return true;
 }
 
