@@ -6,6 +6,7 @@
 #include "app/frmAbout.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
+#include "editing/EditsHook.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "jobs/BatchRun.h"
@@ -246,6 +247,16 @@ void TfrmMain::CreateJobs()
     batch.Adverts = [this] { return m_update ? m_update->Adverts() : TAdvertList(); };
     m_batch = new TBatchRun(*CCAVC, *m_files, std::move(batch), this);
     m_batch->AttachEvents();
+
+    // Every frame of a row with edits gets them drawn in (the batch asks for the hook only then).
+    m_editsHook = std::make_unique<TFrameEditsHook>([this](int task) -> const TlvFilesRecord* {
+        const std::vector<int>& rows = m_batch->JobRows();
+        if (task < 0 || task >= int(rows.size()) || rows[task] < 0)
+            return nullptr;
+        const TFileListItem* item = m_files->Row(rows[task]);
+        return item ? &item->Record() : nullptr;
+    });
+    m_editsHook->Attach(*CCAVC);
 }
 
 void TfrmMain::SetCommandsEnabled(bool enabled)

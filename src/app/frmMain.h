@@ -28,6 +28,7 @@ class TfrmAbout;
 class TBatchRun;
 class TCatalogueBox;
 class TFileList;
+class TFrameEditsHook;
 class TMediaConverter;
 class TCatalogueList;
 class TOptionPanel;
@@ -219,6 +220,7 @@ private:
     TfrmPreference* m_preference = nullptr; // child, made on first use
     TfrmFileInfo* m_fileInfo = nullptr;     // child, made on first use
     TUpdatePrompt* m_update = nullptr;      // child, made by the show step
+    std::unique_ptr<TFrameEditsHook> m_editsHook; // the converter's OnCustomHook
     bool m_shown = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened

@@ -3,6 +3,7 @@
 #include "engine/FFmpeg.h"
 
 #include "engine/EngineText.h"
+#include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLogger.h"
 
 namespace {
@@ -71,6 +72,8 @@ bool TFFmpeg::CallCustomHook(AVFrame* frame, int64_t pts, int frameNumber)
     if (m_hookHandler) {
         try {
             m_hookHandler(m_hookConverter.Bitmap(), stopHook, update, pts, frameNumber);
+        } catch (const THookJobError&) {
+            throw; // ends the job with its message
         } catch (const std::exception& e) {
             FFLogger().Log(this, TLogLevel::llError, std::string("Error occurs OnCustomHook: ") + e.what());
             update = false;

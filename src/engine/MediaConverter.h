@@ -38,7 +38,8 @@ public:
     // Called on the job's worker thread (the caller's thread for StartTask(0)), never moved to
     // the main thread, one job at a time. The handler may draw into the bitmap and set Update
     // and StopHook; it must not keep the bitmap, wait for the main thread or call the
-    // component. An exception it throws is logged and loses only that frame's changes.
+    // component. An exception it throws is logged and loses only that frame's changes; a
+    // THookJobError ends the job with its message instead.
     TCustomHookEvent OnCustomHook;
     // With TriggerEventInMainThread on the main thread while the worker waits, else on the
     // worker. The bitmap is the job's: copy what you keep. The handler must not block on the

@@ -13,3 +13,11 @@ public:
     {
     }
 };
+
+// Raised by a frame hook handler when the rest of its job cannot be drawn as asked (a
+// watermark picture that cannot be read): the job ends with this message. Any other exception
+// from a hook handler loses only that frame's changes.
+class THookJobError : public FFmpegException {
+public:
+    using FFmpegException::FFmpegException;
+};

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "editing/WatermarkPicture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& path, const QString& reason)
+{
+    throw TPictureLoadError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason).toStdString());
+}
+
+} // namespace
+
+TOverlayPicture LoadOverlayPicture(const QString& path)
+{
+    if (path.isEmpty())
+        Fail(path, QStringLiteral("no file name"));
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull())
+        Fail(path, reader.errorString());
+
+    TOverlayPicture picture;
+    const int width = image.width(), height = image.height();
+    try {
+        picture.Pixels.SetSize(width, height);
+        if (image.hasAlphaChannel())
+            picture.Opacity.resize(static_cast<size_t>(width) * height);
+    } catch (const std::bad_alloc&) {
+        Fail(path, QStringLiteral("out of memory"));
+    }
+    if (!picture.Opacity.empty()) {
+        // Straight (not premultiplied) colours: a half-transparent pixel keeps its own colour.
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            uint8_t* dst = picture.Pixels.ScanLine(y);
+            uint8_t* alpha = picture.Opacity.data() + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                dst[x * 3] = static_cast<uint8_t>(qBlue(src[x]));
+                dst[x * 3 + 1] = static_cast<uint8_t>(qGreen(src[x]));
+                dst[x * 3 + 2] = static_cast<uint8_t>(qRed(src[x]));
+                alpha[x] = static_cast<uint8_t>(qAlpha(src[x]));
+            }
+        }
+    } else {
+        const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(picture.Pixels.ScanLine(y), bgr.constScanLine(y), static_cast<size_t>(width) * 3);
+    }
+    return picture;
+}
+
+std::shared_ptr<const TOverlayPicture> TWatermarkPictures::Get(const QString& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    const fs::file_time_type modified = fs::last_write_time(file, error);
+    const uintmax_t size = error ? 0 : fs::file_size(file, error);
+
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->Path != path)
+            continue;
+        if (!error && it->Modified == modified && it->Size == size) {
+            m_entries.splice(m_entries.begin(), m_entries, it);
+            return it->Picture;
+        }
+        m_entries.erase(it); // the file changed or went away: read it afresh below
+        break;
+    }
+    ++m_reads;
+    auto picture = std::make_shared<const TOverlayPicture>(LoadOverlayPicture(path));
+    m_entries.push_front({path, modified, size, picture});
+    if (m_entries.size() > kKept)
+        m_entries.pop_back();
+    return picture;
+}
+
+int TWatermarkPictures::Reads() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_reads;
+}

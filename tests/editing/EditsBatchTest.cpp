@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+//
+// End to end: rows with edits converted by Start in the main window; the output's pictures
+// decoded by the ffmpeg program, so our own decoding is not what judges our drawing.
+#include "jobs/JobsFixture.h"
+
+#include "editing/FrameDrawing.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "jobs/BatchRun.h"
+#include "jobs/FileList.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240; // the clip's size, kept by the default profile
+
+// One picture of a file at a time, as RGB bytes, decoded by the ffmpeg program.
+QByteArray DecodePicture(const QString& path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v",
+                                            "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    return ffmpeg.readAllStandardOutput();
+}
+
+struct TMean {
+    double R = 0, G = 0, B = 0;
+    // How far from grey: the largest difference between two channels.
+    double Colourfulness() const { return std::max({std::abs(R - G), std::abs(G - B), std::abs(R - B)}); }
+};
+
+// The mean colour of the pixels of rgb where inside holds.
+TMean Mean(const QByteArray& rgb, const std::function<bool(int x, int y)>& inside)
+{
+    TMean mean;
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (inside(x, y)) {
+                const auto* p = reinterpret_cast<const uint8_t*>(rgb.constData()) + (y * kWidth + x) * 3;
+                mean.R += p[0], mean.G += p[1], mean.B += p[2];
+                ++count;
+            }
+    if (count > 0)
+        mean.R /= count, mean.G /= count, mean.B /= count;
+    return mean;
+}
+
+class EditsBatchTest : public jobstest::MainWindowJobsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainWindowJobsTest::SetUpTestSuite();
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            GTEST_SKIP() << "the ffmpeg program is the oracle here";
+    }
+    void WriteClip(const QString& path)
+    {
+        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+        spec.Video->Width = kWidth;
+        spec.Video->Height = kHeight;
+        spec.Video->Frames = 25;
+        testmedia::WriteMediaFile(path, spec);
+    }
+};
+
+TEST_F(EditsBatchTest, TextPictureAndEffectReachTheOutputAndABadPictureFailsOnlyItsRow)
+{
+    WriteClip(Source("bad.mov"));
+    WriteClip(Source("good.mov"));
+    // Left half opaque blue, right half wholly transparent (its hidden colour green).
+    QImage mark(64, 48, QImage::Format_ARGB32);
+    mark.fill(qRgba(0, 255, 0, 0));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x)
+            mark.setPixel(x, y, qRgba(0, 0, 255, 255));
+    ASSERT_TRUE(mark.save(Source("mark.png")));
+
+    std::vector<std::string> logged;
+    FFLogger().OnLog = [&](TFFBaseComponent*, std::uint32_t, TLogLevel, const std::string& text) {
+        logged.push_back(text);
+    };
+    TfrmMain& w = Open();
+    AddFiles({Source("bad.mov"), Source("good.mov")});
+    ASSERT_EQ(w.Files().RowCount(), 2);
+
+    w.Files().Row(0)->Record().WatermarkImage = Source("missing.png");
+    TlvFilesRecord& r = w.Files().Row(1)->Record();
+    r.WatermarkText = QStringLiteral("HH");
+    r.WatermarkFont = QFont(QStringLiteral("DejaVu Sans"), 36, QFont::Bold);
+    r.WatermarkColor = QColor(255, 0, 0);
+    r.TextX = 20;
+    r.TextY = 10;
+    r.WatermarkImage = Source("mark.png");
+    r.ImageX = 220;
+    r.ImageY = 150;
+    r.ImageAlpha = 256;
+    r.TransparentStyle = 1;
+    r.Saturation = 0; // effects first: the frame turns grey, the text and picture keep their colours
+
+    w.btnStart->click();
+    ASSERT_TRUE(jobstest::WaitFor([&] { return !w.Batch().Running(); }, 540));
+    FFLogger().OnLog = nullptr;
+
+    EXPECT_NE(w.lvFiles->topLevelItem(0)->text(fcProgress), "100%");
+    EXPECT_EQ(w.lvFiles->topLevelItem(1)->text(fcProgress), "100%");
+    const std::string why = "Cannot load the picture \"" + Source("missing.png").toStdString() + "\"";
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& s) { return s.starts_with(why); }))
+        << "the failed job's message was not logged";
+
+    const QByteArray out = DecodePicture(QDir(OutDir()).filePath("good_(new).mp4"), 0.5);
+    const QByteArray source = DecodePicture(Source("good.mov"), 0.5);
+    ASSERT_EQ(out.size(), kWidth * kHeight * 3) << "the output is not a 320x240 picture";
+    ASSERT_EQ(source.size(), out.size());
+
+    // The text: the pixels its glyphs cover fully, away from their edges.
+    TBitmap24 alone;
+    alone.SetSize(kWidth, kHeight);
+    alone.FillRect(0, 0, kWidth, kHeight, 0xFFFFFF);
+    DrawWatermarkText(alone, r.WatermarkText, r.WatermarkFont, r.WatermarkColor, r.TextX, r.TextY);
+    auto solidText = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (x + dx < 0 || y + dy < 0 || x + dx >= kWidth || y + dy >= kHeight
+                    || alone.Pixel(x + dx, y + dy) != 0xFF0000)
+                    return false;
+        return true;
+    };
+    const TMean text = Mean(out, solidText);
+    EXPECT_GT(text.R, 170);
+    EXPECT_LT(text.G, 90);
+    EXPECT_LT(text.B, 90);
+
+    // The picture: its opaque half blue, its transparent half the greyed frame, not green.
+    const TMean opaque = Mean(out, [](int x, int y) { return x >= 224 && x < 248 && y >= 154 && y < 194; });
+    EXPECT_GT(opaque.B, 200);
+    EXPECT_LT(opaque.R, 60);
+    EXPECT_LT(opaque.G, 60);
+    auto clearHalf = [](int x, int y) { return x >= 256 && x < 280 && y >= 154 && y < 194; };
+    EXPECT_LT(Mean(out, clearHalf).Colourfulness(), 15);
+
+    // Elsewhere the effect: a colourful source comes out grey.
+    auto elsewhere = [](int x, int y) { return x < 200 && y >= 100 && y < 230; };
+    EXPECT_GT(Mean(source, elsewhere).Colourfulness(), 30);
+    EXPECT_LT(Mean(out, elsewhere).Colourfulness(), 8);
+}
+
+} // namespace
