@@ -6,6 +6,7 @@
 #include "engine/FrameHook.h"
 #include "engine/JobRecords.h"
 #include "engine/libs/AVHeaders.h"
+#include "engine/libs/AVResources.h"
 #include "engine/libs/FFBaseComponent.h"
 
 #include <atomic>
@@ -115,6 +116,9 @@ private:
     void SetError(const std::string& text);
     bool FindCodec(const std::string& name, AVMediaType kind, bool encoder, int strictness,
                    int& codecId, const AVCodec** codec);
+    // A new stream of a kind on out: the record, stream copy or the encoder named (or the
+    // container's own), then configure for what the kind adds; the kind's options are reset.
+    TOutputStream& NewStream(TOutputFile& out, AVMediaType type, const std::function<void(TOutputStream&)>& configure);
     void NewVideoStream(TOutputFile& out);
     void NewAudioStream(TOutputFile& out);
     void NewSubtitleStream(TOutputFile& out);
@@ -163,7 +167,7 @@ private:
         int64_t LastReportTime = 0;
         bool Prepared = false;
     } m_run;
-    FILE* m_vstats = nullptr;
+    TStdFilePtr m_vstats;
     // Deinterlacing, frame hook and hook plug-ins; plug-ins are added during set-up, the rest
     // is run thread only.
     TFrameHookStage m_hookStage;

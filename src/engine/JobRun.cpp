@@ -209,7 +209,7 @@ void TCustomFFmpeg::FinishOutputFiles()
         if (!out->HeaderWritten || out->TrailerWritten)
             continue;
         out->TrailerWritten = true;
-        const int ret = lav::av_write_trailer(out->Ctx);
+        const int ret = lav::av_write_trailer(out->Ctx.get());
         if (ret < 0)
             throw FFmpegException(out->Name + ": " + LibraryErrorText(ret));
     }
@@ -219,12 +219,8 @@ void TCustomFFmpeg::CloseCodecs()
 {
     std::lock_guard<TCodecLock> lock(CodecLock());
     for (auto& out : m_outputs)
-        for (TOutputStream& ost : out->Streams) {
-            if (ost.Enc && ost.Enc->stats_in) {
-                lav::av_freep(&ost.Enc->stats_in);
-            }
+        for (TOutputStream& ost : out->Streams)
             ost.Enc.reset();
-        }
     for (auto& file : m_inputs)
         for (TInputStream& ist : file->Streams)
             ist.Dec.reset();
@@ -296,67 +292,40 @@ void TCustomFFmpeg::FreeJob()
     if (!lav::avformat_free_context)
         return;
     m_hookStage.Clear();
+    // Codecs close under the codec lock, before the trailers.
+    CloseCodecs();
     std::string keptNote;
     for (auto& out : m_outputs) {
-        AVFormatContext* ctx = out->Ctx;
-        for (TOutputStream& ost : out->Streams) {
-            if (ost.PassLog)
-                std::fclose(ost.PassLog);
-            ost.PassLog = nullptr;
-            ost.Bsfs.clear();
-            ost.Graph.reset();
-            ost.Swr.reset();
-            ost.Fifo.reset();
-            ost.AudioFrame.reset();
-            ost.Filtered.reset();
-            lav::av_channel_layout_uninit(&ost.SwrInLayout);
-            if (ost.ConvData[0])
-                lav::av_freep(&ost.ConvData[0]);
+        AVFormatContext* ctx = out->Ctx.get();
+        if (!ctx || !ctx->pb)
+            continue;
+        // The trailer makes what was written playable, also after a stop or an error.
+        if (out->HeaderWritten && !out->TrailerWritten) {
+            out->TrailerWritten = true;
+            lav::av_write_trailer(ctx);
         }
-        {
-            std::lock_guard<TCodecLock> lock(CodecLock());
-            for (TOutputStream& ost : out->Streams)
-                ost.Enc.reset();
-        }
-        if (ctx->pb) {
-            // The trailer makes what was written playable, also after a stop or an error.
-            if (out->HeaderWritten && !out->TrailerWritten) {
-                out->TrailerWritten = true;
-                lav::av_write_trailer(ctx);
+        // The file is closed before it takes its final name.
+        CloseOutputIO(ctx);
+        std::error_code ec;
+        const auto written = std::filesystem::file_size(out->WriteName, ec);
+        if (out->WriteName != out->Name) {
+            if (ec || written == 0) {
+                std::filesystem::remove(out->WriteName, ec);
+            } else if (m_error && out->FinalExisted) {
+                std::filesystem::remove(out->WriteName, ec);
+                keptNote = " (the existing file " + out->Name + " was kept)";
+            } else {
+                std::filesystem::rename(out->WriteName, out->Name, ec);
+                if (ec)
+                    keptNote = " (the output stays in " + out->WriteName + ": " + ec.message() + ")";
             }
-            CloseOutputIO(ctx);
-            std::error_code ec;
-            const auto written = std::filesystem::file_size(out->WriteName, ec);
-            if (out->WriteName != out->Name) {
-                if (ec || written == 0) {
-                    std::filesystem::remove(out->WriteName, ec);
-                } else if (m_error && out->FinalExisted) {
-                    std::filesystem::remove(out->WriteName, ec);
-                    keptNote = " (the existing file " + out->Name + " was kept)";
-                } else {
-                    std::filesystem::rename(out->WriteName, out->Name, ec);
-                    if (ec)
-                        keptNote = " (the output stays in " + out->WriteName + ": " + ec.message() + ")";
-                }
-            } else if (!ec && written == 0) {
-                std::filesystem::remove(out->Name, ec);
-            }
+        } else if (!ec && written == 0) {
+            std::filesystem::remove(out->Name, ec);
         }
-        lav::avformat_free_context(ctx);
-        out->Ctx = nullptr;
     }
     m_outputs.clear();
-    {
-        std::lock_guard<TCodecLock> lock(CodecLock());
-        for (auto& file : m_inputs)
-            for (TInputStream& ist : file->Streams)
-                ist.Dec.reset();
-    }
     m_inputs.clear();
-    if (m_vstats) {
-        std::fclose(m_vstats);
-        m_vstats = nullptr;
-    }
+    m_vstats.reset();
     if (!keptNote.empty() && m_error)
         m_lastError += keptNote;
 }
