@@ -145,6 +145,8 @@ private:
     void HandleDecodedSubtitle(TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
     void DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* frame);
     void EncodeAudioFifo(TOutputStream& ost, bool flush);
+    // Silence after the sound of ost up to the end of the picture of its file.
+    void PadSoundToPicture(TOutputStream& ost);
     void DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* picture);
     void DoSubtitleOut(TOutputStream& ost, TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
     void EncodeFrame(TOutputStream& ost, AVFrame* frame);

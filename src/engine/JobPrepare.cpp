@@ -166,11 +166,14 @@ void TCustomFFmpeg::PrepareRun()
     WriteHeaders();
     // The DV muxer builds each frame from the picture and the sound already queued, so its
     // sound must arrive a little ahead of the picture; it does not store the time-stamps.
+    // Every picture needs its frame's worth of sound, the last one too.
     for (auto& out : m_outputs)
         if (!std::strcmp(out->Ctx->oformat->name, "dv"))
             for (TOutputStream& ost : out->Streams)
-                if (ost.Type == AVMEDIA_TYPE_AUDIO)
+                if (ost.Type == AVMEDIA_TYPE_AUDIO) {
                     ost.MuxLead = lav::av_rescale_q(1, {1, 10}, ost.St->time_base);
+                    ost.PadToPicture = ost.EncodingNeeded;
+                }
     DumpMapping();
 }
 

@@ -192,11 +192,13 @@ void TCustomFFmpeg::Transcode()
         }
     }
 
-    // Drain the decoders and, through them, the filters and encoders.
-    for (auto& file : m_inputs)
-        for (TInputStream& ist : file->Streams)
-            if (ist.DecodingNeeded)
-                DecodePacket(ist, nullptr);
+    // Drain the decoders and, through them, the filters and encoders; pictures first, so
+    // that sound padded to the end of the picture knows where that end is.
+    for (const bool pictures : {true, false})
+        for (auto& file : m_inputs)
+            for (TInputStream& ist : file->Streams)
+                if (ist.DecodingNeeded && (ist.St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) == pictures)
+                    DecodePacket(ist, nullptr);
     FinishOutputFiles();
     PrintReport(true, -1);
     CloseCodecs();

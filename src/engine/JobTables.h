@@ -92,6 +92,8 @@ struct TOutputStream {
     char LastPictType = '?';
     double OutTime = 0;      // seconds written so far (stream copy)
     int64_t MuxLead = 0;     // taken off every written time-stamp, in the stream's time base
+    bool PadToPicture = false; // sound is padded with silence to the end of the file's picture
+    int64_t SamplesSent = 0;   // audio samples given to the encoder
     TPacketPtr Encoded;      // reused for every packet the encoder gives
     bool SawKeyFrame = false; // stream copy starts at a key frame
 

@@ -436,8 +436,37 @@ void TCustomFFmpeg::EncodeAudioFifo(TOutputStream& ost, bool flush)
         frame->pts = ost.SyncOpts;
         EncodeFrame(ost, frame);
         ost.SyncOpts += frame->nb_samples;
+        ost.SamplesSent += frame->nb_samples;
         ++ost.FrameNumber;
     }
+}
+
+void TCustomFFmpeg::PadSoundToPicture(TOutputStream& ost)
+{
+    const TOutputStream* picture = nullptr;
+    for (const TOutputStream& other : m_outputs[ost.FileIndex]->Streams)
+        if (other.Type == AVMEDIA_TYPE_VIDEO && other.EncodingNeeded && other.Enc) {
+            picture = &other;
+            break;
+        }
+    if (!picture)
+        return;
+    AVCodecContext* enc = ost.Enc.get();
+    // The sound the pictures written so far take, rounded up to whole samples.
+    const int64_t wanted = lav::av_rescale_q_rnd(picture->FrameNumber, picture->Enc->time_base, {1, enc->sample_rate},
+                                                 AV_ROUND_UP);
+    const int64_t missing = wanted - ost.SamplesSent - lav::av_audio_fifo_size(ost.Fifo.get());
+    if (missing <= 0 || missing > INT32_MAX)
+        return;
+    const int channels = enc->ch_layout.nb_channels;
+    uint8_t* data[AV_NUM_DATA_POINTERS] = {};
+    int linesize = 0;
+    if (lav::av_samples_alloc(data, &linesize, channels, static_cast<int>(missing), enc->sample_fmt, 0) < 0)
+        throw FFmpegException("Out of memory in do_audio_out");
+    const TAVMemoryPtr<uint8_t> block(data[0]);
+    lav::av_samples_set_silence(data, 0, static_cast<int>(missing), channels, enc->sample_fmt);
+    if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), static_cast<int>(missing)) < 0)
+        throw FFmpegException("av_fifo_realloc2() failed");
 }
 
 void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* picture)
@@ -684,8 +713,11 @@ void TCustomFFmpeg::FlushEncoders(TInputStream& ist)
                         lav::av_frame_unref(ost.Filtered.get());
                     }
             }
-            if (ost.Type == AVMEDIA_TYPE_AUDIO)
+            if (ost.Type == AVMEDIA_TYPE_AUDIO) {
+                if (ost.PadToPicture)
+                    PadSoundToPicture(ost);
                 EncodeAudioFifo(ost, true);
+            }
             if (ost.Type == AVMEDIA_TYPE_SUBTITLE)
                 continue;
             EncodeFrame(ost, nullptr);
