@@ -125,6 +125,9 @@ private:
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
     void Transcode();
     void FreeJob();
+    // Gives a closed output file its final name, or removes it (failed run); note gets the
+    // words for the run's message.
+    void SettleOutputFile(TOutputFile& out, std::string& note);
     void DoTerminate();
     void WaitWhilePaused();
     static int InterruptCallback(void* opaque);

@@ -308,28 +308,38 @@ void TCustomFFmpeg::FreeJob()
         }
         // The file is closed before it takes its final name.
         CloseOutputIO(ctx);
-        std::error_code ec;
-        const auto written = std::filesystem::file_size(out->WriteName, ec);
-        if (out->WriteName != out->Name) {
-            if (ec || written == 0) {
-                std::filesystem::remove(out->WriteName, ec);
-            } else if (m_error && out->FinalExisted) {
-                std::filesystem::remove(out->WriteName, ec);
-                keptNote = " (the existing file " + out->Name + " was kept)";
-            } else {
-                std::filesystem::rename(out->WriteName, out->Name, ec);
-                if (ec)
-                    keptNote = " (the output stays in " + out->WriteName + ": " + ec.message() + ")";
-            }
-        } else if (!ec && written == 0) {
-            std::filesystem::remove(out->Name, ec);
-        }
+        SettleOutputFile(*out, keptNote);
     }
     m_outputs.clear();
     m_inputs.clear();
     m_vstats.reset();
     if (!keptNote.empty() && m_error)
         m_lastError += keptNote;
+}
+
+void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
+{
+    std::error_code ec;
+    const auto written = std::filesystem::file_size(out.WriteName, ec);
+    if (out.WriteName == out.Name) {
+        if (!ec && written == 0)
+            std::filesystem::remove(out.Name, ec);
+        return;
+    }
+    if (ec || written == 0) {
+        std::filesystem::remove(out.WriteName, ec);
+        return;
+    }
+    if (m_error) {
+        // A failed run's output is unfinished: it never takes the final name.
+        std::filesystem::remove(out.WriteName, ec);
+        note = " (the unfinished output was removed"
+            + (out.FinalExisted ? "; the existing file " + out.Name + " was kept)" : std::string(")"));
+        return;
+    }
+    std::filesystem::rename(out.WriteName, out.Name, ec);
+    if (ec)
+        note = " (the output stays in " + out.WriteName + ": " + ec.message() + ")";
 }
 
 void TCustomFFmpeg::RunJob()

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/resource.h>
 
 namespace {
@@ -57,6 +60,93 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+// Lowers the largest file this process may write for its lifetime; a write past it fails
+// with EFBIG (SIGXFSZ ignored), as on a full disk.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
+TEST_F(JobOutcomeTest, StoppedOrFailedRunsNeverReplaceAFileOrLeaveAnUnfinishedOne)
+{
+    const QString source = Source("source.mp4", 8);
+    const QByteArray earlier = "an earlier result";
+    const struct {
+        const char* Name;
+        bool Stop;          // else the disk fills up mid-way
+        bool Existing;      // a file of the output's name is there before
+        const char* Note;   // in the stop note or the error
+    } cases[] = {
+        {"full disk", false, false, "File too large (the unfinished output was removed)"},
+        {"full disk over a file", false, true, "(the unfinished output was removed; the existing file "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString output = Path(QString(c.Name).replace(' ', '_') + ".mp4");
+        if (c.Existing)
+            WriteText(output, earlier);
+        TCustomFFmpeg job;
+        TInputOptions in;
+        in.ExtOptions = c.Stop ? "re=1" : ""; // at the pace of the source, so the stop comes mid-way
+        ASSERT_TRUE(job.AddInput(source.toStdString(), &in)) << job.LastError();
+        TOutputOptions out;
+        out.VideoCodec = "mpeg4";
+        out.VideoBitrate = 4000000;
+        out.AudioCodec = "aac";
+        ASSERT_TRUE(job.AddOutput(output.toStdString(), &out)) << job.LastError();
+        if (c.Stop) {
+            std::atomic<int> reports{0};
+            job.ProgressInterval = 0;
+            job.Callbacks.Progress = [&](const TProgressInfo&) { ++reports; };
+            ASSERT_TRUE(job.Start(true));
+            while (reports < 3 && job.Running())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            job.StopJob(true);
+            EXPECT_FALSE(job.Failed()) << job.LastError();
+            EXPECT_NE(job.StopNote().find(c.Note), std::string::npos) << job.StopNote();
+        } else {
+            const TFileSizeLimit limit(200000);
+            job.Start(false);
+            EXPECT_TRUE(job.Failed());
+            EXPECT_NE(job.LastError().find(c.Note), std::string::npos) << job.LastError();
+        }
+        EXPECT_FALSE(job.Finished());
+        EXPECT_EQ(QFile::exists(output), c.Existing);
+        if (c.Existing) {
+            EXPECT_EQ(ReadAll(output), earlier);
+        }
+        EXPECT_TRUE(PartFiles().isEmpty()) << PartFiles().join(' ').toStdString();
+        const QString stopped = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + "_(stopped).mp4";
+        if (c.Stop) {
+            EXPECT_NE(job.StopNote().find(stopped.toStdString()), std::string::npos) << job.StopNote();
+            const oracle::TFile file = oracle::Probe(stopped);
+            ASSERT_TRUE(file.Ok) << file.Error;
+            EXPECT_GT(file.Duration, 0.0);
+            EXPECT_LT(file.Duration, 7.0);
+        } else {
+            EXPECT_FALSE(QFile::exists(stopped));
+        }
+    }
+}
 
 TEST_F(JobOutcomeTest, DvOutputsGetSoundForTheirLastFrame)
 {
