@@ -95,6 +95,9 @@ public:
     bool Finished() const { return m_finished; }
     bool Failed() const { return m_error; }
     const std::string& LastError() const { return m_lastError; }
+    // After a stopped run: where its output went when a file of the final name was kept;
+    // empty when the output took its final name.
+    const std::string& StopNote() const { return m_stopNote; }
 
     // Least time between progress reports, microseconds.
     int64_t ProgressInterval = 500000;
@@ -125,8 +128,8 @@ private:
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
     void Transcode();
     void FreeJob();
-    // Gives a closed output file its final name, or removes it (failed run); note gets the
-    // words for the run's message.
+    // Gives a closed output file its final name, or keeps it out of the way of an existing file
+    // (stopped run) or removes it (failed run); note gets the words for the run's message.
     void SettleOutputFile(TOutputFile& out, std::string& note);
     void DoTerminate();
     void WaitWhilePaused();
@@ -189,6 +192,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_error{false};
     std::string m_lastError; // set before m_running clears; read after the run ended
+    std::string m_stopNote;  // likewise
 
     // The pause gate; guarded by m_pauseLock.
     mutable std::mutex m_pauseLock;

@@ -297,6 +297,7 @@ void TCustomFFmpeg::FreeJob()
     // Codecs close under the codec lock, before the trailers.
     CloseCodecs();
     std::string keptNote;
+    m_stopNote.clear();
     for (auto& out : m_outputs) {
         AVFormatContext* ctx = out->Ctx.get();
         if (!ctx || !ctx->pb)
@@ -317,6 +318,23 @@ void TCustomFFmpeg::FreeJob()
         m_lastError += keptNote;
 }
 
+namespace {
+
+// A name beside path that no file has: "<stem>_(<tag>)<ext>", then "<stem>_(<tag>_1)<ext>", ...
+std::filesystem::path FreeNameBeside(const std::filesystem::path& path, const std::string& tag)
+{
+    std::error_code ec;
+    for (int i = 0;; ++i) {
+        const std::string suffix = i == 0 ? tag : tag + "_" + std::to_string(i);
+        std::filesystem::path candidate = path;
+        candidate.replace_filename(path.stem().string() + "_(" + suffix + ")" + path.extension().string());
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+}
+
+} // namespace
+
 void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
 {
     std::error_code ec;
@@ -335,6 +353,18 @@ void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
         std::filesystem::remove(out.WriteName, ec);
         note = " (the unfinished output was removed"
             + (out.FinalExisted ? "; the existing file " + out.Name + " was kept)" : std::string(")"));
+        return;
+    }
+    if (!m_finished && out.FinalExisted) {
+        // A stopped run never replaces a file that was there: its playable part goes beside it.
+        const std::filesystem::path kept = FreeNameBeside(out.Name, "stopped");
+        std::filesystem::rename(out.WriteName, kept, ec);
+        if (ec) {
+            std::filesystem::remove(out.WriteName, ec);
+            m_stopNote = "the existing file " + out.Name + " was kept; the stopped output was removed";
+        } else {
+            m_stopNote = "the existing file " + out.Name + " was kept; the stopped output is in " + kept.string();
+        }
         return;
     }
     std::filesystem::rename(out.WriteName, out.Name, ec);

@@ -98,6 +98,7 @@ TEST_F(JobOutcomeTest, StoppedOrFailedRunsNeverReplaceAFileOrLeaveAnUnfinishedOn
     } cases[] = {
         {"full disk", false, false, "File too large (the unfinished output was removed)"},
         {"full disk over a file", false, true, "(the unfinished output was removed; the existing file "},
+        {"stop over a file", true, true, "the stopped output is in "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -117,4 +117,9 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
     return results;
 }
 
+std::string StoppedText(const TTerminateInfo& info, const std::string& output)
+{
+    return info.ExceptionMsg.empty() ? output + " is shorter than the input" : info.ExceptionMsg;
+}
+
 } // namespace console

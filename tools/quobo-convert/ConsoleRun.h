@@ -31,4 +31,7 @@ void InstallInterruptHandler();
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
                                     const std::function<std::string(int)>& label);
 
+// What "stopped: " says about a stopped job's output.
+std::string StoppedText(const TTerminateInfo& info, const std::string& output);
+
 } // namespace console
