@@ -358,6 +358,8 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         const std::filesystem::path path(name);
         const std::string partName = "." + path.stem().string() + ".quobo-part" + path.extension().string();
         out->WriteName = path.has_parent_path() ? (path.parent_path() / partName).string() : partName;
+        // A part file of this name is what a killed run left behind.
+        std::filesystem::remove(out->WriteName, ec);
     }
     out->LibraryName = WideNameForLibrary(QString::fromStdString(out->WriteName));
     ctx->url = lav::av_strdup(out->LibraryName.c_str());

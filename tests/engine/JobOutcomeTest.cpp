@@ -149,6 +149,36 @@ TEST_F(JobOutcomeTest, StoppedOrFailedRunsNeverReplaceAFileOrLeaveAnUnfinishedOn
     }
 }
 
+TEST_F(JobOutcomeTest, APartFileLeftByAKilledRunIsRemovedWhenTheOutputIsWrittenAgain)
+{
+    const QString source = Source("source.mp4", 1);
+    const struct {
+        const char* Name;
+        const char* VideoCodec;
+        bool Runs;
+    } cases[] = {
+        {"refused set-up", "no-such-encoder", false},
+        {"finished run", "mpeg4", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString part = Path(".again.quobo-part.mp4");
+        WriteText(part, "the start of an output whose run was killed");
+        TCustomFFmpeg job;
+        ASSERT_TRUE(job.AddInput(source.toStdString(), nullptr)) << job.LastError();
+        TOutputOptions out;
+        out.VideoCodec = c.VideoCodec;
+        out.AudioCodec = "aac";
+        EXPECT_EQ(job.AddOutput(Path("again.mp4").toStdString(), &out), c.Runs) << job.LastError();
+        if (c.Runs) {
+            job.Start(false);
+            EXPECT_TRUE(job.Finished()) << job.LastError();
+            EXPECT_TRUE(oracle::Probe(Path("again.mp4")).Ok);
+        }
+        EXPECT_TRUE(PartFiles().isEmpty()) << PartFiles().join(' ').toStdString();
+    }
+}
+
 TEST_F(JobOutcomeTest, DvOutputsGetSoundForTheirLastFrame)
 {
     // DV PAL from sources whose sound ends before the picture: the muxer wants a frame's

@@ -12,7 +12,7 @@
 class TMediaConverter;
 
 // What both ways of using quobo-convert share: messages to stderr, a progress line on stdout,
-// Ctrl-C as a clean stop, and running the converter's jobs to their end.
+// Ctrl-C, SIGTERM and SIGHUP as a clean stop, and running the converter's jobs to their end.
 namespace console {
 
 // The folder of this program (for "LibAV" and the files that live beside the program).
@@ -21,7 +21,8 @@ std::string ProgramFolder();
 // Warnings and errors of the engine and the libraries go to stderr.
 void InstallLogger(std::mutex& printLock);
 
-// The first Ctrl-C asks for a clean stop, a second one ends the program at once.
+// The first Ctrl-C (or SIGTERM, or SIGHUP) asks for a clean stop, a second one of the same
+// ends the program at once.
 void InstallInterruptHandler();
 
 // Runs the converter's queued jobs one after another until all have ended, printing a
