@@ -161,6 +161,8 @@ private:
     void PrintReport(bool last, int fileIndex);
     void WriteVideoStats(TOutputStream& ost, int frameSize);
     void CloseCodecs();
+    // Fails, naming the stream, when a video or audio stream of an output got no packet.
+    void CheckEveryStreamWritten() const;
     void FinishOutputFiles();
     double SyncInputTime(const TOutputStream& ost) const;
     TOutputStream* FirstOutputStreamOf(const TInputStream& ist);

@@ -199,10 +199,29 @@ void TCustomFFmpeg::Transcode()
             for (TInputStream& ist : file->Streams)
                 if (ist.DecodingNeeded && (ist.St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) == pictures)
                     DecodePacket(ist, nullptr);
+    if (!Stopping())
+        CheckEveryStreamWritten();
     FinishOutputFiles();
     PrintReport(true, -1);
     CloseCodecs();
     m_finished = !Stopping();
+}
+
+void TCustomFFmpeg::CheckEveryStreamWritten() const
+{
+    const TOptionState& o = Options.State;
+    for (const auto& out : m_outputs)
+        for (const TOutputStream& ost : out->Streams) {
+            // A subtitle track may rightly stay empty; a frame limit of 0 asks for nothing.
+            const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
+                : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
+                                                             : 0;
+            if (ost.PacketsWritten > 0 || limit <= 0)
+                continue;
+            throw FFmpegException(Format("Output stream #%d.%d (%s) received no frame from input stream #%d.%d",
+                                         ost.FileIndex, ost.Index, MediaTypeName(ost.Type), ost.Source->FileIndex,
+                                         ost.Source->StreamIndex));
+        }
 }
 
 void TCustomFFmpeg::FinishOutputFiles()

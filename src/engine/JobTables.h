@@ -87,6 +87,7 @@ struct TOutputStream {
     int64_t SyncOpts = 0;  // frames or samples sent, in the encoder's time base
     bool EncodingNeeded = false;
     int FrameNumber = 0;
+    int64_t PacketsWritten = 0; // packets the muxer took
     float LastQuality = -1.0f;
     int64_t LastPacketSize = 0;
     char LastPictType = '?';

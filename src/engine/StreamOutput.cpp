@@ -624,6 +624,7 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
         const int ret = lav::av_interleaved_write_frame(ctx, pkt);
         if (ret < 0)
             throw FFmpegException("av_interleaved_write_frame(): " + LibraryErrorText(ret));
+        ++ost.PacketsWritten;
         return;
     }
     // Each filter of the chain in turn; a failing filter passes the packet on unfiltered.
@@ -661,6 +662,7 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
         const int ret = lav::av_interleaved_write_frame(ctx, p.get());
         if (ret < 0)
             throw FFmpegException("av_interleaved_write_frame(): " + LibraryErrorText(ret));
+        ++ost.PacketsWritten;
     }
 }
 

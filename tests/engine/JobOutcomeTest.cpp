@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 #include <sys/resource.h>
 
@@ -176,6 +177,49 @@ TEST_F(JobOutcomeTest, APartFileLeftByAKilledRunIsRemovedWhenTheOutputIsWrittenA
             EXPECT_TRUE(oracle::Probe(Path("again.mp4")).Ok);
         }
         EXPECT_TRUE(PartFiles().isEmpty()) << PartFiles().join(' ').toStdString();
+    }
+}
+
+TEST_F(JobOutcomeTest, AStreamThatGetsNoFrameFailsTheRunNamingIt)
+{
+    const QString source = Source("source.mp4", 1);
+    // An AVI whose sound is all damaged: every byte of every audio chunk overwritten.
+    const QString damaged = Path("damaged.avi");
+    testmedia::WriteMediaFile(damaged, testmedia::VideoWithTone("avi", "mpeg4", "mp2"));
+    QByteArray bytes = ReadAll(damaged);
+    for (qsizetype at = bytes.indexOf("movi"); (at = bytes.indexOf("01wb", at)) >= 0;) {
+        quint32 size = 0;
+        std::memcpy(&size, bytes.constData() + at + 4, sizeof size);
+        for (qsizetype i = at + 8; i < at + 8 + size && i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(0xFF);
+        at += 8 + size;
+    }
+    WriteText(damaged, bytes);
+    const struct {
+        const char* Name;
+        QString Input;
+        int64_t StartTime; // of the output
+        const char* Stream; // named in the error
+    } cases[] = {
+        {"nothing after the start", source, 5000000, "Output stream #0.0 (Video) received no frame from input stream #0.0"},
+        {"sound undecodable", damaged, kNoTime, "Output stream #0.1 (Audio) received no frame from input stream #0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCustomFFmpeg job;
+        ASSERT_TRUE(job.AddInput(c.Input.toStdString(), nullptr)) << job.LastError();
+        TOutputOptions out;
+        out.VideoCodec = "mpeg4";
+        out.AudioCodec = "aac";
+        out.StartTime = c.StartTime;
+        const QString output = Path("empty.mp4");
+        ASSERT_TRUE(job.AddOutput(output.toStdString(), &out)) << job.LastError();
+        job.Start(false);
+        EXPECT_FALSE(job.Finished());
+        EXPECT_TRUE(job.Failed());
+        EXPECT_NE(job.LastError().find(c.Stream), std::string::npos) << job.LastError();
+        EXPECT_FALSE(QFile::exists(output));
+        EXPECT_TRUE(PartFiles().isEmpty());
     }
 }
 
