@@ -172,7 +172,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     }
 
     AVFormatContext* opened = ctx.release();
-    int ret = OpenInputContext(&opened, WideNameForLibrary(QString::fromStdString(name)), format, InOut(params));
+    int ret = OpenInputContext(&opened, LibraryNameOfBytes(name), format, InOut(params));
     if (ret < 0) {
         // avformat_open_input has freed the context.
         resetNames();
@@ -361,7 +361,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         // A part file of this name is what a killed run left behind.
         std::filesystem::remove(out->WriteName, ec);
     }
-    out->LibraryName = WideNameForLibrary(QString::fromStdString(out->WriteName));
+    out->LibraryName = LibraryNameOfBytes(out->WriteName);
     ctx->url = lav::av_strdup(out->LibraryName.c_str());
 
     // The output record owns everything made so far; dropping it frees the streams' encoders,

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <sys/resource.h>
 
@@ -221,6 +222,42 @@ TEST_F(JobOutcomeTest, AStreamThatGetsNoFrameFailsTheRunNamingIt)
         EXPECT_FALSE(QFile::exists(output));
         EXPECT_TRUE(PartFiles().isEmpty());
     }
+}
+
+TEST_F(JobOutcomeTest, NamesThatAreNotUtf8AreReadAndWritten)
+{
+    // File names are bytes: these are not valid UTF-8, and the relative one would read as a
+    // protocol were it not for the wide form.
+    const std::string folder = dir.path().toStdString() + "/";
+    const std::string source = folder + "caf\xe9 source.mp4";
+    std::filesystem::rename(Source("plain.mp4", 1).toStdString(), source);
+    const struct {
+        const char* Name;
+        std::string Output;
+    } cases[] = {
+        {"full path", folder + "r\xe9sultat\xff.mp4"},
+        {"relative with a colon", "x:\xfe.mp4"},
+    };
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path().toStdString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCustomFFmpeg job;
+        ASSERT_TRUE(job.AddInput(source, nullptr)) << job.LastError();
+        TOutputOptions out;
+        out.VideoCodec = "mpeg4";
+        out.AudioCodec = "aac";
+        ASSERT_TRUE(job.AddOutput(c.Output, &out)) << job.LastError();
+        job.Start(false);
+        EXPECT_TRUE(job.Finished()) << job.LastError();
+        std::error_code ec;
+        EXPECT_GT(std::filesystem::file_size(c.Output, ec), 0u) << ec.message();
+        EXPECT_TRUE(PartFiles().isEmpty());
+        std::filesystem::remove(c.Output, ec);
+    }
+    std::filesystem::current_path(saved);
+    // The temporary folder's own clean-up cannot name these files.
+    std::filesystem::remove(source);
 }
 
 TEST_F(JobOutcomeTest, DvOutputsGetSoundForTheirLastFrame)
