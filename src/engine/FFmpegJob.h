@@ -6,6 +6,7 @@
 #include "engine/FrameHook.h"
 #include "engine/JobRecords.h"
 #include "engine/libs/AVHeaders.h"
+#include "engine/libs/AVResources.h"
 #include "engine/libs/FFBaseComponent.h"
 
 #include <atomic>
@@ -94,6 +95,9 @@ public:
     bool Finished() const { return m_finished; }
     bool Failed() const { return m_error; }
     const std::string& LastError() const { return m_lastError; }
+    // After a stopped run: where its output went when a file of the final name was kept;
+    // empty when the output took its final name.
+    const std::string& StopNote() const { return m_stopNote; }
 
     // Least time between progress reports, microseconds.
     int64_t ProgressInterval = 500000;
@@ -115,12 +119,18 @@ private:
     void SetError(const std::string& text);
     bool FindCodec(const std::string& name, AVMediaType kind, bool encoder, int strictness,
                    int& codecId, const AVCodec** codec);
+    // A new stream of a kind on out: the record, stream copy or the encoder named (or the
+    // container's own), then configure for what the kind adds; the kind's options are reset.
+    TOutputStream& NewStream(TOutputFile& out, AVMediaType type, const std::function<void(TOutputStream&)>& configure);
     void NewVideoStream(TOutputFile& out);
     void NewAudioStream(TOutputFile& out);
     void NewSubtitleStream(TOutputFile& out);
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
     void Transcode();
     void FreeJob();
+    // Gives a closed output file its final name, or keeps it out of the way of an existing file
+    // (stopped run) or removes it (failed run); note gets the words for the run's message.
+    void SettleOutputFile(TOutputFile& out, std::string& note);
     void DoTerminate();
     void WaitWhilePaused();
     static int InterruptCallback(void* opaque);
@@ -141,6 +151,8 @@ private:
     void HandleDecodedSubtitle(TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
     void DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* frame);
     void EncodeAudioFifo(TOutputStream& ost, bool flush);
+    // Silence after the sound of ost up to the end of the picture of its file.
+    void PadSoundToPicture(TOutputStream& ost);
     void DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* picture);
     void DoSubtitleOut(TOutputStream& ost, TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
     void EncodeFrame(TOutputStream& ost, AVFrame* frame);
@@ -149,6 +161,8 @@ private:
     void PrintReport(bool last, int fileIndex);
     void WriteVideoStats(TOutputStream& ost, int frameSize);
     void CloseCodecs();
+    // Fails, naming the stream, when a video or audio stream of an output got no packet.
+    void CheckEveryStreamWritten() const;
     void FinishOutputFiles();
     double SyncInputTime(const TOutputStream& ost) const;
     TOutputStream* FirstOutputStreamOf(const TInputStream& ist);
@@ -163,7 +177,7 @@ private:
         int64_t LastReportTime = 0;
         bool Prepared = false;
     } m_run;
-    FILE* m_vstats = nullptr;
+    TStdFilePtr m_vstats;
     // Deinterlacing, frame hook and hook plug-ins; plug-ins are added during set-up, the rest
     // is run thread only.
     TFrameHookStage m_hookStage;
@@ -180,6 +194,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_error{false};
     std::string m_lastError; // set before m_running clears; read after the run ended
+    std::string m_stopNote;  // likewise
 
     // The pause gate; guarded by m_pauseLock.
     mutable std::mutex m_pauseLock;

@@ -43,13 +43,12 @@ constexpr std::array<TTypeFlag, kCodecTypes> kTypeFlags{{
     {AVMEDIA_TYPE_ATTACHMENT, 0},
 }};
 
-void CopyDictionary(AVDictionary** copy, const AVDictionary* source)
+TDictionaryPtr CopyDictionary(const TDictionaryPtr& source)
 {
-    const int ret = lav::av_dict_copy(copy, source, 0);
-    if (ret < 0) {
-        lav::av_dict_free(copy);
-        CheckAV(ret, "av_dict_copy");
-    }
+    TDictionaryPtr copy;
+    if (source)
+        CheckAV(lav::av_dict_copy(InOut(copy), source.get(), 0), "av_dict_copy");
+    return copy;
 }
 
 } // namespace
@@ -124,10 +123,7 @@ void TGenericOptions::TImpl::Create()
 
 static void AddToDictionary(TDictionaryPtr& dict, const std::string& name, const std::string& value)
 {
-    AVDictionary* raw = dict.release();
-    const int ret = lav::av_dict_set(&raw, name.c_str(), value.c_str(), 0);
-    dict.reset(raw);
-    CheckAV(ret, name);
+    CheckAV(lav::av_dict_set(InOut(dict), name.c_str(), value.c_str(), 0), name);
 }
 
 // Private options of codecs and muxers cannot be set on a default context. When some owner
@@ -341,20 +337,14 @@ void TGenericOptions::CopyToFormat(AVFormatContext* ctx, int flags) const
     }
 }
 
-AVDictionary* TGenericOptions::CodecPrivateOptions() const
+TDictionaryPtr TGenericOptions::CodecPrivateOptions() const
 {
-    AVDictionary* copy = nullptr;
-    if (m_impl->CodecPrivate)
-        CopyDictionary(&copy, m_impl->CodecPrivate.get());
-    return copy;
+    return CopyDictionary(m_impl->CodecPrivate);
 }
 
-AVDictionary* TGenericOptions::FormatPrivateOptions() const
+TDictionaryPtr TGenericOptions::FormatPrivateOptions() const
 {
-    AVDictionary* copy = nullptr;
-    if (m_impl->FormatPrivate)
-        CopyDictionary(&copy, m_impl->FormatPrivate.get());
-    return copy;
+    return CopyDictionary(m_impl->FormatPrivate);
 }
 
 int TGenericOptions::SwsFlags() const

@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
+#include "engine/libs/AVResources.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,9 +48,9 @@ public:
     void CopyToCodec(AVCodecContext* ctx, AVMediaType type, int flags) const;
     void CopyToFormat(AVFormatContext* ctx, int flags) const;
 
-    // Private options of codecs and formats, copied for an open call (caller frees).
-    AVDictionary* CodecPrivateOptions() const;
-    AVDictionary* FormatPrivateOptions() const;
+    // Private options of codecs and formats, copied for an open call.
+    TDictionaryPtr CodecPrivateOptions() const;
+    TDictionaryPtr FormatPrivateOptions() const;
 
     // The scaler flags in force ("sws_flags"; bicubic by default).
     int SwsFlags() const;

@@ -18,7 +18,7 @@ void TCustomFFmpeg::DumpMapping()
 {
     const TOptionState& o = Options.State;
     for (size_t i = 0; i < m_outputs.size(); ++i)
-        lav::av_dump_format(m_outputs[i]->Ctx, static_cast<int>(i), m_outputs[i]->Name.c_str(), 1);
+        lav::av_dump_format(m_outputs[i]->Ctx.get(), static_cast<int>(i), m_outputs[i]->Name.c_str(), 1);
     if (o.Verbose < 0)
         return;
     FFLogger().Log(this, TLogLevel::llVerbose, "Stream mapping:");
@@ -55,7 +55,7 @@ void TCustomFFmpeg::PrepareRun()
     int streamCount = 0;
     for (size_t i = 0; i < m_outputs.size(); ++i) {
         if (m_outputs[i]->Streams.empty()) {
-            lav::av_dump_format(m_outputs[i]->Ctx, static_cast<int>(i), m_outputs[i]->Name.c_str(), 1);
+            lav::av_dump_format(m_outputs[i]->Ctx.get(), static_cast<int>(i), m_outputs[i]->Name.c_str(), 1);
             throw FFmpegException(Format("Output file #%d does not contain any stream", static_cast<int>(i)));
         }
         streamCount += static_cast<int>(m_outputs[i]->Streams.size());
@@ -166,11 +166,14 @@ void TCustomFFmpeg::PrepareRun()
     WriteHeaders();
     // The DV muxer builds each frame from the picture and the sound already queued, so its
     // sound must arrive a little ahead of the picture; it does not store the time-stamps.
+    // Every picture needs its frame's worth of sound, the last one too.
     for (auto& out : m_outputs)
         if (!std::strcmp(out->Ctx->oformat->name, "dv"))
             for (TOutputStream& ost : out->Streams)
-                if (ost.Type == AVMEDIA_TYPE_AUDIO)
+                if (ost.Type == AVMEDIA_TYPE_AUDIO) {
                     ost.MuxLead = lav::av_rescale_q(1, {1, 10}, ost.St->time_base);
+                    ost.PadToPicture = ost.EncodingNeeded;
+                }
     DumpMapping();
 }
 
@@ -248,26 +251,26 @@ void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
         if (logName.size() > 1023)
             logName.resize(1023);
         if (enc->flags & AV_CODEC_FLAG_PASS1) {
-            ost.PassLog = std::fopen(logName.c_str(), "wb");
+            ost.PassLog.reset(std::fopen(logName.c_str(), "wb"));
             if (!ost.PassLog)
                 throw FFmpegException(Format("Cannot write log file %s for pass-1 encoding", logName.c_str()));
         } else {
-            FILE* f = std::fopen(logName.c_str(), "rb");
+            const TStdFilePtr f(std::fopen(logName.c_str(), "rb"));
             if (!f)
                 throw FFmpegException(Format(
                     "Cannot read file: Error reading log file \"%s\" for pass-2 encoding", logName.c_str()));
             std::string text;
             char buffer[65536];
             size_t n = 0;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
                 text.append(buffer, n);
-            std::fclose(f);
-            enc->stats_in = static_cast<char*>(lav::av_malloc(text.size() + 1));
-            if (!enc->stats_in)
+            ost.PassStats.reset(static_cast<char*>(lav::av_malloc(text.size() + 1)));
+            if (!ost.PassStats)
                 throw FFmpegException(Format(
                     "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding",
                     logName.c_str()));
-            std::memcpy(enc->stats_in, text.c_str(), text.size() + 1);
+            std::memcpy(ost.PassStats.get(), text.c_str(), text.size() + 1);
+            enc->stats_in = ost.PassStats.get();
         }
     }
 }
@@ -286,11 +289,11 @@ void TCustomFFmpeg::OpenEncoders()
                 throw FFmpegException(Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
                                              enc->codec_id, ost.FileIndex, ost.Index, MediaTypeName(ost.Type)));
             }
-            TDictionary options(Options.Generic.CodecPrivateOptions());
+            TDictionaryPtr options = Options.Generic.CodecPrivateOptions();
             int ret = 0;
             {
                 std::lock_guard<TCodecLock> lock(CodecLock());
-                ret = lav::avcodec_open2(enc, ost.Encoder, &options);
+                ret = lav::avcodec_open2(enc, ost.Encoder, InOut(options));
             }
             if (ret < 0) {
                 DumpMapping();
@@ -384,16 +387,16 @@ void TCustomFFmpeg::WriteHeaders()
     const TOptionState& o = Options.State;
     for (size_t i = 0; i < m_outputs.size(); ++i) {
         TOutputFile& out = *m_outputs[i];
-        TDictionary options(Options.Generic.FormatPrivateOptions());
+        TDictionaryPtr options = Options.Generic.FormatPrivateOptions();
         const AVClass* priv = out.Ctx->oformat->priv_class;
         auto hasOption = [priv](const char* name) {
             return priv && lav::av_opt_find(const_cast<AVClass**>(&priv), name, nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ);
         };
         if (hasOption("preload") && !lav::av_dict_get(options.get(), "preload", nullptr, 0))
-            lav::av_dict_set_int(&options, "preload", static_cast<int64_t>(o.MuxPreload * 1000000), 0);
+            lav::av_dict_set_int(InOut(options), "preload", static_cast<int64_t>(o.MuxPreload * 1000000), 0);
         if (o.LoopOutput >= 0 && hasOption("loop"))
-            lav::av_dict_set_int(&options, "loop", o.LoopOutput, 0);
-        const int ret = lav::avformat_write_header(out.Ctx, &options);
+            lav::av_dict_set_int(InOut(options), "loop", o.LoopOutput, 0);
+        const int ret = lav::avformat_write_header(out.Ctx.get(), InOut(options));
         if (ret < 0) {
             DumpMapping();
             const std::string text = Format("Could not write header for output file #%d (incorrect codec parameters ?)",

@@ -100,7 +100,7 @@ struct TTerminateInfo {
     int32_t TaskIndex = -1;
     bool Finished = false;
     bool Exception = false;
-    std::string ExceptionMsg;
+    std::string ExceptionMsg; // the error; after a stop, where the output went when not to its name
 };
 
 class TBitmap24;

@@ -192,15 +192,36 @@ void TCustomFFmpeg::Transcode()
         }
     }
 
-    // Drain the decoders and, through them, the filters and encoders.
-    for (auto& file : m_inputs)
-        for (TInputStream& ist : file->Streams)
-            if (ist.DecodingNeeded)
-                DecodePacket(ist, nullptr);
+    // Drain the decoders and, through them, the filters and encoders; pictures first, so
+    // that sound padded to the end of the picture knows where that end is.
+    for (const bool pictures : {true, false})
+        for (auto& file : m_inputs)
+            for (TInputStream& ist : file->Streams)
+                if (ist.DecodingNeeded && (ist.St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) == pictures)
+                    DecodePacket(ist, nullptr);
+    if (!Stopping())
+        CheckEveryStreamWritten();
     FinishOutputFiles();
     PrintReport(true, -1);
     CloseCodecs();
     m_finished = !Stopping();
+}
+
+void TCustomFFmpeg::CheckEveryStreamWritten() const
+{
+    const TOptionState& o = Options.State;
+    for (const auto& out : m_outputs)
+        for (const TOutputStream& ost : out->Streams) {
+            // A subtitle track may rightly stay empty; a frame limit of 0 asks for nothing.
+            const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
+                : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
+                                                             : 0;
+            if (ost.PacketsWritten > 0 || limit <= 0)
+                continue;
+            throw FFmpegException(Format("Output stream #%d.%d (%s) received no frame from input stream #%d.%d",
+                                         ost.FileIndex, ost.Index, MediaTypeName(ost.Type), ost.Source->FileIndex,
+                                         ost.Source->StreamIndex));
+        }
 }
 
 void TCustomFFmpeg::FinishOutputFiles()
@@ -209,7 +230,7 @@ void TCustomFFmpeg::FinishOutputFiles()
         if (!out->HeaderWritten || out->TrailerWritten)
             continue;
         out->TrailerWritten = true;
-        const int ret = lav::av_write_trailer(out->Ctx);
+        const int ret = lav::av_write_trailer(out->Ctx.get());
         if (ret < 0)
             throw FFmpegException(out->Name + ": " + LibraryErrorText(ret));
     }
@@ -219,12 +240,8 @@ void TCustomFFmpeg::CloseCodecs()
 {
     std::lock_guard<TCodecLock> lock(CodecLock());
     for (auto& out : m_outputs)
-        for (TOutputStream& ost : out->Streams) {
-            if (ost.Enc && ost.Enc->stats_in) {
-                lav::av_freep(&ost.Enc->stats_in);
-            }
+        for (TOutputStream& ost : out->Streams)
             ost.Enc.reset();
-        }
     for (auto& file : m_inputs)
         for (TInputStream& ist : file->Streams)
             ist.Dec.reset();
@@ -296,69 +313,82 @@ void TCustomFFmpeg::FreeJob()
     if (!lav::avformat_free_context)
         return;
     m_hookStage.Clear();
+    // Codecs close under the codec lock, before the trailers.
+    CloseCodecs();
     std::string keptNote;
+    m_stopNote.clear();
     for (auto& out : m_outputs) {
-        AVFormatContext* ctx = out->Ctx;
-        for (TOutputStream& ost : out->Streams) {
-            if (ost.PassLog)
-                std::fclose(ost.PassLog);
-            ost.PassLog = nullptr;
-            ost.Bsfs.clear();
-            ost.Graph.reset();
-            ost.Swr.reset();
-            ost.Fifo.reset();
-            ost.AudioFrame.reset();
-            ost.Filtered.reset();
-            lav::av_channel_layout_uninit(&ost.SwrInLayout);
-            if (ost.ConvData[0])
-                lav::av_freep(&ost.ConvData[0]);
+        AVFormatContext* ctx = out->Ctx.get();
+        if (!ctx || !ctx->pb)
+            continue;
+        // The trailer makes what was written playable, also after a stop or an error.
+        if (out->HeaderWritten && !out->TrailerWritten) {
+            out->TrailerWritten = true;
+            lav::av_write_trailer(ctx);
         }
-        {
-            std::lock_guard<TCodecLock> lock(CodecLock());
-            for (TOutputStream& ost : out->Streams)
-                ost.Enc.reset();
-        }
-        if (ctx->pb) {
-            // The trailer makes what was written playable, also after a stop or an error.
-            if (out->HeaderWritten && !out->TrailerWritten) {
-                out->TrailerWritten = true;
-                lav::av_write_trailer(ctx);
-            }
-            CloseOutputIO(ctx);
-            std::error_code ec;
-            const auto written = std::filesystem::file_size(out->WriteName, ec);
-            if (out->WriteName != out->Name) {
-                if (ec || written == 0) {
-                    std::filesystem::remove(out->WriteName, ec);
-                } else if (m_error && out->FinalExisted) {
-                    std::filesystem::remove(out->WriteName, ec);
-                    keptNote = " (the existing file " + out->Name + " was kept)";
-                } else {
-                    std::filesystem::rename(out->WriteName, out->Name, ec);
-                    if (ec)
-                        keptNote = " (the output stays in " + out->WriteName + ": " + ec.message() + ")";
-                }
-            } else if (!ec && written == 0) {
-                std::filesystem::remove(out->Name, ec);
-            }
-        }
-        lav::avformat_free_context(ctx);
-        out->Ctx = nullptr;
+        // The file is closed before it takes its final name.
+        CloseOutputIO(ctx);
+        SettleOutputFile(*out, keptNote);
     }
     m_outputs.clear();
-    {
-        std::lock_guard<TCodecLock> lock(CodecLock());
-        for (auto& file : m_inputs)
-            for (TInputStream& ist : file->Streams)
-                ist.Dec.reset();
-    }
     m_inputs.clear();
-    if (m_vstats) {
-        std::fclose(m_vstats);
-        m_vstats = nullptr;
-    }
+    m_vstats.reset();
     if (!keptNote.empty() && m_error)
         m_lastError += keptNote;
+}
+
+namespace {
+
+// A name beside path that no file has: "<stem>_(<tag>)<ext>", then "<stem>_(<tag>_1)<ext>", ...
+std::filesystem::path FreeNameBeside(const std::filesystem::path& path, const std::string& tag)
+{
+    std::error_code ec;
+    for (int i = 0;; ++i) {
+        const std::string suffix = i == 0 ? tag : tag + "_" + std::to_string(i);
+        std::filesystem::path candidate = path;
+        candidate.replace_filename(path.stem().string() + "_(" + suffix + ")" + path.extension().string());
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+}
+
+} // namespace
+
+void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
+{
+    std::error_code ec;
+    const auto written = std::filesystem::file_size(out.WriteName, ec);
+    if (out.WriteName == out.Name) {
+        if (!ec && written == 0)
+            std::filesystem::remove(out.Name, ec);
+        return;
+    }
+    if (ec || written == 0) {
+        std::filesystem::remove(out.WriteName, ec);
+        return;
+    }
+    if (m_error) {
+        // A failed run's output is unfinished: it never takes the final name.
+        std::filesystem::remove(out.WriteName, ec);
+        note = " (the unfinished output was removed"
+            + (out.FinalExisted ? "; the existing file " + out.Name + " was kept)" : std::string(")"));
+        return;
+    }
+    if (!m_finished && out.FinalExisted) {
+        // A stopped run never replaces a file that was there: its playable part goes beside it.
+        const std::filesystem::path kept = FreeNameBeside(out.Name, "stopped");
+        std::filesystem::rename(out.WriteName, kept, ec);
+        if (ec) {
+            std::filesystem::remove(out.WriteName, ec);
+            m_stopNote = "the existing file " + out.Name + " was kept; the stopped output was removed";
+        } else {
+            m_stopNote = "the existing file " + out.Name + " was kept; the stopped output is in " + kept.string();
+        }
+        return;
+    }
+    std::filesystem::rename(out.WriteName, out.Name, ec);
+    if (ec)
+        note = " (the output stays in " + out.WriteName + ": " + ec.message() + ")";
 }
 
 void TCustomFFmpeg::RunJob()

@@ -72,7 +72,7 @@ AVFormatContext* TCustomFFmpeg::InputContext(int index) const
 
 AVFormatContext* TCustomFFmpeg::OutputContext(int index) const
 {
-    return index >= 0 && index < OutputCount() ? m_outputs[index]->Ctx : nullptr;
+    return index >= 0 && index < OutputCount() ? m_outputs[index]->Ctx.get() : nullptr;
 }
 
 bool TCustomFFmpeg::FindCodec(const std::string& name, AVMediaType kind, bool encoder,
@@ -159,20 +159,20 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         raw->video_codec_id = AV_CODEC_ID_PGMYUV;
 
     // Raw and capture formats take their parameters from the options in force.
-    TDictionary params(Options.Generic.FormatPrivateOptions());
+    TDictionaryPtr params = Options.Generic.FormatPrivateOptions();
     if (format) {
         if (o.FrameWidth > 0 && o.FrameHeight > 0)
-            lav::av_dict_set(&params, "video_size", Format("%dx%d", o.FrameWidth, o.FrameHeight).c_str(), 0);
+            lav::av_dict_set(InOut(params), "video_size", Format("%dx%d", o.FrameWidth, o.FrameHeight).c_str(), 0);
         if (o.FrameRate.num > 0 && o.FrameRate.den > 0)
-            lav::av_dict_set(&params, "framerate", Format("%d/%d", o.FrameRate.num, o.FrameRate.den).c_str(), 0);
+            lav::av_dict_set(InOut(params), "framerate", Format("%d/%d", o.FrameRate.num, o.FrameRate.den).c_str(), 0);
         if (o.FramePixFmt != AV_PIX_FMT_NONE)
-            lav::av_dict_set(&params, "pixel_format", lav::av_get_pix_fmt_name(o.FramePixFmt), 0);
-        lav::av_dict_set_int(&params, "sample_rate", o.AudioSampleRate, 0);
-        lav::av_dict_set_int(&params, "channels", o.AudioChannels, 0);
+            lav::av_dict_set(InOut(params), "pixel_format", lav::av_get_pix_fmt_name(o.FramePixFmt), 0);
+        lav::av_dict_set_int(InOut(params), "sample_rate", o.AudioSampleRate, 0);
+        lav::av_dict_set_int(InOut(params), "channels", o.AudioChannels, 0);
     }
 
     AVFormatContext* opened = ctx.release();
-    int ret = OpenInputContext(&opened, WideNameForLibrary(QString::fromStdString(name)), format, &params);
+    int ret = OpenInputContext(&opened, LibraryNameOfBytes(name), format, InOut(params));
     if (ret < 0) {
         // avformat_open_input has freed the context.
         resetNames();
@@ -338,11 +338,11 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         }
     }
 
-    AVFormatContext* ctx = lav::avformat_alloc_context();
-    if (!ctx)
-        throw FFmpegException("avformat_alloc_context failed");
     auto out = std::make_unique<TOutputFile>();
-    out->Ctx = ctx;
+    out->Ctx.reset(lav::avformat_alloc_context());
+    if (!out->Ctx)
+        throw FFmpegException("avformat_alloc_context failed");
+    AVFormatContext* ctx = out->Ctx.get();
     out->Name = name;
     ctx->oformat = format;
     ctx->interrupt_callback = {&TCustomFFmpeg::InterruptCallback, this};
@@ -358,15 +358,16 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         const std::filesystem::path path(name);
         const std::string partName = "." + path.stem().string() + ".quobo-part" + path.extension().string();
         out->WriteName = path.has_parent_path() ? (path.parent_path() / partName).string() : partName;
+        // A part file of this name is what a killed run left behind.
+        std::filesystem::remove(out->WriteName, ec);
     }
-    out->LibraryName = WideNameForLibrary(QString::fromStdString(out->WriteName));
+    out->LibraryName = LibraryNameOfBytes(out->WriteName);
     ctx->url = lav::av_strdup(out->LibraryName.c_str());
 
+    // The output record owns everything made so far; dropping it frees the streams' encoders,
+    // then closes and frees the context.
     auto fail = [&](const std::string& text) {
         SetError(text);
-        for (auto& st : out->Streams)
-            st.Enc.reset();
-        lav::avformat_free_context(ctx);
         return -1;
     };
 

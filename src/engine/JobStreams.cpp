@@ -42,24 +42,31 @@ void ApplyGlobalHeader(AVCodecContext* enc, const AVOutputFormat* format, int mo
 
 } // namespace
 
-// Creates the stream record shared by the three kinds.
-static TOutputStream& AddOutputStream(TOutputFile& out, AVMediaType type, const std::array<int, kMaxStreams>& ids,
-                                      int globalIndex)
+// The option fields of one stream kind that every new stream of that kind takes and resets.
+struct TStreamKind {
+    AVMediaType Type;
+    int ParamFlag;
+    bool& StreamCopy;
+    bool& Disable;
+    std::string& CodecName;
+    uint32_t CodecTag;
+    std::string& Language;
+    std::vector<TBitstreamFilterSpec>& BitstreamFilters;
+};
+
+static TStreamKind KindOptions(TOptionState& o, AVMediaType type)
 {
-    if (out.Streams.size() >= kMaxStreams)
-        throw FFmpegException(Format("max streams per output file %d reached", kMaxStreams));
-    AVStream* st = lav::avformat_new_stream(out.Ctx, nullptr);
-    if (!st)
-        throw FFmpegException("Could not alloc stream");
-    const int index = static_cast<int>(out.Streams.size());
-    if (ids[index])
-        st->id = ids[index];
-    TOutputStream& ost = out.Streams.emplace_back();
-    ost.Index = index;
-    ost.GlobalIndex = globalIndex;
-    ost.St = st;
-    ost.Type = type;
-    return ost;
+    switch (type) {
+    case AVMEDIA_TYPE_VIDEO:
+        return {type, AV_OPT_FLAG_VIDEO_PARAM, o.VideoStreamCopy, o.VideoDisable, o.VideoCodecName,
+                o.VideoCodecTag, o.VideoLanguage, o.VideoBitstreamFilters};
+    case AVMEDIA_TYPE_AUDIO:
+        return {type, AV_OPT_FLAG_AUDIO_PARAM, o.AudioStreamCopy, o.AudioDisable, o.AudioCodecName,
+                o.AudioCodecTag, o.AudioLanguage, o.AudioBitstreamFilters};
+    default:
+        return {AVMEDIA_TYPE_SUBTITLE, AV_OPT_FLAG_SUBTITLE_PARAM, o.SubtitleStreamCopy, o.SubtitleDisable,
+                o.SubtitleCodecName, o.SubtitleCodecTag, o.SubtitleLanguage, o.SubtitleBitstreamFilters};
+    }
 }
 
 static int CountOutputStreams(const std::vector<std::unique_ptr<TOutputFile>>& outputs)
@@ -80,46 +87,82 @@ static const AVCodec* GuessEncoder(const TOutputFile& out, AVMediaType type)
     return codec;
 }
 
-void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
+TOutputStream& TCustomFFmpeg::NewStream(TOutputFile& out, AVMediaType type,
+                                        const std::function<void(TOutputStream&)>& configure)
 {
     TOptionState& o = Options.State;
-    TOutputStream& ost = AddOutputStream(out, AVMEDIA_TYPE_VIDEO, o.StreamIdMap,
-                                         CountOutputStreams(m_outputs) + static_cast<int>(out.Streams.size()));
-    ost.BsfSpecs = std::move(o.VideoBitstreamFilters);
-    o.VideoBitstreamFilters.clear();
-    ost.CropTop = o.FrameTopBand;
-    ost.CropBottom = o.FrameBottomBand;
-    ost.CropLeft = o.FrameLeftBand;
-    ost.CropRight = o.FrameRightBand;
-    AVStream* st = ost.St;
+    TStreamKind kind = KindOptions(o, type);
+    if (out.Streams.size() >= kMaxStreams)
+        throw FFmpegException(Format("max streams per output file %d reached", kMaxStreams));
+    AVStream* st = lav::avformat_new_stream(out.Ctx.get(), nullptr);
+    if (!st)
+        throw FFmpegException("Could not alloc stream");
+    const int index = static_cast<int>(out.Streams.size());
+    if (o.StreamIdMap[index])
+        st->id = o.StreamIdMap[index];
+    const int globalIndex = CountOutputStreams(m_outputs) + index;
+    TOutputStream& ost = out.Streams.emplace_back();
+    ost.Index = index;
+    ost.GlobalIndex = globalIndex;
+    ost.St = st;
+    ost.Type = type;
+    ost.BsfSpecs = std::move(kind.BitstreamFilters);
+    kind.BitstreamFilters.clear();
 
-    if (o.VideoStreamCopy) {
+    if (kind.StreamCopy) {
         ost.StreamCopy = true;
-        st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
-        st->sample_aspect_ratio = SampleAspect(o.FrameAspectRatio, o.FrameWidth, o.FrameHeight);
-        st->codecpar->sample_aspect_ratio = st->sample_aspect_ratio;
-        st->codecpar->codec_tag = o.VideoCodecTag;
+        st->codecpar->codec_type = type;
+        st->codecpar->codec_tag = kind.CodecTag;
     } else {
-        AVRational rate = o.FrameRate;
-        if (!rate.num || !rate.den)
-            rate = {25, 1};
         const AVCodec* codec = nullptr;
-        if (!o.VideoCodecName.empty()) {
+        if (!kind.CodecName.empty()) {
             int id = 0;
-            if (!FindCodec(o.VideoCodecName, AVMEDIA_TYPE_VIDEO, true,
-                           Options.Generic.DefaultCodec(AVMEDIA_TYPE_VIDEO)->strict_std_compliance, id, &codec))
+            if (!FindCodec(kind.CodecName, type, true, Options.Generic.DefaultCodec(type)->strict_std_compliance, id,
+                           &codec))
                 throw FFmpegException(m_lastError);
         } else {
-            codec = GuessEncoder(out, AVMEDIA_TYPE_VIDEO);
+            // Without a name, the container's own codec of the kind.
+            codec = GuessEncoder(out, type);
         }
         if (!codec)
-            throw FFmpegException("Unknown encoder for the video stream");
+            throw FFmpegException(Format("Unknown encoder for the %s stream", type == AVMEDIA_TYPE_VIDEO ? "video"
+                                         : type == AVMEDIA_TYPE_AUDIO ? "audio" : "subtitle"));
         ost.Encoder = codec;
         ost.Enc.reset(lav::avcodec_alloc_context3(codec));
         if (!ost.Enc)
             throw FFmpegException("avcodec_alloc_context failed");
+        Options.Generic.CopyToCodec(ost.Enc.get(), type, kind.ParamFlag | AV_OPT_FLAG_ENCODING_PARAM);
+        ost.Enc->codec_tag = kind.CodecTag;
+    }
+    configure(ost);
+    if (!kind.Language.empty())
+        lav::av_dict_set(&st->metadata, "language", kind.Language.c_str(), 0);
+    kind.Language.clear();
+    kind.Disable = false;
+    kind.CodecName.clear();
+    kind.StreamCopy = false;
+    return ost;
+}
+
+void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
+{
+    TOptionState& o = Options.State;
+    NewStream(out, AVMEDIA_TYPE_VIDEO, [&](TOutputStream& ost) {
+        ost.CropTop = o.FrameTopBand;
+        ost.CropBottom = o.FrameBottomBand;
+        ost.CropLeft = o.FrameLeftBand;
+        ost.CropRight = o.FrameRightBand;
+        AVStream* st = ost.St;
+        if (ost.StreamCopy) {
+            st->sample_aspect_ratio = SampleAspect(o.FrameAspectRatio, o.FrameWidth, o.FrameHeight);
+            st->codecpar->sample_aspect_ratio = st->sample_aspect_ratio;
+            return;
+        }
+        const AVCodec* codec = ost.Encoder;
         AVCodecContext* enc = ost.Enc.get();
-        Options.Generic.CopyToCodec(enc, AVMEDIA_TYPE_VIDEO, AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        AVRational rate = o.FrameRate;
+        if (!rate.num || !rate.den)
+            rate = {25, 1};
         if (codec->supported_framerates && !o.ForceFps)
             rate = codec->supported_framerates[lav::av_find_nearest_q_idx(rate, codec->supported_framerates)];
         enc->time_base = {rate.den, rate.num};
@@ -145,7 +188,6 @@ void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
             else if (enc->pix_fmt == AV_PIX_FMT_YUV444P && Contains(codec->pix_fmts, AV_PIX_FMT_YUVJ444P))
                 enc->pix_fmt = AV_PIX_FMT_YUVJ444P;
         }
-        enc->codec_tag = o.VideoCodecTag;
         enc->thread_count = 0;
         if (o.IntraOnly)
             enc->gop_size = 0;
@@ -193,47 +235,18 @@ void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
         else if (o.DoPass == 2)
             enc->flags |= AV_CODEC_FLAG_PASS2;
         ApplyGlobalHeader(enc, out.Ctx->oformat, o.VideoGlobalHeader);
-    }
-    if (!o.VideoLanguage.empty())
-        lav::av_dict_set(&st->metadata, "language", o.VideoLanguage.c_str(), 0);
-    o.VideoLanguage.clear();
-    o.VideoDisable = false;
-    o.VideoCodecName.clear();
-    o.VideoStreamCopy = false;
+    });
     o.FramePixFmt = AV_PIX_FMT_NONE;
 }
 
 void TCustomFFmpeg::NewAudioStream(TOutputFile& out)
 {
     TOptionState& o = Options.State;
-    TOutputStream& ost = AddOutputStream(out, AVMEDIA_TYPE_AUDIO, o.StreamIdMap,
-                                         CountOutputStreams(m_outputs) + static_cast<int>(out.Streams.size()));
-    ost.BsfSpecs = std::move(o.AudioBitstreamFilters);
-    o.AudioBitstreamFilters.clear();
-    AVStream* st = ost.St;
-    if (o.AudioStreamCopy) {
-        ost.StreamCopy = true;
-        st->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
-        st->codecpar->codec_tag = o.AudioCodecTag;
-    } else {
-        const AVCodec* codec = nullptr;
-        if (!o.AudioCodecName.empty()) {
-            int id = 0;
-            if (!FindCodec(o.AudioCodecName, AVMEDIA_TYPE_AUDIO, true,
-                           Options.Generic.DefaultCodec(AVMEDIA_TYPE_AUDIO)->strict_std_compliance, id, &codec))
-                throw FFmpegException(m_lastError);
-        } else {
-            codec = GuessEncoder(out, AVMEDIA_TYPE_AUDIO);
-        }
-        if (!codec)
-            throw FFmpegException("Unknown encoder for the audio stream");
-        ost.Encoder = codec;
-        ost.Enc.reset(lav::avcodec_alloc_context3(codec));
-        if (!ost.Enc)
-            throw FFmpegException("avcodec_alloc_context failed");
+    NewStream(out, AVMEDIA_TYPE_AUDIO, [&](TOutputStream& ost) {
+        if (ost.StreamCopy)
+            return;
+        const AVCodec* codec = ost.Encoder;
         AVCodecContext* enc = ost.Enc.get();
-        Options.Generic.CopyToCodec(enc, AVMEDIA_TYPE_AUDIO, AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
-        enc->codec_tag = o.AudioCodecTag;
         enc->thread_count = 0;
         if (o.AudioQScale > -99999) {
             enc->flags |= AV_CODEC_FLAG_QSCALE;
@@ -287,54 +300,13 @@ void TCustomFFmpeg::NewAudioStream(TOutputFile& out)
         }
         enc->time_base = {1, enc->sample_rate};
         ApplyGlobalHeader(enc, out.Ctx->oformat, 0);
-    }
-    if (!o.AudioLanguage.empty())
-        lav::av_dict_set(&st->metadata, "language", o.AudioLanguage.c_str(), 0);
-    o.AudioLanguage.clear();
-    o.AudioDisable = false;
-    o.AudioCodecName.clear();
-    o.AudioStreamCopy = false;
+    });
 }
 
 void TCustomFFmpeg::NewSubtitleStream(TOutputFile& out)
 {
-    TOptionState& o = Options.State;
-    TOutputStream& ost = AddOutputStream(out, AVMEDIA_TYPE_SUBTITLE, o.StreamIdMap,
-                                         CountOutputStreams(m_outputs) + static_cast<int>(out.Streams.size()));
-    ost.BsfSpecs = std::move(o.SubtitleBitstreamFilters);
-    o.SubtitleBitstreamFilters.clear();
-    AVStream* st = ost.St;
-    if (o.SubtitleStreamCopy) {
-        ost.StreamCopy = true;
-        st->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
-        st->codecpar->codec_tag = o.SubtitleCodecTag;
-    } else {
-        const AVCodec* codec = nullptr;
-        if (!o.SubtitleCodecName.empty()) {
-            int id = 0;
-            if (!FindCodec(o.SubtitleCodecName, AVMEDIA_TYPE_SUBTITLE, true,
-                           Options.Generic.DefaultCodec(AVMEDIA_TYPE_SUBTITLE)->strict_std_compliance, id, &codec))
-                throw FFmpegException(m_lastError);
-        } else {
-            // Without a name, the container's own subtitle codec.
-            codec = GuessEncoder(out, AVMEDIA_TYPE_SUBTITLE);
-        }
-        if (!codec)
-            throw FFmpegException("Unknown encoder for the subtitle stream");
-        ost.Encoder = codec;
-        ost.Enc.reset(lav::avcodec_alloc_context3(codec));
-        if (!ost.Enc)
-            throw FFmpegException("avcodec_alloc_context failed");
-        Options.Generic.CopyToCodec(ost.Enc.get(), AVMEDIA_TYPE_SUBTITLE,
-                                    AV_OPT_FLAG_SUBTITLE_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
-        ost.Enc->codec_tag = o.SubtitleCodecTag;
-        ost.Enc->time_base = {1, AV_TIME_BASE};
-    }
-    if (!o.SubtitleLanguage.empty())
-        lav::av_dict_set(&st->metadata, "language", o.SubtitleLanguage.c_str(), 0);
-    o.SubtitleLanguage.clear();
-    o.SubtitleDisable = false;
-    o.SubtitleCodecName.clear();
-    o.SubtitleStreamCopy = false;
+    NewStream(out, AVMEDIA_TYPE_SUBTITLE, [](TOutputStream& ost) {
+        if (!ost.StreamCopy)
+            ost.Enc->time_base = {1, AV_TIME_BASE};
+    });
 }
-

@@ -7,8 +7,10 @@
 #include "engine/FFmpegJob.h"
 #include "engine/libs/AVResources.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,30 @@ struct TInputFile {
     bool Eof = false;
 };
 
+// The sample-format converter of an audio output stream: the resampler, the input it was
+// set up for, and the buffer of converted samples (Capacity samples per channel).
+struct TSampleConverter {
+    TSampleConverter() = default;
+    ~TSampleConverter() { lav::av_channel_layout_uninit(&InLayout); }
+    TSampleConverter(TSampleConverter&& other) noexcept
+        : Swr(std::move(other.Swr)), InRate(other.InRate), InFormat(other.InFormat), InLayout(other.InLayout),
+          Buffer(std::move(other.Buffer)), Capacity(other.Capacity)
+    {
+        std::copy(std::begin(other.Planes), std::end(other.Planes), Planes);
+        other.InLayout = {};
+        std::fill(std::begin(other.Planes), std::end(other.Planes), nullptr);
+        other.Capacity = 0;
+    }
+    TSampleConverter& operator=(TSampleConverter&&) = delete;
+
+    TSwrContextPtr Swr;
+    int InRate = 0, InFormat = -1;
+    AVChannelLayout InLayout{};
+    TAVMemoryPtr<uint8_t> Buffer;           // every plane lies in this one block
+    uint8_t* Planes[AV_NUM_DATA_POINTERS] = {};
+    int Capacity = 0;
+};
+
 // One stream of an output file.
 struct TOutputStream {
     int FileIndex = 0;
@@ -49,6 +75,7 @@ struct TOutputStream {
     AVStream* St = nullptr;
     AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
     bool StreamCopy = false;
+    TAVMemoryPtr<char> PassStats;       // the pass-1 log read for pass 2; lent to Enc as stats_in
     TCodecContextPtr Enc;               // configured at creation, opened by the run
     const AVCodec* Encoder = nullptr;
     std::vector<TBitstreamFilterSpec> BsfSpecs;
@@ -60,11 +87,14 @@ struct TOutputStream {
     int64_t SyncOpts = 0;  // frames or samples sent, in the encoder's time base
     bool EncodingNeeded = false;
     int FrameNumber = 0;
+    int64_t PacketsWritten = 0; // packets the muxer took
     float LastQuality = -1.0f;
     int64_t LastPacketSize = 0;
     char LastPictType = '?';
     double OutTime = 0;      // seconds written so far (stream copy)
     int64_t MuxLead = 0;     // taken off every written time-stamp, in the stream's time base
+    bool PadToPicture = false; // sound is padded with silence to the end of the file's picture
+    int64_t SamplesSent = 0;   // audio samples given to the encoder
     TPacketPtr Encoded;      // reused for every packet the encoder gives
     bool SawKeyFrame = false; // stream copy starts at a key frame
 
@@ -79,34 +109,15 @@ struct TOutputStream {
     TFramePtr Filtered;
 
     // Audio: conversion to the encoder's format, and the encoder's frames
-    TSwrContextPtr Swr;
-    int SwrInRate = 0, SwrInFormat = -1;
-    AVChannelLayout SwrInLayout{};
+    TSampleConverter Converter;
     TAudioFifoPtr Fifo;
     TFramePtr AudioFrame;
-    uint8_t* ConvData[AV_NUM_DATA_POINTERS] = {}; // converted samples, ConvCapacity per channel
-    int ConvCapacity = 0;
 
-    FILE* PassLog = nullptr;
-};
-
-// A dictionary handed to an open call, which may replace or free it.
-class TDictionary {
-public:
-    TDictionary() = default;
-    explicit TDictionary(AVDictionary* dict) : m_dict(dict) {}
-    ~TDictionary() { lav::av_dict_free(&m_dict); }
-    TDictionary(const TDictionary&) = delete;
-    TDictionary& operator=(const TDictionary&) = delete;
-    AVDictionary** operator&() { return &m_dict; }
-    AVDictionary* get() const { return m_dict; }
-
-private:
-    AVDictionary* m_dict = nullptr;
+    TStdFilePtr PassLog;
 };
 
 struct TOutputFile {
-    AVFormatContext* Ctx = nullptr; // owned: freed by the job's clean-up
+    TOutputContextPtr Ctx;
     std::string Name;               // the name the user asked for
     std::string WriteName;          // where it is written until the run ends
     std::string LibraryName;        // WriteName as the format library is given it

@@ -153,7 +153,8 @@ void TCustomMediaConverter::TerminateCallback(TFFmpeg* job)
     m_terminateInfo.TaskIndex = IndexOf(job);
     m_terminateInfo.Finished = job->Finished();
     m_terminateInfo.Exception = job->Failed();
-    m_terminateInfo.ExceptionMsg = job->Failed() ? job->LastError() : std::string();
+    // A failed run's error; for a stopped run, where its output went if not to its name.
+    m_terminateInfo.ExceptionMsg = job->Failed() ? job->LastError() : job->Finished() ? std::string() : job->StopNote();
     DeliverTerminate(m_terminateInfo);
     ++m_finished;
     if (m_pending > 0 && m_threaded) {

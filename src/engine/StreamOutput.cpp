@@ -124,22 +124,17 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
         description = "null";
     graph->scale_sws_opts = lav::av_strdup(Format("flags=0x%X", swsFlags).c_str());
 
-    AVFilterInOut* outputs = lav::avfilter_inout_alloc();
-    AVFilterInOut* inputs = lav::avfilter_inout_alloc();
-    if (!outputs || !inputs) {
-        lav::avfilter_inout_free(&outputs);
-        lav::avfilter_inout_free(&inputs);
+    TFilterInOutPtr outputs(lav::avfilter_inout_alloc());
+    TFilterInOutPtr inputs(lav::avfilter_inout_alloc());
+    if (!outputs || !inputs)
         fail("Not enough memory");
-    }
     outputs->name = lav::av_strdup("in");
     outputs->filter_ctx = ost.BufferSrc;
     outputs->pad_idx = 0;
     inputs->name = lav::av_strdup("out");
     inputs->filter_ctx = ost.BufferSink;
     inputs->pad_idx = 0;
-    ret = lav::avfilter_graph_parse_ptr(graph, description.c_str(), &inputs, &outputs, nullptr);
-    lav::avfilter_inout_free(&inputs);
-    lav::avfilter_inout_free(&outputs);
+    ret = lav::avfilter_graph_parse_ptr(graph, description.c_str(), InOut(inputs), InOut(outputs), nullptr);
     if (ret < 0)
         fail(LibraryErrorText(ret));
     ret = lav::avfilter_graph_config(graph, nullptr);
@@ -324,8 +319,9 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
     const TOptionState& o = Options.State;
     AVCodecContext* enc = ost.Enc.get();
     const int encRate = enc->sample_rate;
-    if (!ost.Swr || frame->format != ost.SwrInFormat || frame->sample_rate != ost.SwrInRate
-        || lav::av_channel_layout_compare(&frame->ch_layout, &ost.SwrInLayout)) {
+    TSampleConverter& conv = ost.Converter;
+    if (!conv.Swr || frame->format != conv.InFormat || frame->sample_rate != conv.InRate
+        || lav::av_channel_layout_compare(&frame->ch_layout, &conv.InLayout)) {
         SwrContext* swr = nullptr;
         int ret = lav::swr_alloc_set_opts2(&swr, &enc->ch_layout, enc->sample_fmt, encRate, &frame->ch_layout,
                                            static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
@@ -336,11 +332,11 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
             throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
                                          frame->ch_layout.nb_channels, frame->sample_rate,
                                          enc->ch_layout.nb_channels, encRate));
-        ost.Swr = std::move(owned);
-        ost.SwrInFormat = frame->format;
-        ost.SwrInRate = frame->sample_rate;
-        lav::av_channel_layout_uninit(&ost.SwrInLayout);
-        lav::av_channel_layout_copy(&ost.SwrInLayout, &frame->ch_layout);
+        conv.Swr = std::move(owned);
+        conv.InFormat = frame->format;
+        conv.InRate = frame->sample_rate;
+        lav::av_channel_layout_uninit(&conv.InLayout);
+        lav::av_channel_layout_copy(&conv.InLayout, &frame->ch_layout);
     }
 
     const int channels = enc->ch_layout.nb_channels;
@@ -360,10 +356,9 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
                     int linesize = 0;
                     if (lav::av_samples_alloc(data, &linesize, channels, silence, enc->sample_fmt, 0) < 0)
                         throw FFmpegException("Out of memory in do_audio_out");
+                    const TAVMemoryPtr<uint8_t> block(data[0]);
                     lav::av_samples_set_silence(data, 0, silence, channels, enc->sample_fmt);
-                    const int written = lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), silence);
-                    lav::av_freep(&data[0]);
-                    if (written < 0)
+                    if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), silence) < 0)
                         throw FFmpegException("av_fifo_realloc2() failed");
                     if (o.Verbose > 2)
                         FFLogger().LogFmt(this, TLogLevel::llVerbose, "adding %d audio samples of silence", silence);
@@ -373,25 +368,27 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
                 if (o.Verbose > 2)
                     FFLogger().LogFmt(this, TLogLevel::llVerbose, "compensating audio timestamp drift:%f compensation:%d in:%d",
                                       delta, comp, encRate);
-                lav::swr_set_compensation(ost.Swr.get(), comp, encRate);
+                lav::swr_set_compensation(conv.Swr.get(), comp, encRate);
             }
         }
     } else {
         ost.SyncOpts = std::llrint(SyncInputTime(ost) * encRate) - fifoSamples;
     }
 
-    const int wanted = lav::swr_get_out_samples(ost.Swr.get(), frame->nb_samples);
+    const int wanted = lav::swr_get_out_samples(conv.Swr.get(), frame->nb_samples);
     if (wanted < 0)
         throw FFmpegException("Buffer sizes too large in do_audio_out");
-    if (wanted > ost.ConvCapacity) {
-        if (ost.ConvData[0])
-            lav::av_freep(&ost.ConvData[0]);
+    if (wanted > conv.Capacity) {
+        conv.Buffer.reset();
+        std::fill(std::begin(conv.Planes), std::end(conv.Planes), nullptr);
+        conv.Capacity = 0;
         int linesize = 0;
-        if (lav::av_samples_alloc(ost.ConvData, &linesize, channels, wanted, enc->sample_fmt, 0) < 0)
+        if (lav::av_samples_alloc(conv.Planes, &linesize, channels, wanted, enc->sample_fmt, 0) < 0)
             throw FFmpegException("Out of memory in do_audio_out");
-        ost.ConvCapacity = wanted;
+        conv.Buffer.reset(conv.Planes[0]);
+        conv.Capacity = wanted;
     }
-    const int converted = lav::swr_convert(ost.Swr.get(), ost.ConvData, ost.ConvCapacity,
+    const int converted = lav::swr_convert(conv.Swr.get(), conv.Planes, conv.Capacity,
                                            const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (converted < 0) {
         if (o.ExitOnError)
@@ -405,7 +402,7 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
         const int bytes = lav::av_get_bytes_per_sample(enc->sample_fmt);
         const bool planar = lav::av_sample_fmt_is_planar(enc->sample_fmt);
         for (int p = 0; p < (planar ? channels : 1); ++p)
-            planes[p] = ost.ConvData[p] + static_cast<ptrdiff_t>(drop) * bytes * (planar ? 1 : channels);
+            planes[p] = conv.Planes[p] + static_cast<ptrdiff_t>(drop) * bytes * (planar ? 1 : channels);
         if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(planes), converted - drop) < 0)
             throw FFmpegException("av_fifo_realloc2() failed");
     }
@@ -439,8 +436,37 @@ void TCustomFFmpeg::EncodeAudioFifo(TOutputStream& ost, bool flush)
         frame->pts = ost.SyncOpts;
         EncodeFrame(ost, frame);
         ost.SyncOpts += frame->nb_samples;
+        ost.SamplesSent += frame->nb_samples;
         ++ost.FrameNumber;
     }
+}
+
+void TCustomFFmpeg::PadSoundToPicture(TOutputStream& ost)
+{
+    const TOutputStream* picture = nullptr;
+    for (const TOutputStream& other : m_outputs[ost.FileIndex]->Streams)
+        if (other.Type == AVMEDIA_TYPE_VIDEO && other.EncodingNeeded && other.Enc) {
+            picture = &other;
+            break;
+        }
+    if (!picture)
+        return;
+    AVCodecContext* enc = ost.Enc.get();
+    // The sound the pictures written so far take, rounded up to whole samples.
+    const int64_t wanted = lav::av_rescale_q_rnd(picture->FrameNumber, picture->Enc->time_base, {1, enc->sample_rate},
+                                                 AV_ROUND_UP);
+    const int64_t missing = wanted - ost.SamplesSent - lav::av_audio_fifo_size(ost.Fifo.get());
+    if (missing <= 0 || missing > INT32_MAX)
+        return;
+    const int channels = enc->ch_layout.nb_channels;
+    uint8_t* data[AV_NUM_DATA_POINTERS] = {};
+    int linesize = 0;
+    if (lav::av_samples_alloc(data, &linesize, channels, static_cast<int>(missing), enc->sample_fmt, 0) < 0)
+        throw FFmpegException("Out of memory in do_audio_out");
+    const TAVMemoryPtr<uint8_t> block(data[0]);
+    lav::av_samples_set_silence(data, 0, static_cast<int>(missing), channels, enc->sample_fmt);
+    if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), static_cast<int>(missing)) < 0)
+        throw FFmpegException("av_fifo_realloc2() failed");
 }
 
 void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* picture)
@@ -570,7 +596,7 @@ void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
             }
             ost.LastPacketSize = pkt->size;
             if (ost.PassLog && enc->stats_out)
-                std::fputs(enc->stats_out, ost.PassLog);
+                std::fputs(enc->stats_out, ost.PassLog.get());
             if (m_vstats || !Options.State.VStatsFileName.empty())
                 WriteVideoStats(ost, pkt->size);
         } else {
@@ -585,7 +611,7 @@ void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
 void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
 {
     const TOptionState& o = Options.State;
-    AVFormatContext* ctx = m_outputs[ost.FileIndex]->Ctx;
+    AVFormatContext* ctx = m_outputs[ost.FileIndex]->Ctx.get();
     if (pkt->dts != AV_NOPTS_VALUE)
         ost.OutTime = std::max(ost.OutTime, pkt->dts * ::av_q2d(ost.St->time_base));
     if (ost.MuxLead) {
@@ -598,6 +624,7 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
         const int ret = lav::av_interleaved_write_frame(ctx, pkt);
         if (ret < 0)
             throw FFmpegException("av_interleaved_write_frame(): " + LibraryErrorText(ret));
+        ++ost.PacketsWritten;
         return;
     }
     // Each filter of the chain in turn; a failing filter passes the packet on unfiltered.
@@ -635,6 +662,7 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
         const int ret = lav::av_interleaved_write_frame(ctx, p.get());
         if (ret < 0)
             throw FFmpegException("av_interleaved_write_frame(): " + LibraryErrorText(ret));
+        ++ost.PacketsWritten;
     }
 }
 
@@ -687,8 +715,11 @@ void TCustomFFmpeg::FlushEncoders(TInputStream& ist)
                         lav::av_frame_unref(ost.Filtered.get());
                     }
             }
-            if (ost.Type == AVMEDIA_TYPE_AUDIO)
+            if (ost.Type == AVMEDIA_TYPE_AUDIO) {
+                if (ost.PadToPicture)
+                    PadSoundToPicture(ost);
                 EncodeAudioFifo(ost, true);
+            }
             if (ost.Type == AVMEDIA_TYPE_SUBTITLE)
                 continue;
             EncodeFrame(ost, nullptr);
@@ -699,17 +730,17 @@ void TCustomFFmpeg::WriteVideoStats(TOutputStream& ost, int frameSize)
 {
     TOptionState& o = Options.State;
     if (!m_vstats) {
-        m_vstats = std::fopen(o.VStatsFileName.c_str(), "w");
+        m_vstats.reset(std::fopen(o.VStatsFileName.c_str(), "w"));
         if (!m_vstats)
             throw FFmpegException("fopen fail: " + o.VStatsFileName);
     }
     AVCodecContext* enc = ost.Enc.get();
-    std::fprintf(m_vstats, "frame= %5d q= %2.1f ", ost.FrameNumber, ost.LastQuality);
+    std::fprintf(m_vstats.get(), "frame= %5d q= %2.1f ", ost.FrameNumber, ost.LastQuality);
     const double time = std::max(ost.SyncOpts * ::av_q2d(enc->time_base), 0.01);
     const double bitrate = frameSize * 8 / ::av_q2d(enc->time_base) / 1000.0;
     const double average = m_run.VideoBytes * 8 / time / 1000.0;
-    std::fprintf(m_vstats, "f_size= %6d ", frameSize);
-    std::fprintf(m_vstats, "s_size= %8.0fkB time= %0.3f br= %7.1fkbits/s avg_br= %7.1fkbits/s ",
+    std::fprintf(m_vstats.get(), "f_size= %6d ", frameSize);
+    std::fprintf(m_vstats.get(), "s_size= %8.0fkB time= %0.3f br= %7.1fkbits/s avg_br= %7.1fkbits/s ",
                  m_run.VideoBytes / 1024.0, time, bitrate, average);
-    std::fprintf(m_vstats, "type= %c\n", ost.LastPictType);
+    std::fprintf(m_vstats.get(), "type= %c\n", ost.LastPictType);
 }

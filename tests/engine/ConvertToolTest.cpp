@@ -114,6 +114,50 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
 
 namespace {
 
+TEST_F(ConvertToolTest, TerminateAndHangUpStopLikeCtrlC)
+{
+    const struct {
+        const char* Name;
+        int Signal;
+        bool Existing; // a file of the output's name is there before
+    } cases[] = {
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP", SIGHUP, false},
+        {"SIGTERM over a file", SIGTERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString output = dir.filePath(QString(c.Name).replace(' ', '_') + ".mp4");
+        const QString stopped = dir.filePath(QString(c.Name).replace(' ', '_') + "_(stopped).mp4");
+        if (c.Existing) {
+            QFile old(output);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an earlier result");
+        }
+        QProcess tool;
+        Start(tool, {"-i", "re=1", Source(), "-o", "vcodec=mpeg4", "-o", "acodec=aac", output});
+        QString out;
+        while (!out.contains("%") && tool.state() == QProcess::Running) {
+            tool.waitForReadyRead(5000);
+            out += tool.readAllStandardOutput();
+        }
+        ::kill(static_cast<pid_t>(tool.processId()), c.Signal);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tool.exitCode(), 1);
+        const QString err = tool.readAllStandardError();
+        EXPECT_TRUE(err.contains("stopped: ")) << err.toStdString();
+        const QString playable = c.Existing ? stopped : output;
+        if (c.Existing) {
+            EXPECT_TRUE(err.contains(stopped)) << err.toStdString();
+        }
+        const oracle::TFile file = oracle::Probe(playable);
+        ASSERT_TRUE(file.Ok) << file.Error;
+        EXPECT_LT(file.Duration, 3.5);
+        EXPECT_TRUE(QDir(dir.path()).entryList({"*.quobo-part*"}, QDir::Hidden | QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(ConvertToolTest, ProfileModeConvertsEachFileAndReportsEach)
 {
     // Two sources with the same base name, and one that does not exist.

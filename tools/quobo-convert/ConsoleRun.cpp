@@ -20,10 +20,10 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void OnInterrupt(int)
+void OnInterrupt(int signal)
 {
     g_interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(signal, SIG_DFL);
 }
 
 std::string FormatTime(int64_t microseconds)
@@ -65,7 +65,9 @@ void InstallInterruptHandler()
     action.sa_handler = OnInterrupt;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    // A terminal closing (SIGHUP) and a polite kill (SIGTERM) stop as Ctrl-C does.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
@@ -115,6 +117,11 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
     }
     std::lock_guard<std::mutex> lock(resultLock);
     return results;
+}
+
+std::string StoppedText(const TTerminateInfo& info, const std::string& output)
+{
+    return info.ExceptionMsg.empty() ? output + " is shorter than the input" : info.ExceptionMsg;
 }
 
 } // namespace console

@@ -12,7 +12,7 @@
 class TMediaConverter;
 
 // What both ways of using quobo-convert share: messages to stderr, a progress line on stdout,
-// Ctrl-C as a clean stop, and running the converter's jobs to their end.
+// Ctrl-C, SIGTERM and SIGHUP as a clean stop, and running the converter's jobs to their end.
 namespace console {
 
 // The folder of this program (for "LibAV" and the files that live beside the program).
@@ -21,7 +21,8 @@ std::string ProgramFolder();
 // Warnings and errors of the engine and the libraries go to stderr.
 void InstallLogger(std::mutex& printLock);
 
-// The first Ctrl-C asks for a clean stop, a second one ends the program at once.
+// The first Ctrl-C (or SIGTERM, or SIGHUP) asks for a clean stop, a second one of the same
+// ends the program at once.
 void InstallInterruptHandler();
 
 // Runs the converter's queued jobs one after another until all have ended, printing a
@@ -30,5 +31,8 @@ void InstallInterruptHandler();
 // record per job, in task order.
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
                                     const std::function<std::string(int)>& label);
+
+// What "stopped: " says about a stopped job's output.
+std::string StoppedText(const TTerminateInfo& info, const std::string& output);
 
 } // namespace console

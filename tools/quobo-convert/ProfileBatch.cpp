@@ -143,7 +143,7 @@ int RunProfileBatch(const TProfileArguments& args)
         const TTerminateInfo& info = ended[task];
         results[job.RowIndex] = info.Finished ? "done: " + job.Output.toStdString()
             : info.Exception                  ? "failed: " + info.ExceptionMsg
-                                              : "stopped: " + job.Output.toStdString() + " is shorter than the input";
+                                              : "stopped: " + console::StoppedText(info, job.Output.toStdString());
     }
     int failures = 0;
     for (size_t i = 0; i < args.Files.size(); ++i) {

@@ -118,6 +118,6 @@ int main(int argc, char** argv)
     if (result.Exception)
         std::fprintf(stderr, "failed: %s\n", result.ExceptionMsg.c_str());
     else
-        std::fprintf(stderr, "stopped: %s is shorter than the input\n", args.Output.c_str());
+        std::fprintf(stderr, "stopped: %s\n", console::StoppedText(result, args.Output).c_str());
     return 1;
 }

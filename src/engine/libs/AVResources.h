@@ -5,6 +5,7 @@
 #include "engine/libs/EntryPoints.h"
 #include "engine/libs/WideFileName.h"
 
+#include <cstdio>
 #include <memory>
 
 // One owner per library resource: a unique_ptr with a deleter that calls the library's own
@@ -58,6 +59,9 @@ struct TBsfContextDeleter {
 struct TDictionaryDeleter {
     void operator()(AVDictionary* dictionary) const { lav::av_dict_free(&dictionary); }
 };
+struct TStdFileDeleter {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
 struct TAVMemoryDeleter {
     void operator()(void* memory) const { lav::av_free(memory); }
 };
@@ -77,3 +81,28 @@ using TBsfContextPtr = std::unique_ptr<AVBSFContext, TBsfContextDeleter>;
 using TDictionaryPtr = std::unique_ptr<AVDictionary, TDictionaryDeleter>;
 template <class T>
 using TAVMemoryPtr = std::unique_ptr<T, TAVMemoryDeleter>;
+// A file of the C library (the two-pass log, the video statistics).
+using TStdFilePtr = std::unique_ptr<FILE, TStdFileDeleter>;
+
+// Lends an owned resource to a call that takes its address and may replace or free it
+// (av_dict_set, avcodec_open2, avfilter_graph_parse_ptr, ...): the owner takes back whatever
+// the call left when the full expression ends. Use as lav::av_dict_set(InOut(dict), ...).
+template <class TPtr>
+class TInOut {
+public:
+    using TRaw = typename TPtr::pointer;
+    explicit TInOut(TPtr& owner) : m_owner(owner), m_raw(owner.release()) {}
+    ~TInOut() { m_owner.reset(m_raw); }
+    TInOut(const TInOut&) = delete;
+    TInOut& operator=(const TInOut&) = delete;
+    operator TRaw*() { return &m_raw; }
+
+private:
+    TPtr& m_owner;
+    TRaw m_raw;
+};
+template <class TPtr>
+TInOut<TPtr> InOut(TPtr& owner)
+{
+    return TInOut<TPtr>(owner);
+}

@@ -77,9 +77,10 @@ QString NameOfWideForm(const char* text)
 int CreateWideIO(const char* libraryName, bool writing, AVIOContext** pb)
 {
     *pb = nullptr;
-    const QByteArray path = NameOfWideForm(libraryName).toUtf8();
+    // The bytes after the prefix are the name as the system stores it.
+    const char* path = libraryName + kPrefixLength;
     const int flags = writing ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
-    const int fd = ::open(path.constData(), flags, 0666);
+    const int fd = ::open(path, flags, 0666);
     if (fd < 0)
         return AVERROR(errno);
     struct stat info {};
@@ -141,6 +142,20 @@ bool IsWideForm(const char* text)
 {
     return text != nullptr && std::strlen(text) > kPrefixLength
            && std::strncmp(text, kWideNamePrefix, kPrefixLength) == 0;
+}
+
+std::string LibraryNameOfBytes(const std::string& name)
+{
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (text.toUtf8().toStdString() == name)
+        return WideNameForLibrary(text);
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos || name.find('/') < colon)
+        return name;
+    const std::string scheme = ":" + name.substr(0, colon) + ":";
+    if (std::strstr(kLibraryProtocols, scheme.c_str()) != nullptr)
+        return name;
+    return std::string(kWideNamePrefix) + name;
 }
 
 QString WideNameFromLibrary(const char* text)

@@ -19,6 +19,10 @@ inline constexpr char kWideNamePrefix[] = "unicode:utf8:";
 bool NeedsWideName(const QString& name);
 // The text to hand to the library for name.
 std::string WideNameForLibrary(const QString& name);
+// The text to hand to the library for a file name given as the bytes the system stores (a
+// name need not be valid UTF-8): valid UTF-8 as WideNameForLibrary; other bytes pass as they
+// stand, or after the wide prefix where a ":" before the first "/" would read as a protocol.
+std::string LibraryNameOfBytes(const std::string& name);
 // The name for a text stored in a library context (its url field, for example).
 QString WideNameFromLibrary(const char* text);
 // True for the "unicode:utf8:<name>" form with a non-empty name.

@@ -49,3 +49,17 @@ TEST(WideFileName, ReadsBackTextsStoredByTheLibrary)
     EXPECT_FALSE(IsWideForm("unicode:utf8:"));
     EXPECT_TRUE(IsWideForm("unicode:utf8:a"));
 }
+
+TEST(WideFileName, NamesThatAreNotUtf8PassAsTheirBytes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/tmp/caf\xe9.avi", "/tmp/caf\xe9.avi"},                    // Latin-1 byte: as it stands
+        {"/tmp/a:\xff.avi", "/tmp/a:\xff.avi"},                      // ":" after the first "/"
+        {"x:\xfe.avi", "unicode:utf8:x:\xfe.avi"},                   // would be taken for protocol "x"
+        {"pipe:\xff", "pipe:\xff"},                                  // a library protocol
+        {"clip:1.avi", "unicode:utf8:clip:1.avi"},                   // valid UTF-8: as before
+        {"/home/user/Gr\xc3\xbc\xc3\x9f" "e.mkv", "/home/user/Gr\xc3\xbc\xc3\x9f" "e.mkv"},
+    };
+    for (const auto& [name, library] : cases)
+        EXPECT_EQ(LibraryNameOfBytes(name), library) << name;
+}
