@@ -6,7 +6,9 @@ TSAN_BUILD ?= build-tsan
 CMAKE_FLAGS ?=
 CTEST_FLAGS ?= --output-on-failure --timeout 600
 
-.PHONY: all deps build run test test-asan test-tsan bench clean
+PREFIX     ?= /usr/local
+
+.PHONY: all deps build run test test-asan test-tsan bench install package clean
 
 all: build
 
@@ -34,6 +36,12 @@ test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBO_TSAN=ON $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$(CURDIR)/tests/tsan.supp" ctest $(CTEST_FLAGS) --timeout 1500 -j2
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack
 
 bench: build
 	scripts/bench $(BUILD)

@@ -6,6 +6,7 @@
 #include "app/UpdateCheck.h"
 #include "app/frmCover.h"
 #include "app/frmMain.h"
+#include "jobs/FileList.h"
 #include "jobs/PreviewWindow.h"
 #include "platform/Desktop.h"
 
@@ -34,5 +35,7 @@ int RunQuobo(int argc, char** argv)
     TfrmMain main(std::move(context));
     cover->WatchMainWindow(&main);
     main.show();
+    // The one command line: files to add, as a file manager's "Open with" passes them.
+    main.Files().AddGivenFiles(QCoreApplication::arguments().mid(1));
     return app.exec();
 }

@@ -57,16 +57,16 @@ QString TGlobalObject::RightText(const QString& text, int n)
 TAppFolders TAppFolders::ForProgram(const QString& programDir)
 {
     const QString dir = QDir(programDir).absolutePath() + u'/';
-    TAppFolders folders{dir, dir};
-    if (QFileInfo(programDir).isWritable())
+    // An installed program keeps its profiles in <prefix>/share/quobo beside <prefix>/bin and
+    // never writes beside its binaries, even where it could (a root install, a DESTDIR).
+    const QString shared = QDir::cleanPath(QDir(programDir).absoluteFilePath(QStringLiteral("../share/quobo"))) + u'/';
+    const bool installed = QFileInfo::exists(shared + QString::fromUtf8(kMovFlvEdition.FormatFileName));
+    TAppFolders folders{dir, installed ? shared : dir};
+    if (!installed && QFileInfo(programDir).isWritable())
         return folders;
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     folders.SettingsDir = config + QStringLiteral("/quobo/");
     QDir().mkpath(folders.SettingsDir);
-    // An installed program keeps its profiles in <prefix>/share/quobo beside <prefix>/bin.
-    const QString shared = QDir(programDir).absoluteFilePath(QStringLiteral("../share/quobo/"));
-    if (QFileInfo::exists(shared))
-        folders.DataDir = QDir::cleanPath(shared) + u'/';
     return folders;
 }
 

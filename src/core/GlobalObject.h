@@ -67,8 +67,9 @@ struct TAppFolders {
     QString SettingsDir; // folder of the settings file, with its trailing "/"
     QString DataDir;     // folder of the profile parameter files, with its trailing "/"
 
-    // Beside the program when its folder is writable; otherwise settings under the user's
-    // configuration folder and profiles from the installed share folder.
+    // An installed program (its profiles in <prefix>/share/quobo beside <prefix>/bin): profiles
+    // from there, settings under the user's configuration folder. Otherwise both beside the
+    // program when its folder is writable, else settings under the configuration folder.
     static TAppFolders ForProgram(const QString& programDir);
 };
 

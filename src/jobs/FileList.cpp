@@ -90,6 +90,18 @@ bool TFileList::Add()
     return true;
 }
 
+int TFileList::AddGivenFiles(const QStringList& files)
+{
+    TMediaConverter& converter = *m_context.Converter;
+    if (files.isEmpty()
+        || (!converter.AVLibLoaded() && !converter.LoadAVLib(QFile::encodeName(m_context.LibraryFolder).toStdString())))
+        return 0;
+    QStringList absolute;
+    for (const QString& file : files)
+        absolute << QFileInfo(file).absoluteFilePath();
+    return AddFiles(absolute);
+}
+
 int TFileList::AddFiles(const QStringList& files)
 {
     TMediaConverter& converter = *m_context.Converter;

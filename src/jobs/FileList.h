@@ -67,6 +67,9 @@ public:
     bool Add();
     // Adds files as if they were chosen in the dialog; the number of rows added.
     int AddFiles(const QStringList& files);
+    // Adds files named outside the dialog (the program's command line), loading the
+    // libraries first as Add does; relative names are taken from the current folder.
+    int AddGivenFiles(const QStringList& files);
     void Remove();
     void Clear();
     void CheckAll();

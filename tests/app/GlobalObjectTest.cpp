@@ -47,6 +47,28 @@ TEST(GlobalObjectTest, MovToFlvEditionIsInEffect)
     EXPECT_EQ(g.WebSiteUrl(), QString::fromLatin1(kMakerHost) + "/");
 }
 
+TEST(GlobalObjectTest, InstalledProgramReadsShareAndWritesTheConfigFolder)
+{
+    QTemporaryDir dir;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    QDir().mkpath(dir.filePath("build"));
+    QDir().mkpath(dir.filePath("usr/bin"));
+    QDir().mkpath(dir.filePath("usr/share/quobo"));
+    QFile(dir.filePath("usr/share/quobo/quobomovflvformat.ini")).open(QIODevice::WriteOnly);
+
+    // A build folder keeps everything beside the program; an installed copy, even in a
+    // folder it could write, never writes beside its binaries.
+    const TAppFolders build = TAppFolders::ForProgram(dir.filePath("build"));
+    EXPECT_EQ(build.SettingsDir, dir.filePath("build/"));
+    EXPECT_EQ(build.DataDir, dir.filePath("build/"));
+    const TAppFolders installed = TAppFolders::ForProgram(dir.filePath("usr/bin"));
+    EXPECT_EQ(installed.DataDir, dir.filePath("usr/share/quobo/"));
+    EXPECT_EQ(installed.SettingsDir, dir.filePath("config/quobo/"));
+    EXPECT_TRUE(QDir(installed.SettingsDir).exists());
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(GlobalObjectTest, VersionTextLayout)
 {
     EXPECT_EQ(FormatFileVersion(3, 3, 0, 0), " 3.300 ");

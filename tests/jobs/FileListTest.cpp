@@ -8,6 +8,7 @@
 #include "jobs/FileRowDelegate.h"
 #include "jobs/ProgressText.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -75,6 +76,17 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
     // A cancelled dialog changes nothing.
     AddFiles({});
     EXPECT_EQ(w.lvFiles->topLevelItemCount(), 5);
+}
+
+TEST_F(FileListTest, FilesGivenOnTheCommandLineAreAddedAsAddWouldAddThem)
+{
+    TfrmMain& w = Open();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(sourceDir.path());
+    EXPECT_EQ(w.Files().AddGivenFiles({"a.mov", Source("b.mov"), "gone.mov"}), 2);
+    QDir::setCurrent(before);
+    EXPECT_EQ(Column(fcSource), QStringList({Source("a.mov"), Source("b.mov")}));
+    EXPECT_EQ(w.Files().AddGivenFiles({}), 0);
 }
 
 TEST_F(FileListTest, CheckCommandsAndMenuEnabling)

@@ -1,0 +1,89 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# SPDX-FileCopyrightText: 2026 Quobo developers
+# Installs the build into a temporary DESTDIR and checks what a user of the installed copy
+# meets: the tools run from <prefix>/bin, find their profiles in <prefix>/share/quobo, keep
+# settings under $XDG_CONFIG_HOME/quobo and write nothing beside the binaries; the desktop
+# and AppStream files validate; `cpack` builds a .deb with the declared dependencies and the
+# installed files.
+set(work ${BUILD_DIR}/install-check)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+set(root ${work}/root)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " shown "${ARGN}")
+    message(FATAL_ERROR "${shown} failed (${result}):\n${out}\n${err}")
+  endif()
+  set(OUTPUT "${out}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} -E env DESTDIR=${root} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr)
+set(prefix ${root}/usr)
+foreach(file bin/quobo bin/quobo-convert bin/quobo-probe share/quobo/quobomovflvformat.ini
+             share/quobo/quobovideoformat.ini share/applications/quobo.desktop
+             share/metainfo/io.github.quobo.Quobo.metainfo.xml share/icons/hicolor/48x48/apps/quobo.png
+             share/icons/hicolor/256x256/apps/quobo.png share/man/man1/quobo-convert.1)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+# The installed tools on a generated clip, with a fresh configuration folder.
+run(${MAKE_CLIPS} ${work}/clips 5)
+set(env ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${work}/config HOME=${work}/home)
+run(${env} ${prefix}/bin/quobo-probe ${work}/clips/clip000.mp4)
+if(NOT OUTPUT MATCHES "Video|video")
+  message(FATAL_ERROR "quobo-probe printed no video stream:\n${OUTPUT}")
+endif()
+run(${env} ${prefix}/bin/quobo-convert --profile 2700 --outdir ${work}/out ${work}/clips/clip000.mp4)
+if(NOT OUTPUT MATCHES "done: ${work}/out/clip000_\\(new\\)\\.mp3")
+  message(FATAL_ERROR "quobo-convert did not convert:\n${OUTPUT}")
+endif()
+if(NOT IS_DIRECTORY ${work}/config/quobo)
+  message(FATAL_ERROR "no settings folder under XDG_CONFIG_HOME")
+endif()
+file(GLOB beside RELATIVE ${prefix}/bin ${prefix}/bin/*)
+list(SORT beside)
+if(NOT beside STREQUAL "quobo;quobo-convert;quobo-probe")
+  message(FATAL_ERROR "written beside the binaries: ${beside}")
+endif()
+file(GLOB shared RELATIVE ${prefix}/share/quobo ${prefix}/share/quobo/*)
+list(SORT shared)
+if(NOT shared STREQUAL "quobomovflvformat.ini;quobovideoformat.ini")
+  message(FATAL_ERROR "written beside the profiles: ${shared}")
+endif()
+
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(APPSTREAMCLI appstreamcli)
+if(NOT DESKTOP_FILE_VALIDATE OR NOT APPSTREAMCLI)
+  message(FATAL_ERROR "desktop-file-validate and appstreamcli are needed (scripts/install-deps)")
+endif()
+run(${DESKTOP_FILE_VALIDATE} ${prefix}/share/applications/quobo.desktop)
+run(${APPSTREAMCLI} validate --no-net ${prefix}/share/metainfo/io.github.quobo.Quobo.metainfo.xml)
+
+# The package: its dependencies and the same files as the install.
+run(${CMAKE_COMMAND} -E chdir ${work} cpack --config ${BUILD_DIR}/CPackConfig.cmake -B ${work}/package)
+file(GLOB debs ${work}/package/*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made ${count} packages")
+endif()
+run(dpkg-deb -I ${debs})
+foreach(dependency libavcodec59 libswresample4 libsdl2-2.0-0 libqt6widgets6)
+  if(NOT OUTPUT MATCHES "Depends:[^\n]*${dependency}")
+    message(FATAL_ERROR "the package does not depend on ${dependency}:\n${OUTPUT}")
+  endif()
+endforeach()
+run(dpkg-deb -c ${debs})
+set(listing "${OUTPUT}")
+file(GLOB_RECURSE installed RELATIVE ${root} ${root}/*)
+foreach(file IN LISTS installed)
+  string(FIND "${listing}" " ./${file}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "installed but not in the package: ${file}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${work})
+message(STATUS "installed copy, desktop files and package checked")
