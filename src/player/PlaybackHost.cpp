@@ -4,6 +4,7 @@
 
 #include "engine/libs/FFmpegLogger.h"
 #include "player/PacketQueue.h"
+#include "player/VideoOutput.h"
 
 TPlaybackHost::TPlaybackHost()
 {
@@ -34,4 +35,10 @@ void TPlaybackHost::ReportError(const std::string& text, bool keep)
 void TPlaybackHost::ReportInfo(const std::string& text)
 {
     FFLogger().Log(this, TLogLevel::llInfo, text);
+}
+
+void TPlaybackHost::PostRefresh(TVideoState& playback)
+{
+    VideoRefresh(playback, true);
+    playback.RefreshPending = 0;
 }

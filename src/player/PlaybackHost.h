@@ -14,6 +14,7 @@
 #include <string>
 
 struct TVideoState;
+struct TVideoPicture;
 
 // What a playback reads from and reports to the player that owns it: the player's settings,
 // its last error, the seek and frame events, and the hooks through which the video output and
@@ -55,13 +56,23 @@ public:
     void ReportError(const std::string& text, bool keep);
     void ReportInfo(const std::string& text);
 
-    // Called on the read thread when a playback ends on its own (its opening failed after the
-    // caller stopped waiting, or reading stopped for good): the player closes it.
+    // Called on the read thread when a playback's opening fails: the player's event loop
+    // closes it.
     virtual void PostQuitEvent() {}
-    // The video output's picture: called on the video thread with the decoded frame and its
-    // time in seconds when it is due to be shown.
-    virtual void ShowPicture(TVideoState& /*playback*/, const AVFrame* /*frame*/, double /*pts*/) {}
-    // Called when the position may have moved (video thread, refresh).
+    // Called by the refresh thread every 5 ms (20 ms while a waveform is drawn) while
+    // RefreshPending was clear; it has been set. The player runs VideoRefresh(true) and clears
+    // RefreshPending; without an event loop of its own this runs it at once.
+    virtual void PostRefresh(TVideoState& playback);
+    // The picture of the slot is due: show it. Called by VideoRefresh (play thread).
+    virtual void ShowPicture(TVideoState& /*playback*/, const TVideoPicture& /*slot*/) {}
+    // Files without pictures: draw the waveform. Called by VideoRefresh (play thread).
+    virtual void ShowWaveform(TVideoState& /*playback*/) {}
+    // The frame hook: called on the video thread with a writable picture and its time in
+    // microseconds from the file's start, before the picture is queued.
+    virtual void HookPicture(TVideoState& /*playback*/, AVFrame* /*picture*/, std::int64_t /*pts*/) {}
+    // A playback opened paused has shown its first pictures (video thread).
+    virtual void OpenedPaused() {}
+    // The position may have moved (video thread, refresh).
     virtual void UpdatePosition() {}
 
 private:

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 class TPlaybackHost;
@@ -29,6 +31,17 @@ inline constexpr int kReadyOpening = 0;
 inline constexpr int kReadyOpen = 1;
 inline constexpr int kReadyFailing = -1;
 inline constexpr int kReadyFailed = -2;
+
+// One picture slot of the video output: a decoded YUV 4:2:0 picture waiting to be shown.
+struct TVideoPicture {
+    double Pts = 0;          // seconds
+    double TargetClock = 0;  // wall-clock seconds at which it is due; guarded by PictureMutex
+    std::int64_t Pos = -1;   // byte position of its packet
+    TFramePtr Frame;         // the picture (a reference), null before the first
+    int Width = 0;           // even
+    int Height = 0;
+    AVRational SampleAspect{0, 1};
+};
 
 // One playback: the open file, its decoders and queues, the threads that play it and their
 // clocks. Created by StreamOpen, ended by StreamClose. The flags are polled by the threads;
@@ -89,7 +102,36 @@ struct TVideoState {
     std::atomic<double> FrameTimer{0};
     std::atomic<double> VideoCurrentPts{0};
     std::atomic<double> VideoCurrentPtsDrift{0};
+    std::atomic<std::int64_t> VideoCurrentPos{-1};
     std::atomic<double> VideoClock{0};
+
+    // Picture queue: the video thread fills the slot at the write index, the refresh shows
+    // and releases the one at the read index. Count and indexes guarded by PictureMutex.
+    std::array<TVideoPicture, 2> PictureQueue;
+    int PictureCount = 0;
+    int PictureReadIndex = 0;
+    int PictureWriteIndex = 0;
+    std::mutex PictureMutex;
+    std::condition_variable PictureCond;
+    std::atomic<int> RefreshPending{0};
+    // The picture last shown, kept for repaints and snapshots; guarded by PictureMutex.
+    TVideoPicture ShownPicture;
+    // Video thread only.
+    double FrameLastPts = 0;
+    double FrameLastDelay = 0;
+    std::int64_t FaultyPts = 0;
+    std::int64_t FaultyDts = 0;
+    std::int64_t LastPtsSeen = 0;
+    std::int64_t LastDtsSeen = 0;
+    TFilterGraphPtr Graph;
+    AVFilterContext* InputFilter = nullptr;
+    AVFilterContext* OutputFilter = nullptr;
+    int GraphWidth = 0; // what the graph was built for
+    int GraphHeight = 0;
+    int GraphFormat = -1;
+    // Frame skipping: written by the video thread and the refresh.
+    std::atomic<float> SkipFrames{1};
+    float SkipFramesIndex = 0;
 
     // Audio output. The device callback alone writes these, except where noted.
     std::uint32_t AudioDevice = 0; // SDL device id; 0 none

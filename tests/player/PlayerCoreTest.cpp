@@ -6,6 +6,7 @@
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"
+#include "player/VideoOutput.h"
 #include "probe/ProbeText.h"
 #include "PlayerTestSupport.h"
 #include "support/TestMedia.h"
@@ -38,11 +39,11 @@ namespace {
 // A player that records the pictures its playback shows.
 class TRecordingHost : public TPlaybackHost {
 public:
-    void ShowPicture(TVideoState& /*playback*/, const AVFrame* frame, double pts) override
+    void ShowPicture(TVideoState& /*playback*/, const TVideoPicture& slot) override
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_pts.push_back(pts);
-        m_width = frame->width;
+        m_pts.push_back(slot.Pts);
+        m_width = slot.Width;
     }
     void PostQuitEvent() override { ++QuitEvents; }
     std::vector<double> Pictures() const
