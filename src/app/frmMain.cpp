@@ -341,7 +341,7 @@ void TfrmMain::CreatePlayerGroup(QWidget* central)
     trcPreview = new QSlider(Qt::Horizontal, grpPlayer);
     trcPreview->setGeometry(8, 172, 237, 18);
     lblPosition = new QLabel(QStringLiteral("00:00:00"), grpPlayer);
-    lblPosition->setGeometry(8, 190, 60, 14);
+    lblPosition->setGeometry(8, 190, 90, 14);
     lblDuration = new QLabel(QStringLiteral("00:00:00"), grpPlayer);
     lblDuration->setGeometry(185, 190, 60, 14);
     lblDuration->setAlignment(Qt::AlignRight);

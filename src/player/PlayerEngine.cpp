@@ -279,6 +279,8 @@ void ReadThread(TVideoState& playback)
     playback.FormatContext.reset();
     if (result != 0)
         player.PostQuitEvent();
+    // The sound device calls left SDL's per-thread data on this thread.
+    lav::SDL_TLSCleanup();
     if (playback.Ready == kReadyFailing)
         playback.Ready = kReadyFailed;
     playback.ReadThreadDone = true;

@@ -40,7 +40,6 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("SDL_AUDIODRIVER", "disk", 0);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
     if (!LoadAVLib(PlayerLibraries, "")) {
         std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
         return 1;
@@ -48,6 +47,8 @@ int main(int argc, char** argv)
     QDir work(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(work.path());
     const QString source = work.filePath("player-120s-720p.mkv");
+    const QString capture = work.filePath("player-capture.raw");
+    setenv("SDL_DISKAUDIOFILE", capture.toLocal8Bit().constData(), 0);
     if (!QFile::exists(source)) {
         std::printf("generating %s (720p 30 fps 120 s MPEG-4/AAC)...\n", qPrintable(source));
         std::fflush(stdout);
@@ -82,7 +83,9 @@ int main(int argc, char** argv)
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double played = GetAudioClock(playback) - clockStart;
+    const double clockEnd = GetAudioClock(playback);
+    const double played = clockEnd - clockStart;
+    const double deviceRate = 2.0 * playback.AudioChannels * playback.AudioRate;
     TVideoState* raw = host.Playback.exchange(nullptr);
     StreamClose(*raw);
     delete raw;
@@ -93,7 +96,13 @@ int main(int argc, char** argv)
                 (rssPeak - rssBefore) / 1024.0);
     std::printf("  largest read-ahead          %8.1f MiB (limit 15 MiB)\n",
                 maxQueueBytes / 1048576.0);
-    std::printf("  audio clock drift           %8.1f ms over %.1f s (clock %+.3f s)\n",
-                (played - wall) * 1000.0, wall, played);
+    std::printf("  audio clock drift           %8.1f ms over %.1f s against the wall clock\n",
+                (played - wall) * 1000.0, wall);
+    // The test device paces itself; against what it actually took the clock must not drift.
+    const double taken = static_cast<double>(QFile(capture).size()) / deviceRate;
+    std::printf("  audio clock vs device       %8.1f ms (clock %.3f s, device took %.3f s;"
+                " the disk device runs at %.2f %% of real time)\n",
+                (clockEnd - taken) * 1000.0, clockEnd, taken, 100.0 * played / wall);
+    QFile::remove(capture);
     return 0;
 }
