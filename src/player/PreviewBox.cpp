@@ -35,6 +35,11 @@ TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices serv
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_sink);
     m_sink->OnResized = [this] { m_player->AreaResized(); };
+    // The panel may go before the box (its window's children are deleted in order).
+    m_sink->OnDestroying = [this] {
+        m_player->Stop(true);
+        m_sink = nullptr;
+    };
 
     m_player->OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int width, int height,
                                   int& screenWidth, int& screenHeight) {
@@ -62,6 +67,8 @@ TPreviewBox::~TPreviewBox()
 {
     // The player stops before the widget it draws into goes.
     m_player.reset();
+    if (m_sink != nullptr)
+        m_sink->OnDestroying = nullptr;
 }
 
 void TPreviewBox::SetButtons(bool play, bool pause, bool stop, bool snap)
@@ -101,7 +108,7 @@ void TPreviewBox::imgbtnPlayClick()
     if (file.isEmpty())
         return;
     // The outcome is not shown: a file that cannot be played leaves its reason in the log.
-    if (!m_player->Open(file, m_sink, false))
+    if (m_sink == nullptr || !m_player->Open(file, m_sink, false))
         m_services.Log(QString::fromStdString(m_player->LastErrMsg()));
     m_stopped = false;
     m_paused = false;
@@ -128,7 +135,8 @@ void TPreviewBox::imgbtnStopClick()
     m_stopped = true;
     m_paused = false;
     SetButtons(true, false, false, false);
-    m_sink->Clear();
+    if (m_sink != nullptr)
+        m_sink->Clear();
 }
 
 void TPreviewBox::ckMuteClick()

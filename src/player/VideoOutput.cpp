@@ -84,6 +84,9 @@ void RestartAfterFlush(TVideoState& playback)
         });
     }
     playback.VideoCurrentPos = -1;
+    // A picture stamped 0 takes the running clock; after a seek back to the start that clock
+    // must not be the one from before the seek.
+    playback.VideoClock = 0;
     playback.LastDtsSeen = kNoStamp;
     playback.LastPtsSeen = kNoStamp;
     playback.FrameLastPts = static_cast<double>(kNoStamp);

@@ -14,6 +14,12 @@ TVideoSinkWidget::TVideoSinkWidget(QWidget* parent) : QWidget(parent)
     m_height = height();
 }
 
+TVideoSinkWidget::~TVideoSinkWidget()
+{
+    if (OnDestroying)
+        OnDestroying();
+}
+
 QSize TVideoSinkWidget::AreaSize() const
 {
     return QSize(m_width, m_height);

@@ -17,6 +17,7 @@
 class TVideoSinkWidget : public QWidget, public TVideoSink {
 public:
     explicit TVideoSinkWidget(QWidget* parent = nullptr);
+    ~TVideoSinkWidget() override;
 
     QSize AreaSize() const override;
     void ShowImage(const QImage& image, const QRect& target, double pts) override;
@@ -26,6 +27,8 @@ public:
 
     // Main thread: the area changed size / needs its picture again.
     std::function<void()> OnResized;
+    // Main thread, first thing in the destructor: whoever draws here must stop.
+    std::function<void()> OnDestroying;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

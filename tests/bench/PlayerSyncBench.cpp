@@ -38,10 +38,15 @@ public:
     {
         TVideoState* playback = m_player.Playback;
         const double clock = playback != nullptr ? GetAudioClock(*playback) : 0;
-        // The pattern's corner is never white (the moving square keeps away from it).
-        const QColor corner = image.pixelColor(4, 4);
+        // The flash is white everywhere; the pattern's diagonal bands never are at three
+        // points this far apart.
+        const int w = image.width();
+        const int h = image.height();
+        const bool white = image.pixelColor(4, 4).lightness() > 220
+                           && image.pixelColor(w / 3, h - 5).lightness() > 220
+                           && image.pixelColor(w - 5, h / 2).lightness() > 220;
         std::lock_guard<std::mutex> lock(m_lock);
-        m_shown.push_back({pts, clock, corner.lightness() > 220, std::chrono::steady_clock::now()});
+        m_shown.push_back({pts, clock, white, std::chrono::steady_clock::now()});
     }
     std::vector<TShown> Shown()
     {
