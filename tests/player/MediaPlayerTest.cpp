@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -186,6 +187,26 @@ TEST_F(MediaPlayerTest, HookPaintsIntoWhatTheSinkAndTheSnapshotGet)
     const TBitmap24& none = player.CurrentFrame(pts);
     EXPECT_EQ(none.Width(), 0);
     EXPECT_EQ(pts, -1);
+}
+
+TEST_F(MediaPlayerTest, AnExceptionInTheHookIsReportedAndPlaybackGoesOn)
+{
+    TMediaPlayer player;
+    player.Hook = true;
+    player.OnHook = [](TCustomPlayer*, TBitmap24&, std::int64_t) {
+        throw std::runtime_error("no canvas");
+    };
+    std::vector<std::string> errors;
+    FFLogger().OnLog = [&](TFFBaseComponent*, std::uint32_t, TLogLevel level, const std::string& text) {
+        if (level == TLogLevel::llError)
+            errors.push_back(text);
+    };
+    ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+    EXPECT_TRUE(WaitUntil([&] { return m_sink.Shown().size() >= 10; }, 5000));
+    player.Stop(true);
+    FFLogger().OnLog = nullptr;
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "Error occurs OnHook: no canvas");
 }
 
 TEST_F(MediaPlayerTest, OpenRefusals)
