@@ -103,9 +103,10 @@ void TCustomPlayer::DoFileOpen()
     if (playback != nullptr && OnFileOpen) {
         int width = -1;
         int height = -1;
-        if (playback->VideoStream >= 0 && playback->VideoDecoder->width > 0) {
-            width = playback->VideoDecoder->width;
-            height = playback->VideoDecoder->height;
+        // The stream's parameters: the decoder's own fields belong to the video thread.
+        if (playback->VideoStream >= 0 && playback->VideoSt->codecpar->width > 0) {
+            width = playback->VideoSt->codecpar->width;
+            height = playback->VideoSt->codecpar->height;
         }
         const std::int64_t duration = playback->IsImageSequence ? 0 : playback->Duration;
         int screenWidth = ScreenWidth;
@@ -347,7 +348,7 @@ const TBitmap24& TCustomPlayer::CurrentFrame(std::int64_t& pts)
     }
     pts = std::llround(shownPts * 1000000.0) - playback->StartTime;
     if (picture == nullptr) {
-        bitmap.SetSize(playback->VideoDecoder->width, playback->VideoDecoder->height);
+        bitmap.SetSize(playback->VideoSt->codecpar->width, playback->VideoSt->codecpar->height);
         bitmap.FillRect(0, 0, bitmap.Width(), bitmap.Height(), 0x000000);
     } else if (!m_snapshotConverter.ToBitmap(picture.get())) {
         bitmap.SetSize(0, 0);

@@ -393,8 +393,9 @@ void StreamPause(TVideoState& playback)
             if (player.Playback.load() == nullptr)
                 return;
         }
-        // A seek still on its way shows its picture although the playback is now paused.
-        if (player.Seeking)
+        // A seek still on its way (requested, or its first picture not yet taken) shows its
+        // picture although the playback is now paused.
+        if (player.Seeking || playback.SeekRequest || playback.ForceDrop)
             playback.SeekWhilePaused = 1;
         playback.Paused = 1;
     }

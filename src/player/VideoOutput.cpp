@@ -237,6 +237,9 @@ void VideoThread(TVideoState& playback)
             lav::av_frame_unref(filtered.get());
             if (queued < 0)
                 return;
+            // Paused: the picture after the seek is queued, decoding waits again.
+            if (playback.Paused)
+                playback.SeekWhilePaused = 0;
             player.FrameShownEvent.Set();
             playback.EndReported = 0;
             if (player.Seeking && !playback.SeekRequest)

@@ -61,7 +61,7 @@ struct TVideoState {
     std::atomic<int> Ready{kReadyOpening}; // read thread
     std::atomic<int> Paused{0};            // StreamPause
     int LastPaused = 0;                    // read thread only
-    int ReadPauseResult = 0;               // read thread; read by StreamPause
+    std::atomic<int> ReadPauseResult{0};   // read thread; read by StreamPause
     std::atomic<int> SeekRequest{0};
     std::atomic<int> SeekFlags{0};
     std::atomic<std::int64_t> SeekPos{0};
