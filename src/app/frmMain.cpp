@@ -11,6 +11,7 @@
 #include "engine/libs/FFmpegLoader.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
+#include "player/PreviewBox.h"
 #include "prefs/frmDirectory.h"
 #include "prefs/frmPreference.h"
 #include "probe/frmFileInfo.h"
@@ -85,12 +86,8 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     CreateAreas();
     CreateMenus();
     CreateJobs();
-
-    // The preview player's libraries; a failure only leaves a line in the log.
-    const QString libraryFolder = m_context.ProgramDir + QStringLiteral("/LibAV");
-    if (!AVLibLoaded(PlayerLibraries)
-        && !LoadAVLib(PlayerLibraries, QFile::encodeName(libraryFolder).toStdString()))
-        mmoLog->appendPlainText(QString::fromStdString(FFLoader().LastError()));
+    // Loads the preview player's libraries; a failure only leaves a line in the log.
+    CreatePreviewBox();
 
     const TIniFile ini(SettingsPath());
     m_context.Themes->Select(ini.ReadInteger(settings::kSection, settings::kSkinIndex,
@@ -259,6 +256,66 @@ void TfrmMain::CreateJobs()
     m_editsHook->Attach(*CCAVC);
 }
 
+void TfrmMain::CreatePreviewBox()
+{
+    TPreviewControls controls{pnlPreview, trcPreview, lblPosition, lblDuration, imgbtnPlay,
+                              imgbtnPause, imgbtnStop, imgbtnSnapshot, ckMute, trcVolume};
+    TPreviewServices services;
+    services.LibraryFolder = m_context.ProgramDir + QStringLiteral("/LibAV");
+    services.Log = [this](const QString& line) { mmoLog->appendPlainText(line); };
+    services.FileToPlay = [this]() -> QString {
+        if (m_files->RowCount() == 0) {
+            m_files->PlayAfterAdd = true;
+            m_files->Add();
+            return {};
+        }
+        if (m_files->SelectedRow() == nullptr) {
+            lvFiles->setCurrentItem(m_files->Row(0));
+            lvFiles->setFocus();
+        }
+        TFileListItem* row = m_files->SelectedRow();
+        return row != nullptr ? row->Record().SourceFile : QString();
+    };
+    services.StoreVolume = [this](int volume) {
+        TIniFile(SettingsPath()).WriteInteger(settings::kSection, settings::kVolume, volume);
+    };
+    services.StoreMute = [this](bool mute) {
+        TIniFile(SettingsPath()).WriteInteger(settings::kSection, settings::kMute, mute ? 1 : 0);
+    };
+    services.SnapshotFolder = [this] {
+        TIniFile ini(SettingsPath());
+        const QString folder =
+            ini.ReadString(settings::kSection, settings::kSnapOutPutDir, settings::DefaultFolder());
+        EnsureFolderOrFallback(ini, settings::kSnapOutPutDir, folder, *m_context.Services.MessageBoxes, this);
+        return folder;
+    };
+    services.SnapshotOptions = [this] {
+        const TIniFile ini(SettingsPath());
+        auto flag = [&](const QString& key, bool def) {
+            return ini.ReadInteger(settings::kSection, key, def ? 1 : 0) == 1;
+        };
+        TSnapshotOptions options;
+        options.FullSize = flag(settings::kSnapFullSize, settings::kSnapFullSizeDefault);
+        options.SmallSize = flag(settings::kSnapSmallSize, settings::kSnapSmallSizeDefault);
+        options.Bmp = flag(settings::kSnapBmp, settings::kSnapBmpDefault);
+        options.Jpg = flag(settings::kSnapJpg, settings::kSnapJpgDefault);
+        options.JpgQuality = ini.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault);
+        return options;
+    };
+    services.OpenFolder = [this](const QString& folder) { m_context.Services.Shell->OpenFolder(folder); };
+    m_preview = new TPreviewBox(controls, std::move(services), this);
+}
+
+void TfrmMain::imgbtnPlayClick()
+{
+    m_preview->imgbtnPlayClick();
+}
+
+void TfrmMain::imgbtnStopClick()
+{
+    m_preview->imgbtnStopClick();
+}
+
 void TfrmMain::SetCommandsEnabled(bool enabled)
 {
     for (QToolButton* button : {btnAdd, btnRemove, btnClear, btnStart, SpeedButton1})
@@ -308,7 +365,7 @@ void TfrmMain::CreatePlayerGroup(QWidget* central)
     trcPreview = new QSlider(Qt::Horizontal, grpPlayer);
     trcPreview->setGeometry(8, 172, 237, 18);
     lblPosition = new QLabel(QStringLiteral("00:00:00"), grpPlayer);
-    lblPosition->setGeometry(8, 190, 60, 14);
+    lblPosition->setGeometry(8, 190, 90, 14);
     lblDuration = new QLabel(QStringLiteral("00:00:00"), grpPlayer);
     lblDuration->setGeometry(185, 190, 60, 14);
     lblDuration->setAlignment(Qt::AlignRight);

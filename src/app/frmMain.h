@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class TPreviewBox;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -176,9 +177,10 @@ public:
     void mnuListPopupPopup();
     void lvFilesContextPopup(const QPoint& pos);
     void lvFilesDblClick();
-    // The preview player's Play and Stop; the player is not part of this build yet.
-    void imgbtnPlayClick() {}
-    void imgbtnStopClick() {}
+    // The preview box's Play and Stop, also run by the list, the batch and the dialogs.
+    void imgbtnPlayClick();
+    void imgbtnStopClick();
+    TPreviewBox& PreviewBox() { return *m_preview; }
     TFileList& Files() { return *m_files; }
     TBatchRun& Batch() { return *m_batch; }
     TCatalogueBox& Catalogue() { return *m_catalogue; }
@@ -209,6 +211,7 @@ private:
     void SetCommandsEnabled(bool enabled);
     void UpdateRowCommands();
     void DetachConverterEvents();
+    void CreatePreviewBox();
 
     TMainWindowContext m_context;
     std::unique_ptr<TGlobalObject> m_global;
@@ -221,6 +224,7 @@ private:
     TfrmFileInfo* m_fileInfo = nullptr;     // child, made on first use
     TUpdatePrompt* m_update = nullptr;      // child, made by the show step
     std::unique_ptr<TFrameEditsHook> m_editsHook; // the converter's OnCustomHook
+    TPreviewBox* m_preview = nullptr;     // owned as a child object
     bool m_shown = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened

@@ -91,7 +91,7 @@ TEncoder MakeAudio(const TAudioSpec& spec, AVFormatContext* output)
 }
 
 // Pattern: diagonal bands that move one step per frame, and a square crossing the picture.
-void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index)
+void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, bool flash)
 {
     lav::av_frame_unref(frame);
     frame->format = context->pix_fmt;
@@ -108,7 +108,7 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
         std::uint8_t* row = frame->data[0] + y * frame->linesize[0];
         for (int x = 0; x < frame->width; ++x) {
             const bool inBox = x >= boxX && x < boxX + box && y >= box && y < 2 * box;
-            row[x] = inBox ? 235 : static_cast<std::uint8_t>(16 + (x + y + index * 3) % 200);
+            row[x] = flash ? 235 : inBox ? 235 : static_cast<std::uint8_t>(16 + (x + y + index * 3) % 200);
         }
     }
     const int chromaHeight = -((-frame->height) >> descriptor->log2_chroma_h);
@@ -117,8 +117,9 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
         for (int y = 0; y < chromaHeight; ++y) {
             std::uint8_t* row = frame->data[plane] + y * frame->linesize[plane];
             for (int x = 0; x < chromaWidth; ++x)
-                row[x] = static_cast<std::uint8_t>(plane == 1 ? 64 + (x + index) % 128
-                                                              : 192 - (y + index) % 128);
+                row[x] = flash ? 128
+                               : static_cast<std::uint8_t>(plane == 1 ? 64 + (x + index) % 128
+                                                                      : 192 - (y + index) % 128);
         }
     }
     frame->pts = index;
@@ -142,7 +143,9 @@ void FillTone(AVFrame* frame, const AVCodecContext* context, const TAudioSpec& s
         const double t = static_cast<double>(first + i) / context->sample_rate;
         for (int c = 0; c < channels; ++c) {
             // Each channel a little higher, so channels are told apart.
-            const double value = 0.5 * std::sin(2 * M_PI * spec.Frequency * (1 + 0.25 * c) * t);
+            double value = 0.5 * std::sin(2 * M_PI * spec.Frequency * (1 + 0.25 * c) * t);
+            if (spec.BeepEachSecond && t - std::floor(t) >= 0.1)
+                value = 0;
             const int plane = planar ? c : 0;
             const int slot = planar ? i : i * channels + c;
             std::uint8_t* data = frame->extended_data[plane];
@@ -235,7 +238,10 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
                                            audio->NextPts, audio->Context->time_base) <= 0;
         if (takeVideo) {
             if (video->NextPts < spec.Video->Frames) {
-                FillPicture(video->Frame.get(), video->Context.get(), video->NextPts);
+                const std::int64_t perSecond =
+                    std::max(1, spec.Video->RateNum / std::max(1, spec.Video->RateDen));
+                FillPicture(video->Frame.get(), video->Context.get(), video->NextPts,
+                            spec.Video->FlashEachSecond && video->NextPts % perSecond == 0);
                 Encode(*video, video->Frame.get(), output.get(), packet.get());
                 ++video->NextPts;
             } else {

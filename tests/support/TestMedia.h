@@ -21,6 +21,7 @@ struct TVideoSpec {
     int Frames = 25;
     std::string Codec = "mpeg4"; // encoder name
     std::string Language;        // stream tag, empty for none
+    bool FlashEachSecond = false; // the first picture of every second is white
 };
 
 // A sine tone.
@@ -31,6 +32,7 @@ struct TAudioSpec {
     double Frequency = 440.0;
     std::string Codec = "aac"; // encoder name
     std::string Language;
+    bool BeepEachSecond = false; // the tone sounds for the first 100 ms of every second only
 };
 
 struct TMediaSpec {

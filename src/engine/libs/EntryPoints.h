@@ -395,7 +395,8 @@
     X(SDL_GetQueuedAudioSize) \
     X(SDL_ClearQueuedAudio) \
     X(SDL_Delay) \
-    X(SDL_GetTicks)
+    X(SDL_GetTicks) \
+    X(SDL_TLSCleanup)
 
 #define LAV_ALL_FUNCTIONS(X) \
     LAV_AVCODEC_FUNCTIONS(X) \

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "player/PreviewBox.h"
+
+#include "engine/libs/FFmpegLoader.h"
+#include "player/VideoSinkWidget.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QImage ImageOf(const TBitmap24& bitmap)
+{
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(),
+                  QImage::Format_BGR888)
+        .copy();
+}
+
+} // namespace
+
+TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices services,
+                         QObject* parent)
+    : QObject(parent), m_c(controls), m_services(std::move(services)),
+      m_player(std::make_unique<TMediaPlayer>())
+{
+    m_sink = new TVideoSinkWidget(m_c.pan1);
+    auto* layout = new QVBoxLayout(m_c.pan1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_sink);
+    m_sink->OnResized = [this] { m_player->AreaResized(); };
+    // The panel may go before the box (its window's children are deleted in order).
+    m_sink->OnDestroying = [this] {
+        m_player->Stop(true);
+        m_sink = nullptr;
+    };
+
+    m_player->OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int width, int height,
+                                  int& screenWidth, int& screenHeight) {
+        PreviewPlayerFileOpen(duration, width, height, screenWidth, screenHeight);
+    };
+    m_player->OnPosition = [this](TCustomPlayer*, std::int64_t pts) { PreviewPlayerPosition(pts); };
+    m_player->OnState = [this](TCustomPlayer*, TPlayState state) { PreviewPlayerState(state); };
+
+    connect(m_c.imgbtnPlay, &QToolButton::clicked, this, &TPreviewBox::imgbtnPlayClick);
+    connect(m_c.imgbtnPause, &QToolButton::clicked, this, &TPreviewBox::imgbtnPauseClick);
+    connect(m_c.imgbtnStop, &QToolButton::clicked, this, &TPreviewBox::imgbtnStopClick);
+    connect(m_c.imgbtnSnap, &QToolButton::clicked, this, &TPreviewBox::imgbtnSnapClick);
+    connect(m_c.ckMute, &QCheckBox::clicked, this, &TPreviewBox::ckMuteClick);
+    connect(m_c.trcVolume, &QSlider::valueChanged, this, &TPreviewBox::trcVolumeChange);
+    connect(m_c.trcVolume, &QSlider::sliderReleased, this, &TPreviewBox::trcVolumeMouseUp);
+    connect(m_c.trcPreview, &QSlider::sliderReleased, this, &TPreviewBox::trcPreviewRelease);
+    m_c.trcPreview->setTickPosition(QSlider::NoTicks);
+    m_c.trcVolume->setRange(0, 128);
+
+    if (!AVLibLoaded(PlayerLibraries) && !LoadAVLib(PlayerLibraries, QFile::encodeName(m_services.LibraryFolder).toStdString()))
+        m_services.Log(QString::fromStdString(FFLoader().LastError()));
+}
+
+TPreviewBox::~TPreviewBox()
+{
+    // The player stops before the widget it draws into goes.
+    m_player.reset();
+    if (m_sink != nullptr)
+        m_sink->OnDestroying = nullptr;
+}
+
+void TPreviewBox::SetButtons(bool play, bool pause, bool stop, bool snap)
+{
+    m_c.imgbtnPlay->setEnabled(play);
+    m_c.imgbtnPause->setEnabled(pause);
+    m_c.imgbtnStop->setEnabled(stop);
+    m_c.imgbtnSnap->setEnabled(snap);
+}
+
+void TPreviewBox::ResetBar()
+{
+    m_c.trcPreview->setValue(0);
+    m_c.trcPreview->setEnabled(false);
+    m_c.lblTime->setText(QStringLiteral("00:00:00"));
+    m_c.lblPTS->setText(QStringLiteral("00:00:00"));
+}
+
+void TPreviewBox::imgbtnPlayClick()
+{
+    if (m_paused) {
+        m_paused = false;
+        m_stopped = false;
+        m_c.imgbtnPause->setEnabled(true);
+        m_c.imgbtnSnap->setEnabled(true);
+        m_c.imgbtnPlay->setEnabled(false);
+        m_player->Resume();
+        return;
+    }
+    if (!AVLibLoaded(PlayerLibraries)
+        && !LoadAVLib(PlayerLibraries, QFile::encodeName(m_services.LibraryFolder).toStdString())) {
+        m_services.Log(QString::fromStdString(FFLoader().LastError()));
+        return;
+    }
+    m_panelSet = true;
+    const QString file = m_services.FileToPlay ? m_services.FileToPlay() : QString();
+    if (file.isEmpty())
+        return;
+    // The outcome is not shown: a file that cannot be played leaves its reason in the log.
+    if (m_sink == nullptr || !m_player->Open(file, m_sink, false))
+        m_services.Log(QString::fromStdString(m_player->LastErrMsg()));
+    m_stopped = false;
+    m_paused = false;
+    m_c.trcPreview->setEnabled(true);
+    SetButtons(false, true, true, true);
+}
+
+void TPreviewBox::imgbtnPauseClick()
+{
+    if (m_paused)
+        return;
+    m_player->Pause();
+    m_paused = true;
+    m_stopped = false;
+    SetButtons(true, false, true, true);
+}
+
+void TPreviewBox::imgbtnStopClick()
+{
+    if (m_stopped)
+        return;
+    m_player->Stop(true);
+    ResetBar();
+    m_stopped = true;
+    m_paused = false;
+    SetButtons(true, false, false, false);
+    if (m_sink != nullptr)
+        m_sink->Clear();
+}
+
+void TPreviewBox::ckMuteClick()
+{
+    m_player->Mute = m_c.ckMute->isChecked();
+    if (m_services.StoreMute)
+        m_services.StoreMute(m_c.ckMute->isChecked());
+}
+
+void TPreviewBox::trcVolumeChange()
+{
+    m_player->AudioVolume = m_c.trcVolume->value();
+}
+
+void TPreviewBox::trcVolumeMouseUp()
+{
+    if (m_services.StoreVolume)
+        m_services.StoreVolume(m_c.trcVolume->value());
+}
+
+void TPreviewBox::trcPreviewRelease()
+{
+    m_player->Seek(PreviewSeekTarget(m_c.trcPreview->value(), m_c.trcPreview->maximum(), m_duration),
+                   0, false);
+}
+
+void TPreviewBox::imgbtnSnapClick()
+{
+    const TBitmap24& frame = m_player->CurrentFrame();
+    if (frame.Width() <= 0)
+        return;
+    const QImage full = ImageOf(frame);
+    // The small picture is the panel's size, stretched without keeping the aspect.
+    const QImage small = full.scaled(m_c.pan1->width(), m_c.pan1->height(), Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+    const QString folder = m_services.SnapshotFolder();
+    const TSnapshotOptions options =
+        m_services.SnapshotOptions ? m_services.SnapshotOptions() : TSnapshotOptions{};
+    m_lastSnapshot = WriteSnapshots(folder, full, small, options);
+    if (m_services.OpenFolder)
+        m_services.OpenFolder(folder);
+}
+
+void TPreviewBox::PreviewPlayerFileOpen(std::int64_t duration, int frameWidth, int frameHeight,
+                                        int& screenWidth, int& screenHeight)
+{
+    m_services.Log(QString::fromStdString(m_player->AVProbe.GetInfoText()));
+    m_services.Log(QString::asprintf("duration: %.2f, frame size: %dx%d", duration / 1000000.0,
+                                     frameWidth, frameHeight));
+    if (m_panelSet) {
+        screenWidth = m_c.pan1->width();
+        screenHeight = m_c.pan1->height();
+    }
+    m_duration = duration;
+    m_c.lblPTS->setText(PreviewDurationText(duration));
+    m_c.trcPreview->setSingleStep(1);
+    m_c.trcPreview->setMaximum(std::max(1, m_c.trcPreview->width()));
+    m_c.trcPreview->setValue(0);
+    m_c.trcPreview->setEnabled(duration > 0);
+}
+
+void TPreviewBox::PreviewPlayerPosition(std::int64_t pts)
+{
+    m_c.lblTime->setText(PreviewPositionText(pts));
+}
+
+void TPreviewBox::PreviewPlayerState(TPlayState state)
+{
+    if (state != TPlayState::psEnd)
+        return;
+    m_c.trcPreview->setValue(0);
+    m_player->Seek(0, AVSEEK_FLAG_ANY, false);
+    m_player->Pause();
+    m_paused = false;
+    m_stopped = true;
+    SetButtons(true, false, false, false);
+    ResetBar();
+}

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "player/MediaPlayer.h"
+#include "player/PreviewText.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QToolButton;
+class QWidget;
+class TVideoSinkWidget;
+
+// The main window's controls of the preview box; the window creates and places them.
+struct TPreviewControls {
+    QWidget* pan1 = nullptr; // the player's pictures are drawn into it
+    QSlider* trcPreview = nullptr;
+    QLabel* lblTime = nullptr;
+    QLabel* lblPTS = nullptr;
+    QToolButton* imgbtnPlay = nullptr;
+    QToolButton* imgbtnPause = nullptr;
+    QToolButton* imgbtnStop = nullptr;
+    QToolButton* imgbtnSnap = nullptr;
+    QCheckBox* ckMute = nullptr;
+    QSlider* trcVolume = nullptr;
+};
+
+// What the box needs from the window around it.
+struct TPreviewServices {
+    // The file to play: the selected row (selecting the first when none is); empty when there
+    // is none, after starting the Add command that plays its first file.
+    std::function<QString()> FileToPlay;
+    std::function<void(const QString& line)> Log;
+    // Stores the "volume" and "mute" settings.
+    std::function<void(int volume)> StoreVolume;
+    std::function<void(bool mute)> StoreMute;
+    // The snapshot folder (created, or the fallback stored, with the user warned) and the
+    // options; then the folder is shown to the user.
+    std::function<QString()> SnapshotFolder;
+    std::function<TSnapshotOptions()> SnapshotOptions;
+    std::function<void(const QString& folder)> OpenFolder;
+    // The library folder (the program folder's "LibAV").
+    QString LibraryFolder;
+};
+
+// The preview box: Play, Pause, Stop, the seek bar (seeking on release), the time labels,
+// volume and mute, and the snapshot, around the window's player. Main thread.
+class TPreviewBox : public QObject {
+public:
+    TPreviewBox(const TPreviewControls& controls, TPreviewServices services, QObject* parent);
+    ~TPreviewBox() override;
+
+    TMediaPlayer& PreviewPlayer() { return *m_player; }
+    bool PreviewPaused() const { return m_paused; }
+    bool PreviewStopped() const { return m_stopped; }
+    std::int64_t Duration() const { return m_duration; }
+
+    void imgbtnPlayClick();
+    void imgbtnPauseClick();
+    void imgbtnStopClick();
+    void ckMuteClick();
+    void trcVolumeChange();
+    void trcVolumeMouseUp();
+    void trcPreviewRelease();
+    void imgbtnSnapClick();
+
+    // Written files of the last snapshot.
+    const QStringList& LastSnapshot() const { return m_lastSnapshot; }
+
+private:
+    void PreviewPlayerFileOpen(std::int64_t duration, int frameWidth, int frameHeight,
+                               int& screenWidth, int& screenHeight);
+    void PreviewPlayerPosition(std::int64_t pts);
+    void PreviewPlayerState(TPlayState state);
+    void SetButtons(bool play, bool pause, bool stop, bool snap);
+    void ResetBar();
+
+    TPreviewControls m_c;
+    TPreviewServices m_services;
+    TVideoSinkWidget* m_sink = nullptr; // child of pan1
+    std::unique_ptr<TMediaPlayer> m_player;
+    bool m_paused = false;
+    bool m_stopped = true;
+    bool m_panelSet = false;
+    std::int64_t m_duration = 0;
+    QStringList m_lastSnapshot;
+};

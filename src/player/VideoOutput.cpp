@@ -1,0 +1,500 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "player/VideoOutput.h"
+
+#include "engine/libs/Format.h"
+#include "player/AudioOutput.h"
+#include "player/PlaybackHost.h"
+#include "player/PlayerEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::int64_t kNoStamp = std::numeric_limits<std::int64_t>::min();
+
+double NowSeconds()
+{
+    return static_cast<double>(lav::av_gettime()) / 1000000.0;
+}
+
+bool Aborted(const TVideoState& playback)
+{
+    return playback.VideoQueue.AbortRequested();
+}
+
+// The graph from the decoder's pictures to YUV 4:2:0 (bicubic), carrying time stamp, byte
+// position and sample aspect. Rebuilt when the decoder's size or format changes.
+bool BuildGraph(TVideoState& playback, const AVFrame* frame)
+{
+    playback.Graph.reset(lav::avfilter_graph_alloc());
+    AVFilterGraph* graph = playback.Graph.get();
+    if (graph == nullptr)
+        return false;
+    graph->scale_sws_opts = lav::av_strdup("flags=bicubic");
+    graph->nb_threads = 1;
+    const AVRational timeBase = playback.VideoSt->time_base;
+    AVRational aspect = frame->sample_aspect_ratio;
+    if (aspect.num <= 0 || aspect.den <= 0)
+        aspect = {0, 1};
+    const std::string arguments =
+        Format("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", frame->width,
+               frame->height, frame->format, timeBase.num, timeBase.den, aspect.num, aspect.den);
+    AVFilterContext* source = nullptr;
+    AVFilterContext* format = nullptr;
+    AVFilterContext* sink = nullptr;
+    if (lav::avfilter_graph_create_filter(&source, lav::avfilter_get_by_name("buffer"), "src",
+                                          arguments.c_str(), nullptr, graph)
+            < 0
+        || lav::avfilter_graph_create_filter(&format, lav::avfilter_get_by_name("format"),
+                                             "format", "pix_fmts=yuv420p", nullptr, graph)
+               < 0
+        || lav::avfilter_graph_create_filter(&sink, lav::avfilter_get_by_name("buffersink"),
+                                             "out", nullptr, nullptr, graph)
+               < 0
+        || lav::avfilter_link(source, 0, format, 0) < 0 || lav::avfilter_link(format, 0, sink, 0) < 0
+        || lav::avfilter_graph_config(graph, nullptr) < 0) {
+        playback.Graph.reset();
+        return false;
+    }
+    playback.InputFilter = source;
+    playback.OutputFilter = sink;
+    playback.GraphWidth = frame->width;
+    playback.GraphHeight = frame->height;
+    playback.GraphFormat = frame->format;
+    return true;
+}
+
+// After a flush packet: the decoder forgets, the queued pictures go, the timing restarts.
+void RestartAfterFlush(TVideoState& playback)
+{
+    lav::avcodec_flush_buffers(playback.VideoDecoder.get());
+    {
+        std::unique_lock<std::mutex> lock(playback.PictureMutex);
+        for (TVideoPicture& slot : playback.PictureQueue)
+            slot.TargetClock = 0;
+        playback.PictureCond.wait(lock, [&playback] {
+            return playback.PictureCount == 0 || Aborted(playback);
+        });
+    }
+    playback.VideoCurrentPos = -1;
+    // A picture stamped 0 takes the running clock; after a seek back to the start that clock
+    // must not be the one from before the seek.
+    playback.VideoClock = 0;
+    playback.LastDtsSeen = kNoStamp;
+    playback.LastPtsSeen = kNoStamp;
+    playback.FrameLastPts = static_cast<double>(kNoStamp);
+    playback.FrameLastDelay = 0;
+    playback.FrameTimer = NowSeconds();
+    playback.SkipFrames = 1;
+    playback.SkipFramesIndex = 0;
+    playback.FirstAfterFlush = 1;
+}
+
+// One decoding step: -1 when the queue is aborted, 1 with a picture to show in frame (its
+// pts the chosen time stamp), 0 otherwise.
+int DecodeStep(TVideoState& playback, AVFrame* frame, AVPacket* packet)
+{
+    AVCodecContext* decoder = playback.VideoDecoder.get();
+    const int received = lav::avcodec_receive_frame(decoder, frame);
+    if (received == 0) {
+        const std::int64_t dts = frame->pkt_dts;
+        const std::int64_t pts = frame->pts;
+        if (dts != AV_NOPTS_VALUE) {
+            if (dts <= playback.LastDtsSeen)
+                ++playback.FaultyDts;
+            playback.LastDtsSeen = dts;
+        }
+        if (pts != AV_NOPTS_VALUE) {
+            if (pts <= playback.LastPtsSeen)
+                ++playback.FaultyPts;
+            playback.LastPtsSeen = pts;
+        }
+        if (pts != AV_NOPTS_VALUE
+            && (playback.FaultyPts < playback.FaultyDts || dts == AV_NOPTS_VALUE))
+            frame->pts = pts;
+        else if (dts != AV_NOPTS_VALUE)
+            frame->pts = dts;
+        else
+            frame->pts = 0;
+        playback.SkipFramesIndex += 1;
+        const float skip = playback.SkipFrames;
+        if (playback.SkipFramesIndex >= skip) {
+            playback.SkipFramesIndex -= std::max(1.0f, skip);
+            return 1;
+        }
+        lav::av_frame_unref(frame);
+        return 0;
+    }
+    if (playback.VideoQueue.Get(packet, true) < 0)
+        return -1;
+    if (IsFlushPacket(packet)) {
+        packet->data = nullptr;
+        RestartAfterFlush(playback);
+        return 0;
+    }
+    // An empty packet (end of file) asks the decoder for the pictures it still holds.
+    const bool empty = packet->data == nullptr && packet->size == 0;
+    if (lav::avcodec_send_packet(decoder, empty ? nullptr : packet) == AVERROR(EAGAIN)) {
+        // Cannot happen after a receive asked for input; keep the packet's data anyway.
+    }
+    lav::av_packet_unref(packet);
+    if (empty && !playback.EndReported)
+        playback.Player->UpdatePosition();
+    return 0;
+}
+
+// Queues the picture in the write slot once there is room; -1 when aborted.
+int QueuePicture(TVideoState& playback, const AVFrame* picture, double pts, std::int64_t pos)
+{
+    {
+        std::unique_lock<std::mutex> lock(playback.PictureMutex);
+        if (playback.PictureCount == 2 && playback.RefreshPending != 1)
+            playback.SkipFrames = std::max(0.95f, playback.SkipFrames * 0.95f);
+        playback.PictureCond.wait(lock, [&playback] {
+            return playback.PictureCount < 2 || Aborted(playback);
+        });
+        if (Aborted(playback))
+            return -1;
+    }
+    TFramePtr copy(lav::av_frame_clone(picture));
+    if (copy == nullptr)
+        return 0;
+    copy->width &= ~1;
+    copy->height &= ~1;
+    TPlaybackHost& player = *playback.Player;
+    if (lav::av_frame_make_writable(copy.get()) >= 0)
+        player.HookPicture(playback, copy.get(),
+                           std::llround(pts * 1000000.0) - playback.StartTime);
+    std::lock_guard<std::mutex> lock(playback.PictureMutex);
+    TVideoPicture& slot = playback.PictureQueue[static_cast<size_t>(playback.PictureWriteIndex)];
+    slot.Width = copy->width;
+    slot.Height = copy->height;
+    slot.SampleAspect = copy->sample_aspect_ratio;
+    slot.Frame = std::move(copy);
+    slot.Pts = pts;
+    slot.Pos = pos;
+    playback.PictureWriteIndex = (playback.PictureWriteIndex + 1) % 2;
+    slot.TargetClock = ComputeTargetTime(playback, pts);
+    ++playback.PictureCount;
+    return 0;
+}
+
+int OutputPicture(TVideoState& playback, const AVFrame* picture, double pts, std::int64_t pos)
+{
+    if (pts != 0)
+        playback.VideoClock = pts;
+    else
+        pts = playback.VideoClock;
+    AVRational rate = lav::av_guess_frame_rate(playback.FormatContext.get(), playback.VideoSt,
+                                               nullptr);
+    const double period = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
+    playback.VideoClock = playback.VideoClock + period + picture->repeat_pict * period * 0.5;
+    return QueuePicture(playback, picture, pts, pos);
+}
+
+void VideoThread(TVideoState& playback)
+{
+    NameCurrentThread("quobo-video");
+    TPlaybackHost& player = *playback.Player;
+    TPacketPtr packet(lav::av_packet_alloc());
+    TFramePtr decoded(lav::av_frame_alloc());
+    TFramePtr filtered(lav::av_frame_alloc());
+    for (;;) {
+        while (playback.Paused && !Aborted(playback) && !playback.SeekWhilePaused
+               && playback.OpenPausedCounter == 0)
+            std::this_thread::sleep_for(10ms);
+        const int step = DecodeStep(playback, decoded.get(), packet.get());
+        if (step < 0)
+            break;
+        if (step == 0)
+            continue;
+        if ((playback.Graph == nullptr || decoded->width != playback.GraphWidth
+             || decoded->height != playback.GraphHeight || decoded->format != playback.GraphFormat)
+            && !BuildGraph(playback, decoded.get())) {
+            player.ReportError("Cannot build the picture conversion graph", false);
+            break;
+        }
+        const int added = lav::av_buffersrc_add_frame(playback.InputFilter, decoded.get());
+        lav::av_frame_unref(decoded.get());
+        if (added < 0)
+            continue;
+        const double timeBase = av_q2d(lav::av_buffersink_get_time_base(playback.OutputFilter));
+        while (lav::av_buffersink_get_frame(playback.OutputFilter, filtered.get()) >= 0) {
+            if (playback.ForceDrop && playback.FirstAfterFlush) {
+                playback.ForceDrop = 0;
+                playback.SeekWhilePaused = 0;
+            }
+            const double pts =
+                filtered->pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(filtered->pts) * timeBase;
+            const int queued = OutputPicture(playback, filtered.get(), pts, filtered->pkt_pos);
+            lav::av_frame_unref(filtered.get());
+            if (queued < 0)
+                return;
+            // Paused: the picture after the seek is queued, decoding waits again.
+            if (playback.Paused)
+                playback.SeekWhilePaused = 0;
+            player.FrameShownEvent.Set();
+            playback.EndReported = 0;
+            if (player.Seeking && !playback.SeekRequest)
+                player.Seeking = false;
+            if (playback.OpenPausedCounter != 0) {
+                if (playback.OpenPausedCounter >= 2) {
+                    playback.OpenPausedCounter = 0;
+                    player.OpenedPaused();
+                } else {
+                    ++playback.OpenPausedCounter;
+                }
+            }
+        }
+    }
+}
+
+void SubtitleThread(TVideoState& playback)
+{
+    NameCurrentThread("quobo-subtitle");
+    TPacketPtr packet(lav::av_packet_alloc());
+    for (;;) {
+        if (playback.SubtitleQueue.Get(packet.get(), true) < 0)
+            break;
+        if (IsFlushPacket(packet.get())) {
+            packet->data = nullptr;
+            lav::avcodec_flush_buffers(playback.SubtitleDecoder.get());
+            continue;
+        }
+        AVSubtitle subtitle{};
+        int got = 0;
+        if (lav::avcodec_decode_subtitle2(playback.SubtitleDecoder.get(), &subtitle, &got,
+                                          packet.get())
+                >= 0
+            && got)
+            lav::avsubtitle_free(&subtitle);
+        lav::av_packet_unref(packet.get());
+    }
+}
+
+void RefreshThread(TVideoState& playback)
+{
+    NameCurrentThread("quobo-refresh");
+    while (!playback.AbortRequest) {
+        if (playback.RefreshPending != 1) {
+            playback.RefreshPending = 1;
+            playback.Player->PostRefresh(playback);
+        }
+        const bool waveform = playback.AudioStream >= 0 && playback.AudioDisplayMode != 0;
+        std::this_thread::sleep_for(waveform ? 20ms : 5ms);
+    }
+}
+
+void ReleaseReadSlot(TVideoState& playback)
+{
+    {
+        std::lock_guard<std::mutex> lock(playback.PictureMutex);
+        playback.PictureReadIndex = (playback.PictureReadIndex + 1) % 2;
+        --playback.PictureCount;
+    }
+    playback.PictureCond.notify_all();
+}
+
+} // namespace
+
+double ComputeTargetTime(TVideoState& playback, double pts)
+{
+    double delay = pts - playback.FrameLastPts;
+    if (delay <= 0 || delay >= 10)
+        delay = playback.FrameLastDelay;
+    else
+        playback.FrameLastDelay = delay;
+    playback.FrameLastPts = pts;
+    if (playback.AudioStream >= 0) {
+        const double diff = GetVideoClock(playback) - GetMasterClock(playback);
+        const double threshold = std::max(0.01, delay);
+        if (std::fabs(diff) < 10) {
+            if (diff <= -threshold)
+                delay = 0;
+            else if (diff >= threshold)
+                delay = 2 * delay;
+        }
+    }
+    playback.FrameTimer = playback.FrameTimer + delay;
+    return playback.FrameTimer;
+}
+
+void VideoRefresh(TVideoState& playback, bool consume)
+{
+    TPlaybackHost& player = *playback.Player;
+    if (playback.VideoStream < 0) {
+        if (playback.AudioStream >= 0) {
+            VideoDisplay(playback);
+            player.UpdatePosition();
+        }
+        return;
+    }
+    bool force = false;
+    bool report = true;
+    for (;;) {
+        force = force || playback.ForceDrop;
+        int count;
+        double target = 0;
+        double otherTarget = 0;
+        double pts = 0;
+        std::int64_t pos = -1;
+        {
+            std::lock_guard<std::mutex> lock(playback.PictureMutex);
+            count = playback.PictureCount;
+            if (count > 0) {
+                const TVideoPicture& slot =
+                    playback.PictureQueue[static_cast<size_t>(playback.PictureReadIndex)];
+                target = slot.TargetClock;
+                pts = slot.Pts;
+                pos = slot.Pos;
+                otherTarget =
+                    playback.PictureQueue[static_cast<size_t>(1 - playback.PictureReadIndex)]
+                        .TargetClock;
+            }
+        }
+        if (count == 0) {
+            if (!consume)
+                VideoDisplay(playback);
+            break;
+        }
+        const double now = NowSeconds();
+        if (now < target)
+            return;
+        playback.VideoCurrentPts = pts;
+        playback.VideoCurrentPtsDrift = pts - now;
+        playback.VideoCurrentPos = pos;
+        const double nextTarget =
+            count > 1 ? std::max(otherTarget, target) : target + playback.VideoClock - pts;
+        if ((now > nextTarget && !playback.IsCaptureDevice) || force) {
+            playback.SkipFrames = playback.SkipFrames * 1.05f;
+            if (count > 1 || now > nextTarget + 0.5 || force) {
+                ReleaseReadSlot(playback);
+                report = false;
+                continue;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(playback.PictureMutex);
+            TVideoPicture& slot = playback.PictureQueue[static_cast<size_t>(playback.PictureReadIndex)];
+            TVideoPicture& shown = playback.ShownPicture;
+            if (shown.Frame == nullptr)
+                shown.Frame.reset(lav::av_frame_alloc());
+            lav::av_frame_unref(shown.Frame.get());
+            lav::av_frame_ref(shown.Frame.get(), slot.Frame.get());
+            shown.Pts = slot.Pts;
+            shown.Pos = slot.Pos;
+            shown.Width = slot.Width;
+            shown.Height = slot.Height;
+            shown.SampleAspect = slot.SampleAspect;
+            shown.TargetClock = slot.TargetClock;
+        }
+        VideoDisplay(playback);
+        if (consume)
+            ReleaseReadSlot(playback);
+        break;
+    }
+    if (report)
+        player.UpdatePosition();
+}
+
+void VideoDisplay(TVideoState& playback)
+{
+    TPlaybackHost& player = *playback.Player;
+    if (playback.AudioStream >= 0 && playback.AudioDisplayMode != 0) {
+        player.ShowWaveform(playback);
+        return;
+    }
+    if (playback.VideoStream < 0)
+        return;
+    TVideoPicture shown;
+    {
+        std::lock_guard<std::mutex> lock(playback.PictureMutex);
+        if (playback.ShownPicture.Frame == nullptr || playback.ShownPicture.Frame->data[0] == nullptr)
+            return;
+        shown.Frame.reset(lav::av_frame_clone(playback.ShownPicture.Frame.get()));
+        shown.Pts = playback.ShownPicture.Pts;
+        shown.Pos = playback.ShownPicture.Pos;
+        shown.Width = playback.ShownPicture.Width;
+        shown.Height = playback.ShownPicture.Height;
+        shown.SampleAspect = playback.ShownPicture.SampleAspect;
+    }
+    if (shown.Frame != nullptr)
+        player.ShowPicture(playback, shown);
+}
+
+TFitRect FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight,
+                    AVRational sampleAspect, float aspectRatio)
+{
+    TFitRect rect;
+    if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
+        return rect;
+    float aspect;
+    if (aspectRatio < 0) {
+        aspect = static_cast<float>(areaWidth) / static_cast<float>(areaHeight);
+    } else if (aspectRatio > 0) {
+        aspect = aspectRatio;
+    } else {
+        aspect = sampleAspect.num != 0 && sampleAspect.den != 0
+                     ? static_cast<float>(av_q2d(sampleAspect))
+                     : 0.0f;
+        if (aspect <= 0)
+            aspect = 1.0f;
+        aspect *= static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
+    }
+    int height = areaHeight;
+    int width = static_cast<int>(std::nearbyint(height * aspect)) & ~1;
+    if (width > areaWidth) {
+        width = areaWidth;
+        height = static_cast<int>(std::nearbyint(width / aspect)) & ~1;
+    }
+    rect.Width = width;
+    rect.Height = height;
+    rect.X = (areaWidth - width) / 2;
+    rect.Y = (areaHeight - height) / 2;
+    return rect;
+}
+
+void StartVideoThread(TVideoState& playback)
+{
+    playback.VideoThread = std::thread([&playback] { VideoThread(playback); });
+}
+
+void StopVideoThread(TVideoState& playback)
+{
+    {
+        std::lock_guard<std::mutex> lock(playback.PictureMutex);
+    }
+    playback.PictureCond.notify_all();
+    if (playback.VideoThread.joinable())
+        playback.VideoThread.join();
+    playback.Graph.reset();
+}
+
+void StartSubtitleThread(TVideoState& playback)
+{
+    playback.SubtitleThread = std::thread([&playback] { SubtitleThread(playback); });
+}
+
+void StopSubtitleThread(TVideoState& playback)
+{
+    if (playback.SubtitleThread.joinable())
+        playback.SubtitleThread.join();
+}
+
+void StartRefreshThread(TVideoState& playback)
+{
+    playback.RefreshThread = std::thread([&playback] { RefreshThread(playback); });
+}
+
+void StopRefreshThread(TVideoState& playback)
+{
+    if (playback.RefreshThread.joinable())
+        playback.RefreshThread.join();
+}

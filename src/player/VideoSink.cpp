@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "player/VideoSink.h"
+
+#include "engine/libs/EntryPoints.h"
+
+QSize TRecordingSink::AreaSize() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_area;
+}
+
+void TRecordingSink::ShowImage(const QImage& image, const QRect& target, double pts)
+{
+    const long long now = lav::av_gettime != nullptr ? lav::av_gettime() : 0;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_shown.push_back({pts, target, now});
+    m_last = image.copy();
+}
+
+void TRecordingSink::SetAreaSize(QSize area)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_area = area;
+}
+
+std::vector<TRecordingSink::TShown> TRecordingSink::Shown() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_shown;
+}
+
+QImage TRecordingSink::LastImage() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_last;
+}
+
+void TRecordingSink::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_shown.clear();
+    m_last = QImage();
+}

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "player/VideoSinkWidget.h"
+
+#include <QMetaObject>
+#include <QPainter>
+#include <QResizeEvent>
+
+TVideoSinkWidget::TVideoSinkWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    m_width = width();
+    m_height = height();
+}
+
+TVideoSinkWidget::~TVideoSinkWidget()
+{
+    if (OnDestroying)
+        OnDestroying();
+}
+
+QSize TVideoSinkWidget::AreaSize() const
+{
+    return QSize(m_width, m_height);
+}
+
+void TVideoSinkWidget::ShowImage(const QImage& image, const QRect& target, double /*pts*/)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_image = image;
+        m_target = target;
+    }
+    // Queued: the play thread never waits for the paint.
+    QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+void TVideoSinkWidget::Clear()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_image = QImage();
+    }
+    update();
+}
+
+void TVideoSinkWidget::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_image.isNull())
+        painter.drawImage(m_target, m_image);
+}
+
+void TVideoSinkWidget::resizeEvent(QResizeEvent* event)
+{
+    m_width = event->size().width();
+    m_height = event->size().height();
+    QWidget::resizeEvent(event);
+    if (OnResized)
+        OnResized();
+}
+
+void TVideoSinkWidget::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}

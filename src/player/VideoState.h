@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/libs/AVResources.h"
+#include "player/PacketQueue.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+class TPlaybackHost;
+
+// Read-ahead limits of the read thread.
+inline constexpr int kMaxQueueBytes = 15 * 1024 * 1024;
+inline constexpr int kMinAudioQueueBytes = 327680;
+inline constexpr int kMinQueuePackets = 5;
+
+// Sizes of the audio output's buffers.
+inline constexpr int kAudioBufferBytes = 288000;
+inline constexpr int kSampleArraySize = 131072;
+inline constexpr int kAudioDeviceSamples = 1024;
+
+// Ready states of the read thread's start.
+inline constexpr int kReadyOpening = 0;
+inline constexpr int kReadyOpen = 1;
+inline constexpr int kReadyFailing = -1;
+inline constexpr int kReadyFailed = -2;
+
+// One picture slot of the video output: a decoded YUV 4:2:0 picture waiting to be shown.
+struct TVideoPicture {
+    double Pts = 0;          // seconds
+    double TargetClock = 0;  // wall-clock seconds at which it is due; guarded by PictureMutex
+    std::int64_t Pos = -1;   // byte position of its packet
+    TFramePtr Frame;         // the picture (a reference), null before the first
+    int Width = 0;           // even
+    int Height = 0;
+    AVRational SampleAspect{0, 1};
+};
+
+// One playback: the open file, its decoders and queues, the threads that play it and their
+// clocks. Created by StreamOpen, ended by StreamClose. The flags are polled by the threads;
+// each names the thread that writes it.
+struct TVideoState {
+    TPlaybackHost* Player = nullptr; // fixed
+    QString FileName;                // fixed
+    const AVInputFormat* InputFormat = nullptr;
+
+    std::thread ReadThread;
+    std::thread VideoThread;
+    std::thread RefreshThread;
+    std::thread SubtitleThread;
+
+    std::atomic<int> AbortRequest{0}; // caller of StreamClose
+    std::atomic<bool> ReadThreadDone{false};
+    std::atomic<int> Ready{kReadyOpening}; // read thread
+    std::atomic<int> Paused{0};            // StreamPause
+    int LastPaused = 0;                    // read thread only
+    std::atomic<int> ReadPauseResult{0};   // read thread; read by StreamPause
+    std::atomic<int> SeekRequest{0};
+    std::atomic<int> SeekFlags{0};
+    std::atomic<std::int64_t> SeekPos{0};
+    std::atomic<std::int64_t> SeekRel{0};
+    std::atomic<int> SeekWhilePaused{0};
+    std::atomic<int> ForceDrop{0};
+    std::atomic<int> FirstAfterFlush{0};
+    std::atomic<int> OpenPausedCounter{0};
+
+    // The file. Written by the read thread before Ready becomes 1, fixed afterwards.
+    TInputContextPtr FormatContext;
+    std::int64_t StartTime = 0;
+    std::int64_t Duration = -1;
+    std::atomic<std::int64_t> AudioDuration{-1};
+    bool IsImageSequence = false;
+    bool IsCaptureDevice = false;
+
+    std::atomic<int> EofLogged{0};
+    std::atomic<int> EofReached{0};
+    std::atomic<int> EndReported{0};
+    std::atomic<int> Reading{0};
+
+    // Open streams: index (-1 none), decoder, queue.
+    std::atomic<int> AudioStream{-1};
+    std::atomic<int> VideoStream{-1};
+    std::atomic<int> SubtitleStream{-1};
+    AVStream* AudioSt = nullptr;
+    AVStream* VideoSt = nullptr;
+    AVStream* SubtitleSt = nullptr;
+    TCodecContextPtr AudioDecoder;
+    TCodecContextPtr VideoDecoder;
+    TCodecContextPtr SubtitleDecoder;
+    TPacketQueue AudioQueue;
+    TPacketQueue VideoQueue;
+    TPacketQueue SubtitleQueue;
+
+    // Video clock (the video output and StreamPause write them).
+    std::atomic<double> FrameTimer{0};
+    std::atomic<double> VideoCurrentPts{0};
+    std::atomic<double> VideoCurrentPtsDrift{0};
+    std::atomic<std::int64_t> VideoCurrentPos{-1};
+    std::atomic<double> VideoClock{0};
+
+    // Picture queue: the video thread fills the slot at the write index, the refresh shows
+    // and releases the one at the read index. Count and indexes guarded by PictureMutex.
+    std::array<TVideoPicture, 2> PictureQueue;
+    int PictureCount = 0;
+    int PictureReadIndex = 0;
+    int PictureWriteIndex = 0;
+    std::mutex PictureMutex;
+    std::condition_variable PictureCond;
+    std::atomic<int> RefreshPending{0};
+    // The picture last shown, kept for repaints and snapshots; guarded by PictureMutex.
+    TVideoPicture ShownPicture;
+    // Video thread only.
+    double FrameLastPts = 0;
+    double FrameLastDelay = 0;
+    std::int64_t FaultyPts = 0;
+    std::int64_t FaultyDts = 0;
+    std::int64_t LastPtsSeen = 0;
+    std::int64_t LastDtsSeen = 0;
+    TFilterGraphPtr Graph;
+    AVFilterContext* InputFilter = nullptr;
+    AVFilterContext* OutputFilter = nullptr;
+    int GraphWidth = 0; // what the graph was built for
+    int GraphHeight = 0;
+    int GraphFormat = -1;
+    // Frame skipping: written by the video thread and the refresh.
+    std::atomic<float> SkipFrames{1};
+    float SkipFramesIndex = 0;
+
+    // Audio output. The device callback alone writes these, except where noted.
+    std::uint32_t AudioDevice = 0; // SDL device id; 0 none
+    int AudioRate = 0;             // device rate and channels, fixed while the device is open
+    int AudioChannels = 0;
+    std::array<std::uint8_t, kAudioBufferBytes> AudioBuffer1{};
+    std::array<std::uint8_t, kAudioBufferBytes> AudioBuffer2{};
+    const std::uint8_t* AudioData = nullptr;
+    std::atomic<int> AudioDataSize{0};
+    std::atomic<int> AudioDataIndex{0};
+    std::atomic<double> AudioClock{0};
+    TPacketPtr AudioPacket;  // the packet being decoded
+    TFramePtr AudioFrame;    // the decoder's last frame
+    bool AudioPacketPending = false; // AudioPacket still has to go to the decoder
+    TSwrContextPtr SampleConverter;
+    // What the converter was made for.
+    int AudioSourceFormat = -1;
+    int AudioSourceRate = 0;
+    AVChannelLayout AudioSourceLayout{};
+    std::atomic<int> AudioDisplayMode{0};
+    std::array<std::atomic<std::int16_t>, kSampleArraySize> SampleArray{};
+    std::atomic<int> SampleArrayIndex{0};
+    int LastStartIndex = 0; // display only
+
+    // The display area (video output).
+    std::atomic<int> XLeft{0};
+    std::atomic<int> YTop{0};
+    std::atomic<int> Width{0};
+    std::atomic<int> Height{0};
+
+    TVideoState() = default;
+    TVideoState(const TVideoState&) = delete;
+    TVideoState& operator=(const TVideoState&) = delete;
+    ~TVideoState();
+};

@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "engine/libs/FFmpegLoader.h"
+#include "engine/libs/FFmpegLogger.h"
+#include "player/MediaPlayer.h"
+#include "player/PlayerEventRing.h"
+#include "player/VideoOutput.h"
+#include "support/TestMedia.h"
+
+#include "PlayerTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+using namespace playertest;
+using namespace testmedia;
+
+namespace {
+
+TEST(PlayerEventRingTest, ConsecutiveEventsOfAKindCollapseAndAFullRingLosesTheOldest)
+{
+    TPlayerEventRing ring;
+    ring.Post({TPlayerEvent::ekPosition, TPlayState::psPlay, 100});
+    ring.Post({TPlayerEvent::ekPosition, TPlayState::psPlay, 200});
+    ring.Post({TPlayerEvent::ekState, TPlayState::psEnd, 0});
+    TPlayerEvent event = ring.Take();
+    EXPECT_EQ(event.Kind, TPlayerEvent::ekPosition);
+    EXPECT_EQ(event.PTS, 200);
+    EXPECT_EQ(ring.Take().State, TPlayState::psEnd);
+    EXPECT_EQ(ring.Take().Kind, TPlayerEvent::ekNone);
+
+    // Alternating kinds: of 12 posted, the ring keeps the newest 9.
+    for (int i = 0; i < 12; ++i)
+        ring.Post({i % 2 ? TPlayerEvent::ekState : TPlayerEvent::ekPosition, TPlayState::psPlay, i});
+    for (int i = 3; i < 12; ++i)
+        EXPECT_EQ(ring.Take().PTS, i);
+    EXPECT_TRUE(ring.Empty());
+}
+
+TEST(FitPictureTest, PictureIsFittedCentredWithEvenSizes)
+{
+    const struct {
+        int AreaW, AreaH, PicW, PicH;
+        AVRational Sar;
+        float Aspect;
+        TFitRect Expected;
+    } cases[] = {
+        {320, 180, 640, 480, {1, 1}, 0, {40, 0, 240, 180}},
+        {320, 180, 640, 480, {0, 1}, 0, {40, 0, 240, 180}},   // unknown sample aspect: square
+        {320, 180, 640, 480, {1, 1}, -1, {0, 0, 320, 180}},   // fill the area
+        {321, 181, 640, 480, {1, 1}, -1, {0, 0, 320, 181}},  // only the computed side is made even
+        {243, 171, 1280, 720, {1, 1}, 0, {0, 17, 243, 136}},  // wider than the area
+        {320, 240, 720, 576, {16, 11}, 0, {0, 32, 320, 176}}, // PAL wide pixels
+        {320, 240, 640, 480, {1, 1}, 2.0f, {0, 40, 320, 160}}, // forced
+    };
+    for (const auto& c : cases) {
+        const TFitRect fit = FitPicture(c.AreaW, c.AreaH, c.PicW, c.PicH, c.Sar, c.Aspect);
+        SCOPED_TRACE(testing::Message() << c.AreaW << "x" << c.AreaH << " " << c.Aspect);
+        EXPECT_EQ(fit.X, c.Expected.X);
+        EXPECT_EQ(fit.Y, c.Expected.Y);
+        EXPECT_EQ(fit.Width, c.Expected.Width);
+        EXPECT_EQ(fit.Height, c.Expected.Height);
+    }
+}
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadAVLib(PlayerLibraries, "")) << FFLoader().LastError();
+        s_dir = new QTemporaryDir;
+        TMediaSpec spec = VideoWithTone("matroska", "mpeg4", "aac");
+        spec.Video->Width = 320;
+        spec.Video->Height = 240;
+        spec.Video->Frames = 50;
+        spec.Audio->Seconds = 2;
+        WriteMediaFile(s_dir->filePath("clip.mkv"), spec);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QString Clip() { return s_dir->filePath("clip.mkv"); }
+
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (m_dir.path() + "/capture.raw").toLocal8Bit().constData(), 1);
+    }
+
+    static QTemporaryDir* s_dir;
+    QTemporaryDir m_dir;
+    TRecordingSink m_sink{QSize(160, 120)};
+};
+QTemporaryDir* MediaPlayerTest::s_dir = nullptr;
+
+bool OnMainThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+TEST_F(MediaPlayerTest, PlaysToTheEndReportingOpenPositionsAndEndOnTheMainThread)
+{
+    TMediaPlayer player;
+    std::vector<std::string> events;
+    bool allOnMain = true;
+    std::int64_t openDuration = 0;
+    int openWidth = 0;
+    player.OnFileOpen = [&](TCustomPlayer*, std::int64_t duration, int width, int, int&, int&) {
+        allOnMain = allOnMain && OnMainThread();
+        openDuration = duration;
+        openWidth = width;
+        events.push_back("open");
+    };
+    player.OnPosition = [&](TCustomPlayer*, std::int64_t) {
+        allOnMain = allOnMain && OnMainThread();
+        if (events.back() != "position")
+            events.push_back("position");
+    };
+    player.OnState = [&](TCustomPlayer*, TPlayState state) {
+        allOnMain = allOnMain && OnMainThread();
+        events.push_back("state " + std::to_string(static_cast<int>(state)));
+    };
+    ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentState() == TPlayState::psEnd; }, 10000));
+    PumpFor(100);
+    player.Stop(true);
+    PumpFor(100);
+    EXPECT_TRUE(allOnMain);
+    EXPECT_EQ(openWidth, 320);
+    EXPECT_NEAR(openDuration, 2000000, 100000);
+    const std::vector<std::string> expected = {"open", "state 0", "position", "state 5", "state 4"};
+    EXPECT_EQ(events, expected);
+
+    const auto shown = m_sink.Shown();
+    ASSERT_GE(shown.size(), 40u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(),
+                               [](const auto& a, const auto& b) { return a.Pts < b.Pts; }));
+    // 320x240 into 160x120: the whole area.
+    EXPECT_EQ(shown.back().Target, QRect(0, 0, 160, 120));
+    EXPECT_EQ(player.Playback.load(), nullptr);
+}
+
+TEST_F(MediaPlayerTest, HookPaintsIntoWhatTheSinkAndTheSnapshotGet)
+{
+    TMediaPlayer player;
+    player.Hook = true;
+    std::atomic<int> hooked{0};
+    player.OnHook = [&](TCustomPlayer*, TBitmap24& bitmap, std::int64_t) {
+        bitmap.FillRect(0, 0, 64, 64, 0xFF0000);
+        ++hooked;
+    };
+    ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return m_sink.Shown().size() >= 5; }, 5000));
+    player.Pause();
+    PumpFor(100);
+    const QImage image = m_sink.LastImage();
+    ASSERT_FALSE(image.isNull());
+    const QColor corner = image.pixelColor(5, 5);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.green(), 60);
+    const QColor middle = image.pixelColor(100, 80);
+    EXPECT_FALSE(middle.red() > 200 && middle.green() < 60);
+
+    std::int64_t pts = -2;
+    const TBitmap24& frame = player.CurrentFrame(pts);
+    EXPECT_EQ(frame.Width(), 320);
+    EXPECT_EQ(frame.Height(), 240);
+    EXPECT_GE(pts, 0);
+    const std::uint32_t pixel = frame.Pixel(10, 10);
+    EXPECT_GT((pixel >> 16) & 0xFF, 200u);
+    EXPECT_LT((pixel >> 8) & 0xFF, 60u);
+    EXPECT_GT(hooked.load(), 0);
+    player.Stop(true);
+
+    const TBitmap24& none = player.CurrentFrame(pts);
+    EXPECT_EQ(none.Width(), 0);
+    EXPECT_EQ(pts, -1);
+}
+
+TEST_F(MediaPlayerTest, AnExceptionInTheHookIsReportedAndPlaybackGoesOn)
+{
+    TMediaPlayer player;
+    player.Hook = true;
+    player.OnHook = [](TCustomPlayer*, TBitmap24&, std::int64_t) {
+        throw std::runtime_error("no canvas");
+    };
+    std::vector<std::string> errors;
+    FFLogger().OnLog = [&](TFFBaseComponent*, std::uint32_t, TLogLevel level, const std::string& text) {
+        if (level == TLogLevel::llError)
+            errors.push_back(text);
+    };
+    ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+    EXPECT_TRUE(WaitUntil([&] { return m_sink.Shown().size() >= 10; }, 5000));
+    player.Stop(true);
+    FFLogger().OnLog = nullptr;
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "Error occurs OnHook: no canvas");
+}
+
+TEST_F(MediaPlayerTest, OpenRefusals)
+{
+    TMediaPlayer player;
+    EXPECT_FALSE(player.Open(Clip(), nullptr, false));
+    EXPECT_EQ(player.LastErrMsg(), "SDL_GetVideoInfo() failed");
+
+    player.DisableDisplay = true;
+    ASSERT_TRUE(player.Open(Clip(), nullptr, false)) << player.LastErrMsg();
+    EXPECT_TRUE(player.DisableVideo);
+    EXPECT_EQ(player.Playback.load()->VideoStream, -1);
+    player.Stop(true);
+
+    EXPECT_FALSE(player.Open(s_dir->filePath("missing.mkv"), &m_sink, false));
+    EXPECT_EQ(player.Playback.load(), nullptr);
+}
+
+// Fails the test run instead of hanging it when a stop dead-locks.
+class TWatchdog {
+public:
+    explicit TWatchdog(int seconds)
+        : m_thread([this, seconds] {
+              std::unique_lock<std::mutex> lock(m_lock);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_over; })) {
+                  std::fprintf(stderr, "dead-lock: the stop did not return\n");
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~TWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_over = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::thread m_thread;
+};
+
+TEST_F(MediaPlayerTest, StopDuringASeekAndFromAnEventHandlerReturn)
+{
+    TWatchdog watchdog(30);
+    {
+        TMediaPlayer player;
+        ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+        PumpFor(200);
+        player.Seek(1000000, 0, false);
+        player.Stop(true);
+        EXPECT_EQ(player.Playback.load(), nullptr);
+    }
+    {
+        TMediaPlayer player;
+        int positions = 0;
+        bool stopped = false;
+        player.OnPosition = [&](TCustomPlayer* sender, std::int64_t) {
+            if (++positions == 3) {
+                static_cast<TMediaPlayer*>(sender)->Stop(true);
+                stopped = true;
+            }
+        };
+        ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return stopped; }, 10000));
+        EXPECT_EQ(player.Playback.load(), nullptr);
+    }
+}
+
+TEST_F(MediaPlayerTest, OpenedPausedShowsAPictureThenReportsThePause)
+{
+    TMediaPlayer player;
+    std::vector<TPlayState> states;
+    player.OnState = [&](TCustomPlayer*, TPlayState state) { states.push_back(state); };
+    ASSERT_TRUE(player.Open(Clip(), &m_sink, true)) << player.LastErrMsg();
+    // psPlay may collapse into the psPause posted right after it, never follow it.
+    ASSERT_TRUE(WaitUntil([&] { return !states.empty() && states.back() == TPlayState::psPause; },
+                          5000));
+    EXPECT_LE(states.size(), 2u);
+    EXPECT_EQ(states.front(), states.size() == 2 ? TPlayState::psPlay : TPlayState::psPause);
+    PumpFor(300);
+    EXPECT_FALSE(m_sink.Shown().empty());
+    EXPECT_LT(player.Playback.load()->VideoClock.load(), 0.5); // it stays near the start
+
+    // A seek while paused shows the picture there.
+    player.Seek(1000000, 0, true);
+    PumpFor(200);
+    std::int64_t pts = 0;
+    player.CurrentFrame(pts);
+    EXPECT_NEAR(pts, 1000000, 200000);
+    player.Stop(true);
+}
+
+} // namespace
+
+namespace {
+
+int TaskCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+TEST_F(MediaPlayerTest, HundredOpenStopCyclesLeaveNoThreadBehind)
+{
+    TMediaPlayer player;
+    player.OnState = [](TCustomPlayer*, TPlayState) {};
+    ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+    player.Stop(true);
+    PumpFor(100);
+    const int before = TaskCount();
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(player.Open(Clip(), &m_sink, i % 2 == 1)) << player.LastErrMsg();
+        PumpFor(10);
+        player.Stop(true);
+    }
+    // The last event thread ends once psStop is delivered.
+    PumpFor(300);
+    const int after = TaskCount();
+    std::printf("[ figure ] 100 Open/Stop cycles: threads %d -> %d\n", before, after);
+    EXPECT_LE(after, before + 1);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "engine/libs/FFmpegLoader.h"
+#include "player/PreviewBox.h"
+#include "player/VideoState.h"
+#include "support/TestMedia.h"
+
+#include "PlayerTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace playertest;
+
+namespace {
+
+// The preview box on controls of its own, as the main window places them.
+class PreviewBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadAVLib(PlayerLibraries, "")) << FFLoader().LastError();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testmedia::TMediaSpec spec = testmedia::VideoWithTone("matroska", "mpeg4", "aac");
+        spec.Video->Frames = 50;
+        spec.Audio->Seconds = 2;
+        m_clip = m_dir.filePath("clip.mkv");
+        testmedia::WriteMediaFile(m_clip, spec);
+
+        m_window.resize(253, 253);
+        m_controls.pan1 = new QWidget(&m_window);
+        m_controls.pan1->setGeometry(5, 11, 243, 171);
+        m_controls.trcPreview = new QSlider(Qt::Horizontal, &m_window);
+        m_controls.trcPreview->setGeometry(4, 200, 193, 25);
+        m_controls.lblTime = new QLabel(&m_window);
+        m_controls.lblPTS = new QLabel(&m_window);
+        m_controls.imgbtnPlay = new QToolButton(&m_window);
+        m_controls.imgbtnPause = new QToolButton(&m_window);
+        m_controls.imgbtnStop = new QToolButton(&m_window);
+        m_controls.imgbtnSnap = new QToolButton(&m_window);
+        m_controls.ckMute = new QCheckBox(&m_window);
+        m_controls.trcVolume = new QSlider(Qt::Horizontal, &m_window);
+        TPreviewServices services;
+        services.FileToPlay = [this] { return m_clip; };
+        services.Log = [this](const QString& line) { m_log << line; };
+        services.StoreVolume = [this](int volume) { m_storedVolume = volume; };
+        services.StoreMute = [this](bool mute) { m_storedMute = mute; };
+        services.SnapshotFolder = [this] { return m_dir.path(); };
+        services.SnapshotOptions = [] { return TSnapshotOptions{true, true, false, true, 30}; };
+        services.OpenFolder = [this](const QString& folder) { m_opened = folder; };
+        m_box = new TPreviewBox(m_controls, std::move(services), &m_window);
+        m_window.show();
+    }
+
+    bool Enabled(QToolButton* button) const { return button->isEnabled(); }
+
+    QTemporaryDir m_dir;
+    QString m_clip;
+    QWidget m_window;
+    TPreviewControls m_controls;
+    TPreviewBox* m_box = nullptr;
+    QStringList m_log;
+    int m_storedVolume = -1;
+    bool m_storedMute = false;
+    QString m_opened;
+};
+
+TEST_F(PreviewBoxTest, PlayShowsTimesSnapsAndTheEndRewindsToAStoppedBox)
+{
+    m_controls.imgbtnPlay->click();
+    EXPECT_FALSE(Enabled(m_controls.imgbtnPlay));
+    EXPECT_TRUE(Enabled(m_controls.imgbtnPause));
+    EXPECT_TRUE(Enabled(m_controls.imgbtnStop));
+    EXPECT_EQ(m_controls.lblPTS->text(), QStringLiteral("0:00:02"));
+    EXPECT_EQ(m_controls.trcPreview->maximum(), 193);
+    EXPECT_TRUE(m_log.join('\n').contains(QStringLiteral("frame size: 160x120")));
+    ASSERT_TRUE(WaitUntil([&] { return m_controls.lblTime->text() > QStringLiteral("00:00:00.300"); }, 5000));
+
+    m_controls.imgbtnPause->click();
+    EXPECT_TRUE(Enabled(m_controls.imgbtnPlay));
+    EXPECT_FALSE(Enabled(m_controls.imgbtnPause));
+    m_controls.imgbtnSnap->click();
+    EXPECT_EQ(m_box->LastSnapshot().size(), 2); // the JPEG pair only
+    EXPECT_EQ(m_opened, m_dir.path());
+    EXPECT_EQ(QImage(m_dir.filePath("Snapshot_small.jpg")).size(), QSize(243, 171));
+    EXPECT_EQ(QImage(m_dir.filePath("Snapshot_full.jpg")).size(), QSize(160, 120));
+
+    m_controls.imgbtnPlay->click(); // resumes
+    EXPECT_FALSE(m_box->PreviewPaused());
+    ASSERT_TRUE(WaitUntil([&] { return m_box->PreviewStopped(); }, 6000)); // the end
+    PumpFor(200);
+    EXPECT_TRUE(Enabled(m_controls.imgbtnPlay));
+    EXPECT_FALSE(Enabled(m_controls.imgbtnStop));
+    // Rewound: the labels are reset, and positions of the rewound file may follow.
+    EXPECT_TRUE(WaitUntil([&] { return m_controls.lblTime->text().startsWith(QStringLiteral("00:00:00")); }, 2000))
+        << m_controls.lblTime->text().toStdString();
+    ASSERT_NE(m_box->PreviewPlayer().Playback.load(), nullptr); // open, paused at the start
+    EXPECT_TRUE(m_box->PreviewPlayer().Playback.load()->Paused);
+
+    // Play opens the file again.
+    m_controls.imgbtnPlay->click();
+    EXPECT_FALSE(m_box->PreviewStopped());
+    m_controls.imgbtnStop->click();
+    EXPECT_EQ(m_box->PreviewPlayer().Playback.load(), nullptr);
+    EXPECT_TRUE(Enabled(m_controls.imgbtnPlay));
+}
+
+TEST_F(PreviewBoxTest, VolumeAndMuteReachThePlayerAndTheSettings)
+{
+    m_controls.trcVolume->setValue(40);
+    EXPECT_EQ(m_box->PreviewPlayer().AudioVolume, 40);
+    emit m_controls.trcVolume->sliderReleased();
+    EXPECT_EQ(m_storedVolume, 40);
+    m_controls.ckMute->click();
+    EXPECT_TRUE(m_box->PreviewPlayer().Mute);
+    EXPECT_TRUE(m_storedMute);
+}
+
+} // namespace
