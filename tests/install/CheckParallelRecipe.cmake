@@ -6,14 +6,7 @@
 set(work ${BUILD_DIR}/parallel-check)
 file(REMOVE_RECURSE ${work})
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    string(REPLACE ";" " " shown "${ARGN}")
-    message(FATAL_ERROR "${shown} failed (${result}):\n${out}\n${err}")
-  endif()
-  set(OUTPUT "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Run.cmake)
 
 run(${MAKE_CLIPS} ${work}/clips 5)
 file(GLOB clips ${work}/clips/*)
