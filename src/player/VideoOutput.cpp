@@ -374,7 +374,9 @@ void VideoRefresh(TVideoState& playback, bool consume)
             count > 1 ? std::max(otherTarget, target) : target + playback.VideoClock - pts;
         if ((now > nextTarget && !playback.IsCaptureDevice) || force) {
             playback.SkipFrames = playback.SkipFrames * 1.05f;
-            if (count > 1 || now > nextTarget + 0.5 || force) {
+            // Paused, the last picture is kept however late: nothing comes after it (a
+            // playback opened paused may start showing long after its pictures were queued).
+            if (count > 1 || (now > nextTarget + 0.5 && !playback.Paused) || force) {
                 ReleaseReadSlot(playback);
                 report = false;
                 continue;
