@@ -237,8 +237,9 @@ void VideoThread(TVideoState& playback)
             lav::av_frame_unref(filtered.get());
             if (queued < 0)
                 return;
-            // Paused: the picture after the seek is queued, decoding waits again.
-            if (playback.Paused)
+            // Paused: once a picture from after the seek is queued, decoding waits again (a
+            // picture the decoder still held from before the seek does not count).
+            if (playback.Paused && playback.FirstAfterFlush)
                 playback.SeekWhilePaused = 0;
             player.FrameShownEvent.Set();
             playback.EndReported = 0;
