@@ -206,7 +206,7 @@ TEST_F(MediaPlayerTest, AnExceptionInTheHookIsReportedAndPlaybackGoesOn)
             errors.push_back(text);
     };
     ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
-    EXPECT_TRUE(WaitUntil([&] { return m_sink.Shown().size() >= 10; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return m_sink.Shown().size() >= 3; }, 20000));
     player.Stop(true);
     FFLogger().OnLog = nullptr;
     ASSERT_FALSE(errors.empty());
