@@ -27,9 +27,12 @@ TCustomPlayer::TCustomPlayer()
 
 TCustomPlayer::~TCustomPlayer()
 {
-    OnPosition = nullptr;
-    OnState = nullptr;
-    OnHook = nullptr;
+    Shutdown();
+}
+
+void TCustomPlayer::Shutdown()
+{
+    m_closing = true;
     Stop(true);
     ReapWorkers(true);
 }
@@ -59,6 +62,9 @@ bool TCustomPlayer::Open(const QString& fileName, TVideoSink* sink, bool paused)
     }
     InitFlushPacket(FlushPacket);
     m_sink = sink;
+    // Before the playback's video thread can use them.
+    m_hookConverter.Reset();
+    m_snapshotConverter.Reset();
     {
         std::lock_guard<std::mutex> lock(m_loopLock);
         m_loopEvents.clear();
@@ -97,8 +103,6 @@ bool TCustomPlayer::Open(const QString& fileName, TVideoSink* sink, bool paused)
 
 void TCustomPlayer::DoFileOpen()
 {
-    m_hookConverter.Reset();
-    m_snapshotConverter.Reset();
     TVideoState* playback = Playback;
     if (playback != nullptr && OnFileOpen) {
         int width = -1;
@@ -151,7 +155,7 @@ void TCustomPlayer::PlayThread(TChannelPtr channel)
         RunEventLoop();
     } catch (const std::exception& error) {
         FFLogger().Log(this, TLogLevel::llFatal, std::string("PlayThread Exception: ") + error.what());
-        std::lock_guard<std::timed_mutex> lock(m_playerLock);
+        std::lock_guard<std::mutex> lock(m_playerLock);
         TearDown();
     }
     SetStateOn(channel, TPlayState::psStop);
@@ -162,7 +166,7 @@ void TCustomPlayer::RunEventLoop()
 {
     for (;;) {
         const TLoopEvent event = WaitLoopEvent();
-        std::lock_guard<std::timed_mutex> lock(m_playerLock);
+        std::lock_guard<std::mutex> lock(m_playerLock);
         TVideoState* playback = Playback;
         if (playback == nullptr)
             return;
@@ -228,7 +232,11 @@ void TCustomPlayer::WaitForPlayThread()
             PumpMessages();
         if (Playback.load() == nullptr)
             return;
-        if (!m_playerLock.try_lock_for(100ms))
+        // Tries the lock for 100 ms.
+        bool locked = false;
+        for (int i = 0; i < 100 && !(locked = m_playerLock.try_lock()); ++i)
+            std::this_thread::sleep_for(1ms);
+        if (!locked)
             continue;
         TVideoState* playback = Playback;
         if (playback != nullptr) {
@@ -436,7 +444,7 @@ void TCustomPlayer::ShowWaveform(TVideoState& playback)
 
 void TCustomPlayer::HookPicture(TVideoState& /*playback*/, AVFrame* picture, std::int64_t pts)
 {
-    if (!Hook || !OnHook)
+    if (!Hook || m_closing || !OnHook)
         return;
     if (!m_hookConverter.ToBitmap(picture)) {
         ReportError("Cannot initialize the toRGB conversion context", false);
@@ -560,7 +568,7 @@ void TCustomPlayer::EventThread(TChannelPtr channel, std::shared_ptr<std::atomic
 void TCustomPlayer::DoPosition(std::int64_t pts)
 {
     auto fire = [this, pts] {
-        if (OnPosition)
+        if (!m_closing && OnPosition)
             OnPosition(this, pts);
     };
     if (TriggerEventInMainThread)
@@ -572,7 +580,7 @@ void TCustomPlayer::DoPosition(std::int64_t pts)
 void TCustomPlayer::DoState(TPlayState state)
 {
     auto fire = [this, state] {
-        if (OnState)
+        if (!m_closing && OnState)
             OnState(this, state);
     };
     if (TriggerEventInMainThread)

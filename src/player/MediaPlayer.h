@@ -104,6 +104,9 @@ public:
 protected:
     void SetState(TPlayState state);
     void PostEvent(const TPlayerEvent& event);
+    // Stops the playback for good: no handler runs any more. The most derived destructor
+    // calls it, so that no thread of the playback calls into a half-destroyed player.
+    void Shutdown();
 
 private:
     // The events of one opening and the thread that delivers them. A new opening gets a new
@@ -144,7 +147,7 @@ private:
     QString m_fileName;
     TVideoSink* m_sink = nullptr;
 
-    std::timed_mutex m_playerLock; // held by the event loop per event and by a forced tear-down
+    std::mutex m_playerLock; // held by the event loop per event and by a forced tear-down
     TManualEvent m_playThreadDone{true};
     mutable std::mutex m_channelLock;
     TChannelPtr m_channel; // guarded by m_channelLock
@@ -154,6 +157,7 @@ private:
     std::deque<TLoopEvent> m_loopEvents; // guarded by m_loopLock
 
     std::atomic<std::int64_t> m_lastReportedPosition;
+    std::atomic<bool> m_closing{false}; // set by Shutdown: the handlers are not called
     std::atomic<TPlayState> m_currentState{TPlayState::psStop};
     // A playback opened paused may show its first pictures before the play thread has
     // reported psPlay; its psPause then waits for that report.
@@ -171,4 +175,6 @@ private:
 
 // The placed player.
 class TMediaPlayer : public TCustomPlayer {
+public:
+    ~TMediaPlayer() override { Shutdown(); }
 };

@@ -94,9 +94,10 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
     playback.EofLogged = 0;
     playback.EofReached = 0;
     playback.SeekRequest = 0;
-    player.SeekDoneEvent.Set();
+    // Cleared before the event: whoever waited for it reads the flag next.
     if (playback.VideoStream < 0)
         player.Seeking = false;
+    player.SeekDoneEvent.Set();
     endOfFile = false;
 }
 

@@ -237,8 +237,9 @@ void VideoThread(TVideoState& playback)
             lav::av_frame_unref(filtered.get());
             if (queued < 0)
                 return;
-            // Paused: the picture after the seek is queued, decoding waits again.
-            if (playback.Paused)
+            // Paused: once a picture from after the seek is queued, decoding waits again (a
+            // picture the decoder still held from before the seek does not count).
+            if (playback.Paused && playback.FirstAfterFlush)
                 playback.SeekWhilePaused = 0;
             player.FrameShownEvent.Set();
             playback.EndReported = 0;
@@ -374,7 +375,9 @@ void VideoRefresh(TVideoState& playback, bool consume)
             count > 1 ? std::max(otherTarget, target) : target + playback.VideoClock - pts;
         if ((now > nextTarget && !playback.IsCaptureDevice) || force) {
             playback.SkipFrames = playback.SkipFrames * 1.05f;
-            if (count > 1 || now > nextTarget + 0.5 || force) {
+            // Paused, the last picture is kept however late: nothing comes after it (a
+            // playback opened paused may start showing long after its pictures were queued).
+            if (count > 1 || (now > nextTarget + 0.5 && !playback.Paused) || force) {
                 ReleaseReadSlot(playback);
                 report = false;
                 continue;
