@@ -21,6 +21,8 @@ struct TVideoSpec {
     int Frames = 25;
     std::string Codec = "mpeg4"; // encoder name
     std::string Language;        // stream tag, empty for none
+    int Grain = 0;               // amplitude of fresh noise added to every picture, 0 for none
+    int BitRate = 400000;        // of the encoder, bits per second
 };
 
 // A sine tone.
