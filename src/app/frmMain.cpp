@@ -407,6 +407,7 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
     edDirectory = new QLineEdit(grpOutput);
     edDirectory->setReadOnly(true);
     edDirectory->setGeometry(114, 46, 368, 22);
+    edDirectory->setFocusPolicy(Qt::ClickFocus);
     btnBrows = new QPushButton(QStringLiteral("Brows"), grpOutput);
     btnBrows->setGeometry(488, 46, 64, 22);
     btnOpen = new QPushButton(QStringLiteral("Open"), grpOutput);
@@ -559,6 +560,8 @@ void TfrmMain::SkinItemClick(int index)
 void TfrmMain::edDirectoryChange()
 {
     TIniFile(SettingsPath()).WriteString(settings::kSection, settings::kOutPutDir, edDirectory->text());
+    if (m_files)
+        m_files->RefreshDestinations();
 }
 
 void TfrmMain::btnBrowsClick()
@@ -636,8 +639,10 @@ void TfrmMain::CreateProfileControls(QWidget* central)
     m_catalogue->SetBottomEdge(box.y());
     m_catalogue->OnPick = [this](const QString& name, const QString& code) { CataloguePick(name, code); };
 
+    // Typing does nothing in the folder box ("Brows" chooses): it looks read-only, on the
+    // window's colour.
     QPalette palette = edDirectory->palette();
-    palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     edDirectory->setPalette(palette);
 
     connect(edt1, &QLineEdit::textChanged, this, &TfrmMain::edt1Change);
@@ -658,11 +663,15 @@ void TfrmMain::CataloguePick(const QString& name, const QString& code)
     if (otherCode)
         m_options->LoadProfilePanel();
     m_options->SeedNewProfile();
+    if (m_files)
+        m_files->RefreshDestinations();
 }
 
 void TfrmMain::edt1Change()
 {
     m_options->LoadProfilePanel();
+    if (m_files)
+        m_files->RefreshDestinations();
     if (m_seedPending) {
         m_seedPending = false;
         m_options->SeedNewProfile();

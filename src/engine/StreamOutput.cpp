@@ -602,6 +602,10 @@ void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
         } else {
             m_run.AudioBytes += pkt->size;
         }
+        // A picture lasts one frame; without it the muxer gives the last one no time and the
+        // stream comes out one frame short.
+        if (video && pkt->duration <= 0 && enc->framerate.num > 0 && enc->framerate.den > 0)
+            pkt->duration = lav::av_rescale_q(1, {enc->framerate.den, enc->framerate.num}, enc->time_base);
         lav::av_packet_rescale_ts(pkt.get(), enc->time_base, ost.St->time_base);
         pkt->stream_index = ost.Index;
         WriteFrame(ost, pkt.get());

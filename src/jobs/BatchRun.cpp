@@ -93,12 +93,19 @@ bool TBatchRun::Start()
         return false;
     }
     for (const TSkippedRow& skipped : batch.Skipped)
-        m_files.SetProgressText(skipped.RowIndex, QStringLiteral("Error"));
+        m_files.SetProgressText(skipped.RowIndex, QStringLiteral("Error"), skipped.Error);
 
     m_jobRows.assign(m_converter.TasksCount(), -1);
+    m_jobOrdinals.assign(m_converter.TasksCount(), 0);
     for (const TQueuedJob& job : batch.Jobs)
         if (job.TaskIndex >= 0 && job.TaskIndex < int(m_jobRows.size()))
             m_jobRows[job.TaskIndex] = job.RowIndex;
+    // "[n/N]" counts the rows that run: a skipped row is neither an n nor part of N.
+    int ordinal = 0;
+    for (size_t task = 0; task < m_jobRows.size(); ++task)
+        if (m_jobRows[task] >= 0)
+            m_jobOrdinals[task] = ++ordinal;
+    m_jobCount = ordinal;
     if (batch.Jobs.empty()) {
         m_converter.ClearTasks();
         return false; // every row said why in its Progress column
@@ -141,7 +148,8 @@ void TBatchRun::CCAVCProgress(TCustomMediaConverter*, PProgressInfo info)
         return;
     m_files.SetProgressText(row, QString::number(ProgressPercent(*info)) + u'%');
     TFileListItem* item = m_files.Row(row);
-    m_progress->ShowJobProgress(*info, item ? item->text(fcSource) : QString(), m_converter.TasksCount());
+    m_progress->ShowJobProgress(*info, item ? item->text(fcSource) : QString(), m_jobOrdinals[info->TaskIndex],
+                                m_jobCount);
 }
 
 void TBatchRun::CCAVCPreviewBitmap(TCustomMediaConverter*, const TPreviewInfo& info)
@@ -161,10 +169,14 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
             Finish();
         return;
     }
-    // A job that stopped or failed keeps the percentage it reached.
-    if (!info.Finished)
-        return;
+    // A job that stopped or failed keeps the percentage it reached; a failure says why.
     const int row = RowOfJob(info.TaskIndex);
+    if (!info.Finished) {
+        if (info.Exception && row >= 0)
+            if (TFileListItem* item = m_files.Row(row))
+                item->setToolTip(fcProgress, QString::fromStdString(info.ExceptionMsg));
+        return;
+    }
     if (row >= 0)
         m_files.SetProgressText(row, QStringLiteral("100%"));
     m_progress->SetFilePercent(100);
@@ -189,6 +201,8 @@ void TBatchRun::Finish()
         m_context.SetCommandsEnabled(true);
     m_converter.ClearTasks();
     m_progress->close();
+    // The outputs now exist: the next Start names its files past them.
+    m_files.RefreshDestinations();
     // The end actions follow the last job of a batch that ran to its end, whether or not
     // that job converted: a failed last file must not keep the folder shut or the computer on.
     if (m_cancelled)

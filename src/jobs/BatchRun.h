@@ -73,6 +73,8 @@ private:
     TfrmProgress* m_progress = nullptr; // child of the main window, kept for later starts
     TBitmap24 m_preview;                // copy of the last frame the converter sent
     std::vector<int> m_jobRows;
+    std::vector<int> m_jobOrdinals; // 1.. for each job that runs, by task
+    int m_jobCount = 0;             // jobs that run
     bool m_running = false;   // between a start and the end of its batch
     bool m_allDone = false;   // the converter reported the end of the batch
     bool m_cancelled = false; // the user closed the progress window before the end

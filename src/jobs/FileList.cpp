@@ -11,13 +11,82 @@
 #include "platform/Dialogs.h"
 #include "profiles/ProfileFile.h"
 
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTreeWidget>
 
 namespace pk = profilekeys;
 
+namespace {
+
+// Drops of files and folders on the list, and the Delete key.
+class TFileListInput : public QObject {
+public:
+    TFileListInput(TFileList& list, QTreeWidget* view)
+        : QObject(nullptr)
+        , m_list(list)
+        , m_view(view)
+    {
+        view->setAcceptDrops(true);
+        view->viewport()->setAcceptDrops(true);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (!drag->mimeData()->hasUrls())
+                return false;
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasUrls())
+                return false;
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            m_list.AddDropped(drop->mimeData()->urls());
+            return true;
+        }
+        case QEvent::KeyPress:
+            if (watched == m_view && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+                m_list.Remove();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    TFileList& m_list;
+    QTreeWidget* m_view;
+};
+
+} // namespace
+
+bool HasMediaExtension(const QString& path)
+{
+    static const QStringList extensions = {
+        "3g2", "3gp", "aac", "ac3", "amr", "asf", "avi", "dat", "divx", "dv",   "f4v", "flac", "flv",  "m2ts",
+        "m2v", "m4a", "m4v", "mkv", "mod", "mov", "mp2", "mp3",  "mp4", "mpeg", "mpg", "mts",  "ogg",  "ogv",
+        "qt",  "ra",  "rm",  "rmvb", "swf", "tod", "ts", "vob",  "wav", "webm", "wma", "wmv",  "xvid",
+    };
+    return extensions.contains(QFileInfo(path).suffix().toLower());
+}
 TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
     : m_record(std::move(record))
 {
@@ -59,6 +128,9 @@ void TFileList::Setup(std::function<int()> themeIndex)
     m_view->header()->setSectionsMovable(false);
     m_view->header()->setStretchLastSection(false);
     m_view->setItemDelegate(new TFileRowDelegate(m_view, std::move(themeIndex)));
+    // Rows of one folder differ at the end of their paths: keep both ends in sight.
+    m_view->setTextElideMode(Qt::ElideMiddle);
+    m_input = std::make_unique<TFileListInput>(*this, m_view);
     CreateColumns();
 }
 
@@ -78,7 +150,7 @@ bool TFileList::Add()
     if (!converter.AVLibLoaded() && !converter.LoadAVLib(QFile::encodeName(m_context.LibraryFolder).toStdString()))
         return false; // the loader keeps the reason
     const QStringList files =
-        m_context.Dialogs->GetOpenFileNames(m_context.Parent, QStringLiteral("Open"), QString(), QtFileFilter(kOpenFilter));
+        m_context.Dialogs->GetOpenFileNames(m_context.Parent, QStringLiteral("Open"), m_lastFolder, QtFileFilter(kOpenFilter));
     if (files.isEmpty())
         return false;
     AddFiles(files);
@@ -105,31 +177,43 @@ int TFileList::AddGivenFiles(const QStringList& files)
 int TFileList::AddFiles(const QStringList& files)
 {
     TMediaConverter& converter = *m_context.Converter;
+    if (!converter.AVLibLoaded() && !converter.LoadAVLib(QFile::encodeName(m_context.LibraryFolder).toStdString()))
+        return 0;
     converter.ClearTasks();
     TIniFile settings(m_context.SettingsPath());
     const QString code = QString::number(
         settings.ReadInteger(settings::kSection, settings::kFormatCode, settings::kFormatCodeDefault));
-    const QString fileExt = TProfileFile(m_context.FormatPath(), code).FileExt();
     const QString zoom = settings.ReadString(FormatSection(code), QStringLiteral("parazoom"), QStringLiteral("lbox"));
-    TOutputNamer namer(settings, *m_context.Messages, m_context.Parent);
 
     int added = 0;
+    QStringList skipped; // "name: reason"
     for (const QString& file : files) {
         const QFileInfo info(file);
-        if (!info.exists() || info.isDir())
+        if (!info.exists()) {
+            skipped << file + QStringLiteral(": the file does not exist");
             continue;
+        }
+        if (info.isDir()) {
+            skipped << file + QStringLiteral(": a folder, not a file");
+            continue;
+        }
         bool listed = false;
         for (int row = 0; row < RowCount() && !listed; ++row)
             listed = Row(row)->text(fcSource) == file; // case matters: two names, two files
         if (listed)
             continue;
-        const QString output = namer.MakeOutputFileName(file, QStringLiteral("_ipod.") + fileExt);
 
         TInputOptions in;
         in.FileName = file.toStdString();
         const int task = converter.AddTask(in.FileName, &in);
-        if (task < 0)
-            continue; // not a media file the libraries can open
+        if (task < 0) {
+            // Not a media file the libraries can open; the reason without the name again.
+            QString reason = QString::fromStdString(converter.LastErrMsg());
+            if (reason.startsWith(file + QStringLiteral(": ")))
+                reason = reason.mid(file.size() + 2);
+            skipped << file + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("not a media file") : reason);
+            continue;
+        }
         TFileStreamInfo stream;
         if (TAVProbe* probe = converter.AVProbe(task, 0); !probe || !probe->GetFileStreamInfo(stream))
             stream.Duration = -1;
@@ -140,11 +224,12 @@ int TFileList::AddFiles(const QStringList& files)
         auto* item = new TFileListItem(std::move(record));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setText(fcSource, file);
+        item->setToolTip(fcSource, file);
         item->setText(fcLength, LengthText(stream.Duration));
         item->setText(fcTrimmedLength, LengthText(stream.Duration));
-        item->setText(fcDestination, QFileInfo(output).fileName());
         item->setCheckState(fcSource, Qt::Checked);
         m_view->addTopLevelItem(item);
+        m_lastFolder = info.absolutePath();
         ++added;
         if (RowCount() == 1)
             CreateColumns();
@@ -157,7 +242,59 @@ int TFileList::AddFiles(const QStringList& files)
         m_view->setFocus();
         m_view->viewport()->update();
     }
+    if (added > 0)
+        RefreshDestinations();
+    if (!skipped.isEmpty())
+        m_context.Messages->Show(m_context.Parent,
+                                 QStringLiteral("These files were not added:\n") + skipped.join(u'\n'),
+                                 QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
     return added;
+}
+
+int TFileList::AddDropped(const QList<QUrl>& urls)
+{
+    QStringList files;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+        if (!QFileInfo(path).isDir()) {
+            files << path;
+            continue;
+        }
+        QStringList inFolder;
+        QDirIterator it(path, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (HasMediaExtension(file))
+                inFolder << file;
+        }
+        inFolder.sort();
+        files << inFolder;
+    }
+    if (files.isEmpty())
+        return 0;
+    return AddFiles(files);
+}
+
+void TFileList::RefreshDestinations()
+{
+    if (RowCount() == 0)
+        return;
+    TIniFile settings(m_context.SettingsPath());
+    const QString code = QString::number(
+        settings.ReadInteger(settings::kSection, settings::kFormatCode, settings::kFormatCodeDefault));
+    const QString suffix = u'.' + TProfileFile(m_context.FormatPath(), code).FileExt();
+    // Start names the checked rows in order, each name taken for the rows after it.
+    TOutputNamer namer(settings, *m_context.Messages, m_context.Parent);
+    for (int row = 0; row < RowCount(); ++row) {
+        TFileListItem* item = Row(row);
+        const QString output = namer.MakeOutputFileName(item->Record().SourceFile, suffix);
+        if (item->checkState(fcSource) == Qt::Checked)
+            namer.Reserve(output);
+        item->setText(fcDestination, QFileInfo(output).fileName());
+        item->setToolTip(fcDestination, output);
+    }
 }
 
 void TFileList::Remove()
@@ -253,10 +390,12 @@ std::vector<TBatchRow> TFileList::BatchRows() const
     return rows;
 }
 
-void TFileList::SetProgressText(int row, const QString& text)
+void TFileList::SetProgressText(int row, const QString& text, const QString& reason)
 {
-    if (TFileListItem* item = Row(row))
+    if (TFileListItem* item = Row(row)) {
         item->setText(fcProgress, text);
+        item->setToolTip(fcProgress, reason);
+    }
 }
 
 void TFileList::SelectRow(int index)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QTreeWidgetItem>
 
 #include <functional>
@@ -65,11 +66,17 @@ public:
 
     // Asks for files and adds the new ones; false when the libraries or the dialog gave none.
     bool Add();
-    // Adds files as if they were chosen in the dialog; the number of rows added.
+    // Adds files as if they were chosen in the dialog; the number of rows added. Files that
+    // cannot be added are skipped and named, with the reason, in one message at the end.
     int AddFiles(const QStringList& files);
     // Adds files named outside the dialog (the program's command line), loading the
     // libraries first as Add does; relative names are taken from the current folder.
     int AddGivenFiles(const QStringList& files);
+    // Adds what was dropped: files as Add does, folders by the media files in them.
+    int AddDropped(const QList<QUrl>& urls);
+    // Names in the Destination column what Start would write now, in row order, for the
+    // profile and output folder of the settings file.
+    void RefreshDestinations();
     void Remove();
     void Clear();
     void CheckAll();
@@ -86,14 +93,23 @@ public:
     TFileListItem* Row(int index) const;
     TFileListItem* SelectedRow() const;
     std::vector<TBatchRow> BatchRows() const;
-    void SetProgressText(int row, const QString& text);
+    // The Progress cell's text, and the reason behind it as the cell's tooltip.
+    void SetProgressText(int row, const QString& text, const QString& reason = QString());
 
     // Set by the preview's Play on an empty list: the files of the next Add play at once.
     bool PlayAfterAdd = false;
+
+    // The folder the next Add dialog opens in: that of the last file added.
+    const QString& LastFolder() const { return m_lastFolder; }
 
 private:
     void SelectRow(int index);
 
     QTreeWidget* m_view;
     TFileListContext m_context;
+    QString m_lastFolder;
+    std::unique_ptr<QObject> m_input; // drops and keys on the view
 };
+
+// The extensions a dropped folder's files are added by.
+bool HasMediaExtension(const QString& path);

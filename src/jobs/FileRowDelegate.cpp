@@ -81,7 +81,7 @@ void TFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const Qt::Alignment columnAlign =
         Qt::Alignment(m_view->model()->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole).toInt())
         & Qt::AlignHorizontal_Mask;
-    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), m_view->textElideMode(),
                                                        textRect.width());
     painter->setPen(Qt::black);
     painter->setFont(option.font);

@@ -148,8 +148,68 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
             if (*crop == -1)
                 *crop = 0;
         BuildZoom(row, w, h, W, H, out);
+        if (out.VideoCodec == "libx264")
+            BuildH264Extras(out);
+        else if (out.VideoBitrate > 0)
+            // The library's default tolerance (4 Mbit) lets a short file miss a lower target
+            // by far; one second's worth of the target keeps the average near it.
+            out.VideoBitrateTolerance = out.VideoBitrate;
     }
     BuildAudio(out, false);
+}
+
+void TOptionBuilder::BuildH264Extras(TOutputOptions& out) const
+{
+    // The encoder's extras of the profile, applied after its preset so that they win over the
+    // preset's own level, coder and rate limits.
+    auto positive = [this](const char* key) {
+        const QString text = Para(QLatin1String(key), QString()).trimmed();
+        return IsWholeNumber(text) && text.toLongLong() > 0 ? text.toLongLong() : 0LL;
+    };
+    // The encoder's own parameters take the level and coder: they reach only the H.264
+    // encoder (a generic "profile" or "level" would reach the sound encoder too) and are
+    // applied after its preset.
+    QStringList params;
+    if (const qint64 level = positive("paraLevel"))
+        params << QStringLiteral("level=%1").arg(level);
+    const QString coder = Para(QStringLiteral("paraCoder"), QString()).trimmed();
+    if (IsWholeNumber(coder) && coder.toInt() >= 0) {
+        // Without the arithmetic coder the stream is one that the simplest decoders play:
+        // the baseline profile, which also leaves out B-frames, the 8x8 transform and
+        // weighted prediction.
+        if (coder.toInt() == 0)
+            params << QStringLiteral("cabac=0") << QStringLiteral("bframes=0") << QStringLiteral("8x8dct=0")
+                   << QStringLiteral("weightp=0");
+        else
+            params << QStringLiteral("cabac=1");
+    }
+    std::string lines;
+    if (!params.isEmpty())
+        lines = "x264-params=" + params.join(u':').toStdString();
+    if (Para(QStringLiteral("paraBitExact"), QString()).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        lines += std::string(lines.empty() ? "" : "\n") + "flags=+bitexact";
+    if (const qint64 gop = positive("paraGop"))
+        out.GOPSize = static_cast<int32_t>(std::min<qint64>(gop, INT32_MAX));
+
+    // A rate cap below the target would keep the target out of reach: raise the cap (and the
+    // buffer with it) to 1.5 times the target when it is lower.
+    if (out.VideoBitrate > 0) {
+        const qint64 target = out.VideoBitrate;
+        qint64 maxRate = positive("paraMaxBitrate") * 1000;
+        qint64 bufSize = positive("paraBufferSize") * 1000;
+        const qint64 floor = target * 3 / 2;
+        if (maxRate < floor) {
+            if (maxRate > 0 && bufSize > 0)
+                bufSize = bufSize * floor / maxRate;
+            maxRate = floor;
+        }
+        if (bufSize <= 0)
+            bufSize = maxRate * 2;
+        out.VideoMaxRate = static_cast<int32_t>(std::min<qint64>(maxRate, INT32_MAX));
+        out.VideoBufSize = static_cast<int32_t>(std::min<qint64>(bufSize, INT32_MAX));
+    }
+    if (!lines.empty())
+        out.ExtOptions = out.ExtOptions.empty() ? lines : out.ExtOptions + "\n" + lines;
 }
 
 void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const

@@ -43,6 +43,8 @@ public:
 private:
     QString Para(const QString& key, const QString& def) const;
     void BuildAudio(TOutputOptions& out, bool audioOnly) const;
+    // Level, entropy coder, GOP, rate cap and buffer of the H.264 encoder from the profile.
+    void BuildH264Extras(TOutputOptions& out) const;
     void BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const;
 
     const TProfileValues m_values;

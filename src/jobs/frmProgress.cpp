@@ -134,13 +134,13 @@ void TfrmProgress::ShowProgress()
     activateWindow();
 }
 
-void TfrmProgress::ShowJobProgress(const TProgressInfo& info, const QString& caption, int tasksCount)
+void TfrmProgress::ShowJobProgress(const TProgressInfo& info, const QString& caption, int ordinal, int count)
 {
     SetFilePercent(ProgressPercent(info));
     lblTime->setText(QString::number(info.CurrentDuration / 1000000) + QStringLiteral(" Second"));
     lblLength->setText(QString::number(info.TotalDuration / 1000000) + QStringLiteral(" Second"));
     lblSize->setText(QString::number(info.CurrentSize / 1000) + QStringLiteral(" kb"));
-    lblProgress->setText(QStringLiteral("[%1/%2]").arg(info.TaskIndex + 1).arg(tasksCount));
+    lblProgress->setText(QStringLiteral("[%1/%2]").arg(ordinal).arg(count));
     lblOutput->setText(ShortSourceCaption(caption));
 }
 

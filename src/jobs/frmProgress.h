@@ -60,7 +60,7 @@ public:
     // Shows the window in its starting state, modal for the whole program.
     void ShowProgress();
     // A progress report of the current job; caption is its source.
-    void ShowJobProgress(const TProgressInfo& info, const QString& caption, int tasksCount);
+    void ShowJobProgress(const TProgressInfo& info, const QString& caption, int ordinal, int count);
     void SetFilePercent(int percent);
     // True while the window's close is stopping the jobs.
     bool Stopping() const { return m_stopping; }

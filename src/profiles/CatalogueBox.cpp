@@ -74,6 +74,17 @@ void TCatalogueList::mouseMoveEvent(QMouseEvent* event)
 
 void TCatalogueList::keyPressEvent(QKeyEvent* event)
 {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OnEnter) {
+        OnEnter();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape && OnEscape) {
+        OnEscape();
+        event->accept();
+        return;
+    }
     const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
     if (currentIndex() != before && OnClick)
@@ -104,6 +115,8 @@ TCatalogueBox::TCatalogueBox(QLineEdit* edt1, QToolButton* imgbtn1, TCatalogueLi
     m_lst1->OnMouseDown = [this](QPoint pos) { lst1MouseDown(pos); };
     m_lst1->OnDblClick = [this](QPoint pos) { lst1DblClick(pos); };
     m_lst1->OnClick = [this] { lst1Click(); };
+    m_lst1->OnEnter = [this] { lst1Enter(); };
+    m_lst1->OnEscape = [this] { lst1Escape(); };
     connect(m_imgbtn1, &QToolButton::clicked, this, &TCatalogueBox::imgbtn1Click);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
@@ -228,6 +241,25 @@ void TCatalogueBox::lst1DblClick(QPoint pos)
 void TCatalogueBox::lst1Click()
 {
     FitCatalogue();
+}
+
+void TCatalogueBox::lst1Enter()
+{
+    const QModelIndex index = m_lst1->currentIndex();
+    if (!index.isValid())
+        return;
+    if (m_model.Info(index.row()).IsProfile) {
+        Pick(index.row());
+    } else if (m_model.Info(index.row()).IsCategory) {
+        m_model.Toggle(index.row());
+        FitCatalogue();
+    }
+}
+
+void TCatalogueBox::lst1Escape()
+{
+    m_lst1->hide();
+    m_edt1->setFocus();
 }
 
 void TCatalogueBox::Pick(int row)

@@ -32,6 +32,8 @@ public:
     std::function<void(QPoint)> OnMouseDown; // viewport coordinates
     std::function<void(QPoint)> OnDblClick;
     std::function<void()> OnClick;           // a mouse click, or the keyboard moved the highlight
+    std::function<void()> OnEnter;           // Enter or Return on the highlighted row
+    std::function<void()> OnEscape;          // Escape
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -59,6 +61,10 @@ public:
 
     // Called with the picked profile's name and code before the box shows the name.
     std::function<void(const QString& name, const QString& code)> OnPick;
+    // The keyboard in the open list: Enter picks the highlighted profile (or opens and closes
+    // a highlighted category), Escape closes the list with the profile unchanged.
+    void lst1Enter();
+    void lst1Escape();
 
     void FillCatalogue();
     void SaveCategoryStates();

@@ -6,6 +6,8 @@
 #include "support/TestMedia.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -97,8 +99,14 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
         {{"only-input.mp4"}, 2, "usage"},
         {{"-o", "vcodec=mpeg4", "in.mp4", "out.mp4"}, 2, "usage"},
         {{"-i", "novalue", "in.mp4", "out.mp4"}, 2, "usage"},
-        {{dir.filePath("missing.mp4"), dir.filePath("x.mp4")}, 1, "missing.mp4"},
+        {{dir.filePath("missing.mp4"), dir.filePath("x.mp4")}, 1, "missing.mp4: No such file"},
         {{Source(), "-o", "vcodec=no-such-codec", dir.filePath("y.mp4")}, 1, "y.mp4"},
+        // Names nobody knows are refused; the engine's, the libraries' and prefixed ones pass.
+        {{Source(), "-o", "bogus=1", dir.filePath("z.mp4")}, 2, "unknown option name \"bogus\""},
+        {{"-i", "nosuch=2", Source(), dir.filePath("z.mp4")}, 2, "\"nosuch\""},
+        {{"--profile", "abc", Source()}, 2, "--profile abc: the code must be a number"},
+        {{"--profile", "0", "--jobs", "0", Source()}, 2, "--jobs 0"},
+        {{"--profile", "0", "--bogus", Source()}, 2, "unknown option --bogus"},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Arguments.join(' ').toStdString());
@@ -106,7 +114,36 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
         Start(tool, k.Arguments);
         ASSERT_TRUE(tool.waitForFinished(60000));
         EXPECT_EQ(tool.exitCode(), k.Status);
-        EXPECT_TRUE(QString(tool.readAllStandardError()).contains(k.Message));
+        const QString err = tool.readAllStandardError();
+        EXPECT_TRUE(err.contains(k.Message)) << err.toStdString();
+        // The engine's text once, after the file name, without the names of internal steps.
+        for (const QString& argument : k.Arguments) {
+            if (argument.contains('/')) {
+                EXPECT_LE(err.count(QFileInfo(argument).fileName() + ": "), 1) << err.toStdString();
+            }
+        }
+        EXPECT_FALSE(err.contains(" fail: ")) << err.toStdString();
+    }
+
+    // Names the engine or the libraries know are accepted, with a kind prefix too.
+    QProcess known;
+    Start(known, {"-v", Source(), "-o", "vcodec=mpeg4", "-o", "vlevel=3", "-o", "flags=+bitexact", "-o", "t=0.2",
+                  dir.filePath("known.avi")});
+    ASSERT_TRUE(known.waitForFinished(60000));
+    EXPECT_EQ(known.exitCode(), 0) << known.readAllStandardError().toStdString();
+}
+
+TEST_F(ConvertToolTest, HelpAndVersion)
+{
+    for (const char* arg : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(arg);
+        QProcess tool;
+        Start(tool, {arg});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0);
+        const QString out = tool.readAllStandardOutput();
+        EXPECT_TRUE(out.contains(std::string(arg) == "--version" ? "quobo-convert 1." : "--jobs N")) << out.toStdString();
+        EXPECT_TRUE(tool.readAllStandardError().isEmpty());
     }
 }
 
@@ -189,11 +226,54 @@ TEST_F(ConvertToolTest, ProfileModeConvertsEachFileAndReportsEach)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("none.ini"))) << "the user's settings are only read";
 
+    EXPECT_TRUE(out.contains(dir.filePath("missing.mov") + " -> failed: No such file or directory")) << out.toStdString();
+
     QProcess unknown;
     Start(unknown, {"--profile", "99999", dir.filePath("a/clip.mp4")});
     ASSERT_TRUE(unknown.waitForFinished(60000));
     EXPECT_EQ(unknown.exitCode(), 2);
     EXPECT_TRUE(QString(unknown.readAllStandardError()).contains("profile 99999 does not exist"));
+}
+
+} // namespace
+
+namespace {
+
+// Several files at once: every file is converted, each line (progress and result) is whole,
+// and the exit status counts the failures as with one at a time.
+TEST_F(ConvertToolTest, JobsConvertsSeveralFilesAtOnceWithWholeLines)
+{
+    QStringList files;
+    for (int i = 0; i < 4; ++i) {
+        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+        files << dir.filePath(QStringLiteral("clip%1.mp4").arg(i));
+        testmedia::WriteMediaFile(files.back(), spec);
+    }
+    files << dir.filePath("missing.mp4");
+    const QString outdir = dir.filePath("out");
+    QProcess tool;
+    Start(tool, QStringList{"--profile", "0", "--jobs", "3", "--outdir", outdir, "--settings", dir.filePath("none.ini")} + files);
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    const QStringList lines = QString(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    static const QRegularExpression progress("^clip\\d\\.mp4: +\\d+\\.\\d% fps=\\d+ size=\\d+kB time=\\S+ bitrate=\\S+kbit/s$");
+    int results = 0;
+    for (const QString& line : lines) {
+        if (line.contains(" -> ")) {
+            ++results;
+            continue;
+        }
+        EXPECT_TRUE(progress.match(line).hasMatch()) << line.toStdString();
+    }
+    EXPECT_EQ(results, 5);
+    for (int i = 0; i < 4; ++i) {
+        const QString output = QStringLiteral("%1/clip%2_(new).flv").arg(outdir).arg(i);
+        EXPECT_TRUE(lines.contains(files[i] + " -> done: " + output));
+        const oracle::TFile file = oracle::Probe(output);
+        ASSERT_TRUE(file.Ok) << file.Error;
+        EXPECT_NEAR(file.Duration, 1.0, 0.35);
+    }
+    EXPECT_TRUE(lines.contains(files[4] + " -> failed: No such file or directory"));
 }
 
 } // namespace

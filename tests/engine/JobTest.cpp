@@ -591,3 +591,38 @@ TEST_F(JobTest, ReadOnlyOutputFolderIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// Every picture lasts one frame, the last one too: 60 frames at 29.97 fps last 2.002 s, so a
+// reader computes the frame rate it was given.
+TEST_F(JobTest, TheLastPictureGetsItsDuration)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoOnly("mp4", "mpeg4");
+    spec.Video->Frames = 60;
+    spec.Video->RateNum = 30000;
+    spec.Video->RateDen = 1001;
+    const QString source = Path("ntsc.mp4");
+    testmedia::WriteMediaFile(source, spec);
+    const struct {
+        const char* File;
+        const char* Codec;
+    } cases[] = {{"last.mp4", "libx264"}, {"last2.mp4", "mpeg4"}, {"last.mov", "mjpeg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        TCustomFFmpeg job;
+        ASSERT_TRUE(job.AddInput(source.toStdString(), nullptr)) << job.LastError();
+        TOutputOptions out;
+        out.VideoCodec = c.Codec;
+        const QString output = Path(c.File);
+        ASSERT_TRUE(job.AddOutput(output.toStdString(), &out)) << job.LastError();
+        ASSERT_TRUE(job.Start(false));
+        EXPECT_TRUE(job.Finished()) << job.LastError();
+        const oracle::TFile file = oracle::Probe(output);
+        ASSERT_TRUE(file.Ok) << file.Error;
+        ASSERT_NE(file.First("video"), nullptr);
+        EXPECT_NEAR(file.First("video")->Duration, 60 * 1001 / 30000.0, 0.0005);
+    }
+}
+
+} // namespace

@@ -131,11 +131,20 @@ TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkippe
     TfrmMain& w = Open();
     AddFiles({Source("one/clip.mov"), Source("two/clip.mov"), Source("gone.mov")});
     ASSERT_TRUE(QFile::remove(Source("gone.mov")));
+    auto destination = [&](int row) { return w.Files().Row(row)->text(fcDestination); };
+    EXPECT_EQ(destination(0), "clip_(new).mp4");
+    EXPECT_EQ(destination(1), "clip_(new_1).mp4"); // the name Start gives the second
 
     w.btnStart->click();
     EXPECT_EQ(ProgressColumn()[2], "Error"); // told at once, and the others run
+    EXPECT_TRUE(w.Files().Row(2)->toolTip(fcProgress).contains("No such file")) << w.Files().Row(2)->toolTip(fcProgress).toStdString();
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%", "Error"}));
+    // Only the rows that ran are counted.
+    EXPECT_EQ(w.Batch().ProgressWindow()->lblProgress->text(), "[2/2]");
+    // The outputs now exist: the column names what the next Start writes.
+    EXPECT_EQ(destination(0), "clip_(new_2).mp4");
+    EXPECT_EQ(w.Files().Row(0)->toolTip(fcDestination), Out("clip_(new_2).mp4"));
     const oracle::TFile first = oracle::Probe(Out("clip_(new).mp4"));
     const oracle::TFile second = oracle::Probe(Out("clip_(new_1).mp4"));
     ASSERT_TRUE(first.Ok && second.Ok);

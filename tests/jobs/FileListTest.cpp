@@ -7,9 +7,16 @@
 #include "jobs/FileList.h"
 #include "jobs/FileRowDelegate.h"
 #include "jobs/ProgressText.h"
+#include "profiles/CatalogueBox.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -56,7 +63,8 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
     EXPECT_EQ(Column(fcSource), QStringList({Source("clip.mov"), Source("CLIP.mov"), Source("a.mov")}));
     EXPECT_EQ(Column(fcLength), QStringList({"1", "1", "1"}));
     EXPECT_EQ(Column(fcTrimmedLength), QStringList({"1", "1", "1"}));
-    EXPECT_EQ(Column(fcDestination), QStringList({"clip_(new)_ipod.mp4", "CLIP_(new)_ipod.mp4", "a_(new)_ipod.mp4"}));
+    // The names Start writes.
+    EXPECT_EQ(Column(fcDestination), QStringList({"clip_(new).mp4", "CLIP_(new).mp4", "a_(new).mp4"}));
     EXPECT_EQ(Column(fcProgress), QStringList({"", "", ""}));
     EXPECT_EQ(Checks(), QList<bool>({true, true, true}));
     EXPECT_EQ(w.Files().Row(0)->Record().SourceFile, Source("clip.mov"));
@@ -65,12 +73,26 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
     EXPECT_EQ(w.Files().SelectedRow(), w.Files().Row(0));
     for (QToolButton* button : {w.btnStart, w.SpeedButton1, w.btnRemove, w.btnClear})
         EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    // One message names every file left out and why; a second copy of a listed file is no
+    // failure.
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    const QString skipped = fakes.Messages->Shown[0].Text;
+    EXPECT_EQ(fakes.Messages->Shown[0].Caption, "Warning");
+    EXPECT_TRUE(skipped.startsWith("These files were not added:\n")) << skipped.toStdString();
+    EXPECT_TRUE(skipped.contains(sourceDir.path() + ": a folder, not a file")) << skipped.toStdString();
+    EXPECT_TRUE(skipped.contains(Source("gone.mov") + ": the file does not exist")) << skipped.toStdString();
+    EXPECT_TRUE(skipped.contains(Source("notes.mov") + ": ")) << skipped.toStdString();
+    EXPECT_EQ(skipped.count(Source("notes.mov")), 1) << skipped.toStdString();
+    EXPECT_FALSE(skipped.contains("clip.mov")) << skipped.toStdString();
+    fakes.Messages->Shown.clear();
 
     // A second Add of a listed file adds nothing; the first row is selected again.
     w.lvFiles->setCurrentItem(w.Files().Row(2));
     AddFiles({Source("a.mov"), Source("b.mov"), Source("c.mov")});
-    EXPECT_EQ(Column(fcDestination).mid(3), QStringList({"b_(new)_ipod.mp4", "c_(new)_ipod.mp4"}));
+    EXPECT_EQ(Column(fcDestination).mid(3), QStringList({"b_(new).mp4", "c_(new).mp4"}));
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    // The dialog opened in the folder of the last file added.
+    EXPECT_EQ(fakes.Dialogs->LastFolder, sourceDir.path());
     EXPECT_EQ(w.Files().SelectedRow(), w.Files().Row(0));
 
     // A cancelled dialog changes nothing.
@@ -202,6 +224,77 @@ TEST(ProgressTextTest, LabelsPercentAndPictureFit)
     EXPECT_EQ(filerows::OddRowColor(-1), ColorFromBGR(15461355));
     EXPECT_EQ(LengthText(-1), "N/A");
     EXPECT_EQ(LengthText(2999999), "2");
+}
+
+} // namespace
+
+namespace {
+
+// What a file manager and the keyboard do to the list: a drop of files and a folder adds them
+// as Add does (the folder by its media files), Delete removes the selected row, and the
+// Destination column follows the profile and the output folder.
+TEST_F(FileListTest, DropDeleteAndDestinationsFollowProfileAndFolder)
+{
+    QDir(sourceDir.path()).mkpath("folder/inner");
+    jobstest::WriteClip(Source("folder/inner/deep.mov"));
+    QFile note(Source("folder/readme.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("text");
+    note.close();
+    TfrmMain& w = Open();
+    w.resize(800, 600);
+
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* target = w.lvFiles->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    };
+    drop({QUrl::fromLocalFile(Source("a.mov")), QUrl::fromLocalFile(Source("b.mov")),
+          QUrl::fromLocalFile(Source("folder"))});
+    EXPECT_EQ(Column(fcSource), QStringList({Source("a.mov"), Source("b.mov"), Source("folder/inner/deep.mov")}));
+    EXPECT_TRUE(fakes.Messages->Shown.empty()) << "a folder's other files are not media";
+    EXPECT_EQ(Column(fcDestination), QStringList({"a_(new).mp4", "b_(new).mp4", "deep_(new).mp4"}));
+
+    // Whole paths as tooltips; long texts lose their middle, not their end.
+    EXPECT_EQ(w.Files().Row(2)->toolTip(fcSource), Source("folder/inner/deep.mov"));
+    EXPECT_EQ(w.Files().Row(0)->toolTip(fcDestination), OutDir() + "/a_(new).mp4");
+    EXPECT_EQ(w.lvFiles->textElideMode(), Qt::ElideMiddle);
+    EXPECT_TRUE(w.edDirectory->isReadOnly());
+    EXPECT_NE(w.edDirectory->palette().color(QPalette::Base), w.edt1->palette().color(QPalette::Base));
+
+    // Another profile and another folder: the column follows.
+    w.Catalogue().Model().Expand(w.Catalogue().Model().FindRow("Flash Video"));
+    const int flv = w.Catalogue().Model().FindRow("Flash Video Format (*.flv)");
+    ASSERT_GE(flv, 0);
+    w.Catalogue().imgbtn1Click();
+    w.lst1->setCurrentIndex(w.Catalogue().Model().index(flv));
+    QTest::keyClick(w.lst1, Qt::Key_Return);
+    EXPECT_EQ(Column(fcDestination)[0], "a_(new).flv");
+    const QString other = programDir.filePath("other");
+    QDir().mkpath(other);
+    QFile taken(other + "/a_(new).flv");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    w.edDirectory->setText(other);
+    EXPECT_EQ(Column(fcDestination)[0], "a_(new_1).flv");
+    EXPECT_EQ(w.Files().Row(0)->toolTip(fcDestination), other + "/a_(new_1).flv");
+
+    // Delete removes the selected row.
+    w.lvFiles->setCurrentItem(w.Files().Row(1));
+    w.lvFiles->setFocus();
+    QTest::keyClick(w.lvFiles, Qt::Key_Delete);
+    EXPECT_EQ(Column(fcSource), QStringList({Source("a.mov"), Source("folder/inner/deep.mov")}));
+
+    // A drop of something that is not a file adds nothing.
+    drop({QUrl("https://example.invalid/clip.mov")});
+    EXPECT_EQ(w.lvFiles->topLevelItemCount(), 2);
 }
 
 } // namespace

@@ -244,3 +244,54 @@ TEST(OutputNamingTest, TakenNamesGetTheNextNumber)
 }
 
 } // namespace
+
+namespace {
+
+// The H.264 extras of a profile reach the encoder after its preset, and a rate cap below the
+// target is raised so that the target stays reachable.
+TEST_F(OptionBuilderTest, H264ExtrasAndRateCap)
+{
+    struct TCase {
+        std::map<QString, QString> Extras;
+        std::string Lines;
+        int32_t MaxRate, BufSize, Gop;
+    };
+    const TCase cases[] = {
+        // iPod-like: level 1.3, no arithmetic coder, cap above the 768k target.
+        {{{"paraLevel", "13"}, {"paraCoder", "0"}, {"paraMaxBitrate", "1152"}, {"paraBufferSize", "2304"},
+          {"paraGop", "250"}},
+         "x264-params=level=13:cabac=0:bframes=0:8x8dct=0:weightp=0", 1152000, 2304000, 250},
+        // Cap below 1.5 times the target: raised, the buffer in proportion.
+        {{{"paraLevel", "40"}, {"paraCoder", "1"}, {"paraMaxBitrate", "768"}, {"paraBufferSize", "1536"}},
+         "x264-params=level=40:cabac=1", 1152000, 2304000, -1},
+        // No extras: the preset's cap would still bite, so a cap and buffer are given.
+        {{}, "", 1152000, 2304000, -1},
+        // Malformed values are left out; bit-exact is a flag of its own.
+        {{{"paraLevel", "abc"}, {"paraCoder", "-1"}, {"paraGop", "0"}, {"paraBitExact", "TRUE"}},
+         "flags=+bitexact", 1152000, 2304000, -1},
+    };
+    for (const TCase& c : cases) {
+        std::map<QString, QString> para = {{"paraLevel", ""}, {"paraCoder", ""}, {"paraMaxBitrate", ""},
+                                           {"paraBufferSize", ""}, {"paraGop", ""}, {"paraBitExact", ""}};
+        para.insert(c.Extras.begin(), c.Extras.end());
+        for (const auto& [key, value] : c.Extras)
+            para[key] = value;
+        para["paraVideoEncoder"] = "libx264";
+        para["paraVideoSize"] = "320x240";
+        para["paraVideoBitRate"] = "768";
+        Profile("ipod", para);
+        const TResult r = Build(k640x360);
+        SCOPED_TRACE(c.Lines);
+        EXPECT_EQ(r.Out.VideoPreset, "libx264-ipod");
+        EXPECT_EQ(r.Out.ExtOptions, c.Lines);
+        EXPECT_EQ(r.Out.VideoMaxRate, c.MaxRate);
+        EXPECT_EQ(r.Out.VideoBufSize, c.BufSize);
+        EXPECT_EQ(r.Out.GOPSize, c.Gop);
+    }
+
+    // Other encoders: one second's worth of the target as the tolerance.
+    Profile("avi", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", "320x240"}, {"paraVideoBitRate", "768"}});
+    EXPECT_EQ(Build(k640x360).Out.VideoBitrateTolerance, 768000);
+}
+
+} // namespace

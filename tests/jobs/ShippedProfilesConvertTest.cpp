@@ -14,6 +14,7 @@
 #include "support/TestMedia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSize>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -73,6 +75,25 @@ std::string ContainerOfExtension(const QString& ext)
     return it == containers.end() ? "<unknown " + ext.toStdString() + ">" : it->second;
 }
 
+constexpr int kSourceWidth = 320, kSourceHeight = 240;
+constexpr double kSourceSeconds = 2.0;
+
+// Encoders whose bit rate is a target they steer to (the others write what the picture needs).
+bool HasRateTarget(const std::string& encoder)
+{
+    static const std::set<std::string> steered = {"libx264", "mpeg4", "libxvid", "flv", "h263", "h263p",
+                                                  "mpeg1video", "mpeg2video", "msmpeg4", "wmv1", "wmv2"};
+    return steered.count(encoder) > 0;
+}
+
+// A whole or decimal number from the settings, or -1 ("as source", empty).
+double Number(const TIniFile& settings, const QString& section, const char* key)
+{
+    bool ok = false;
+    const double value = settings.ReadString(section, key, "").toDouble(&ok);
+    return ok ? value : -1;
+}
+
 class ShippedProfilesConvertTest : public ::testing::TestWithParam<TProfileCase> {
 protected:
     static inline QTemporaryDir* sourceDir = nullptr;
@@ -81,7 +102,16 @@ protected:
     {
         ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError();
         sourceDir = new QTemporaryDir;
-        testmedia::WriteMediaFile(sourceDir->filePath("clip.mov"), testmedia::VideoWithTone("mov", "mpeg4", "aac"));
+        // Grain that changes every picture gives rate control something to spend its bits on;
+        // the small size keeps the profiles that keep the source's size quick.
+        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+        spec.Video->Width = kSourceWidth;
+        spec.Video->Height = kSourceHeight;
+        spec.Video->Grain = 8;
+        spec.Video->BitRate = 8000000;
+        spec.Video->Frames = int(kSourceSeconds * spec.Video->RateNum);
+        spec.Audio->Seconds = kSourceSeconds;
+        testmedia::WriteMediaFile(sourceDir->filePath("clip.mov"), spec);
     }
     static void TearDownTestSuite()
     {
@@ -130,12 +160,12 @@ TEST_P(ShippedProfilesConvertTest, ConvertsToWhatTheProfilePromises)
     ASSERT_TRUE(file.Ok) << file.Error;
     EXPECT_NE(file.Format.find(ContainerOfExtension(QFileInfo(output).suffix())), std::string::npos) << file.Format;
     if (file.Duration >= 0) {
-        EXPECT_NEAR(file.Duration, 1.0, 0.35);
+        EXPECT_NEAR(file.Duration, kSourceSeconds, 0.35);
     } else {
         // A container that does not tell its length (Flash): count the pictures.
         const oracle::TFile counted = oracle::Probe(output, true);
         ASSERT_NE(counted.First("video"), nullptr);
-        EXPECT_NEAR(double(counted.First("video")->Frames) / counted.First("video")->FrameRate, 1.0, 0.35);
+        EXPECT_NEAR(double(counted.First("video")->Frames) / counted.First("video")->FrameRate, kSourceSeconds, 0.35);
     }
 
     const oracle::TStream* video = file.First("video");
@@ -146,9 +176,34 @@ TEST_P(ShippedProfilesConvertTest, ConvertsToWhatTheProfilePromises)
         EXPECT_EQ(video->Codec, CodecOfEncoder(videoEncoder));
         static const QRegularExpression sizeText("^(\\d+)x(\\d+)$");
         const QRegularExpressionMatch match = sizeText.match(size);
-        const int width = match.hasMatch() ? match.captured(1).toInt() : 160;
-        const int height = match.hasMatch() ? match.captured(2).toInt() : 120;
+        const int width = match.hasMatch() ? match.captured(1).toInt() : kSourceWidth;
+        const int height = match.hasMatch() ? match.captured(2).toInt() : kSourceHeight;
         EXPECT_EQ(QSize(video->Width, video->Height), QSize(width, height)) << size.toStdString();
+        if (const double rate = Number(settings, section, "paraFrameRate"); rate > 0) {
+            EXPECT_NEAR(video->FrameRate, rate, 0.02);
+        }
+        const double kbits = Number(settings, section, "paraVideoBitRate");
+        if (kbits > 0 && HasRateTarget(videoEncoder)) {
+            const double written = oracle::PacketBytes(output, "v") * 8 / kSourceSeconds / 1000;
+            EXPECT_NEAR(written, kbits, kbits * 0.25) << "video kbit/s";
+        }
+        if (videoEncoder == "libx264") {
+            // The encoder names its settings in the stream: the entropy coder is one of them.
+            QFile written(output);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const QByteArray bytes = written.readAll();
+            const double level = Number(settings, section, "paraLevel");
+            if (level > 0) {
+                EXPECT_EQ(video->Level, int(level));
+            }
+            const double coder = Number(settings, section, "paraCoder");
+            if (coder == 0) {
+                EXPECT_TRUE(bytes.contains("cabac=0"));
+                EXPECT_NE(video->Profile.find("Baseline"), std::string::npos) << video->Profile;
+            } else if (coder > 0) {
+                EXPECT_TRUE(bytes.contains("cabac=1"));
+            }
+        }
     }
     const oracle::TStream* audio = file.First("audio");
     if (audioEncoder.empty()) {
@@ -156,6 +211,18 @@ TEST_P(ShippedProfilesConvertTest, ConvertsToWhatTheProfilePromises)
     } else {
         ASSERT_NE(audio, nullptr);
         EXPECT_EQ(audio->Codec, CodecOfEncoder(audioEncoder));
+        if (const double rate = Number(settings, section, "paraSampleRate"); rate > 0) {
+            EXPECT_EQ(audio->SampleRate, int(rate));
+        }
+        if (const double channels = Number(settings, section, "paraChannel"); channels > 0) {
+            EXPECT_EQ(audio->Channels, int(channels));
+        }
+        // Variable-rate and lossless sound spends what a plain tone needs.
+        static const std::set<std::string> variable = {"vorbis", "libvorbis", "flac", "libflac", "pcm_s16le"};
+        if (const double kbits = Number(settings, section, "paraAudioBitRate"); kbits > 0 && !variable.count(audioEncoder)) {
+            const double written = oracle::PacketBytes(output, "a") * 8 / kSourceSeconds / 1000;
+            EXPECT_NEAR(written, kbits, kbits * 0.15) << "audio kbit/s";
+        }
     }
 }
 

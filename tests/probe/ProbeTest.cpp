@@ -400,3 +400,42 @@ TEST_F(ProbeTest, CommandLineToolReportsEachFile)
     ASSERT_TRUE(tool.waitForFinished(30000));
     EXPECT_EQ(tool.exitCode(), 0);
 }
+
+namespace {
+
+// The switches of the tool: help and version on stdout with status 0, an unknown switch is a
+// usage error, and "--" makes a name that begins with "-" a file name.
+TEST(ProbeToolSwitches, HelpVersionUnknownAndFileNamesWithADash)
+{
+    struct TCase {
+        QStringList Arguments;
+        int Status;
+        const char* Out;
+        const char* Err;
+    };
+    const TCase cases[] = {
+        {{"--help"}, 0, "usage: quobo-probe", ""},
+        {{"-h"}, 0, "--version", ""},
+        {{"--version"}, 0, "quobo-probe 1.", ""},
+        {{"--bogus", "x.avi"}, 2, "", "unknown option --bogus"},
+        {{}, 2, "", "usage"},
+        {{"--", "--help"}, 1, "", "--help: No such file or directory\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        QProcess tool;
+        tool.setWorkingDirectory(QDir::tempPath());
+        tool.start(QStringLiteral(QUOBO_PROBE_TOOL), c.Arguments);
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), c.Status);
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        EXPECT_TRUE(out.contains(QLatin1String(c.Out))) << out.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.Err))) << err.toStdString();
+        if (c.Status == 0) {
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        }
+    }
+}
+
+} // namespace

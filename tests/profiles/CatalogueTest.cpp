@@ -307,3 +307,33 @@ TEST_F(CatalogueBoxTest, ClicksOutsideAndDeactivationClose)
 }
 
 } // namespace
+
+namespace {
+
+// The keyboard in the open list: the arrows move the highlight, Enter on a header opens it and
+// on a profile picks it, Escape closes the list and keeps the profile.
+TEST_F(CatalogueBoxTest, EnterPicksTheHighlightedProfileAndEscapeCloses)
+{
+    const QString before = edt1->text();
+    box->imgbtn1Click();
+    ASSERT_TRUE(lst1->isVisible());
+    QTest::keyClick(lst1, Qt::Key_Escape);
+    EXPECT_FALSE(lst1->isVisible());
+    EXPECT_EQ(edt1->text(), before);
+    EXPECT_TRUE(picks.empty());
+
+    box->imgbtn1Click();
+    const int zune = box->Model().FindRow("Microsoft Zune");
+    lst1->setCurrentIndex(box->Model().index(zune));
+    QTest::keyClick(lst1, Qt::Key_Return);
+    EXPECT_FALSE(box->Model().Info(zune).Collapsed);
+    EXPECT_TRUE(lst1->isVisible());
+    QTest::keyClick(lst1, Qt::Key_Down);
+    QTest::keyClick(lst1, Qt::Key_Enter);
+    EXPECT_FALSE(lst1->isVisible());
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].second, "600");
+    EXPECT_EQ(Settings().ReadString("settings", "FormatCode", ""), "600");
+}
+
+} // namespace

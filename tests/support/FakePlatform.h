@@ -39,12 +39,14 @@ public:
     QStringList FilesToOpen;
     QString DirectoryToChoose;
     QString LastFilter;
+    QString LastFolder; // the folder the last open dialog started in
     int Calls = 0;
 
-    QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString& filter) override
+    QStringList GetOpenFileNames(QWidget*, const QString&, const QString& folder, const QString& filter) override
     {
         ++Calls;
         LastFilter = filter;
+        LastFolder = folder;
         return FilesToOpen;
     }
     QString GetExistingDirectory(QWidget*, const QString&, const QString&) override

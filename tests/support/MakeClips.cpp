@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// quobo-make-clips FOLDER COUNT: writes COUNT small clips in rotating containers, for
-// benchmarks and manual checks of the headless tools.
+// quobo-make-clips FOLDER COUNT [KIND]: writes COUNT small clips in rotating containers, for
+// benchmarks and manual checks of the headless tools. KIND "720p" writes two-second 1280x720
+// MP4 clips, "wav" two-second WAV files.
 #include "engine/libs/FFmpegException.h"
 #include "support/TestMedia.h"
 
@@ -9,11 +10,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quobo-make-clips FOLDER COUNT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: quobo-make-clips FOLDER COUNT [720p|wav]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -27,7 +29,24 @@ int main(int argc, char** argv)
         testmedia::ToneOnly("mp3", "libmp3lame"),
     };
     const char* extensions[] = {"mp4", "avi", "mkv", "flv", "mp3"};
+    const std::string kind = argc == 4 ? argv[3] : "";
     try {
+        if (kind == "720p" || kind == "wav") {
+            testmedia::TMediaSpec spec = kind == "wav" ? testmedia::ToneOnly("wav", "pcm_s16le")
+                                                       : testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+            if (spec.Video) {
+                spec.Video->Width = 1280;
+                spec.Video->Height = 720;
+                spec.Video->Frames = 50;
+                spec.Video->BitRate = 4000000;
+            }
+            spec.Audio->Seconds = 2.0;
+            for (int i = 0; i < count; ++i)
+                testmedia::WriteMediaFile(
+                    QStringLiteral("%1/%2-%3.%4").arg(folder, QString::fromStdString(kind)).arg(i).arg(kind == "wav" ? "wav" : "mp4"),
+                    spec);
+            return 0;
+        }
         for (int i = 0; i < count; ++i)
             testmedia::WriteMediaFile(
                 QStringLiteral("%1/clip%2.%3").arg(folder).arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(extensions[i % 5])),

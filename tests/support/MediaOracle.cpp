@@ -54,12 +54,28 @@ TFile Probe(const QString& path, bool countFrames)
         stream.SampleRate = s["sample_rate"].toString("0").toInt();
         stream.Channels = s["channels"].toInt();
         stream.Duration = s["duration"].toString("-1").toDouble();
+        stream.Profile = s["profile"].toString().toStdString();
+        stream.Level = s["level"].toInt(-1);
         if (s.contains("nb_read_frames"))
             stream.Frames = s["nb_read_frames"].toString("-1").toLongLong();
         file.Streams.push_back(stream);
     }
     file.Ok = true;
     return file;
+}
+
+int64_t PacketBytes(const QString& path, const char* type)
+{
+    QProcess process;
+    process.start("ffprobe", {"-v", "error", "-select_streams", QStringLiteral("%1:0").arg(type), "-show_entries",
+                              "packet=size", "-of", "json", path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return -1;
+    int64_t bytes = 0;
+    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    for (const QJsonValue& packet : root["packets"].toArray())
+        bytes += packet.toObject()["size"].toString("0").toLongLong();
+    return bytes;
 }
 
 } // namespace oracle

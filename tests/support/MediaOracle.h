@@ -19,6 +19,8 @@ struct TStream {
     int SampleRate = 0, Channels = 0;
     int64_t Frames = -1;  // counted frames (video) when asked for
     double Duration = -1;
+    std::string Profile;  // codec profile, e.g. "High", "Constrained Baseline"
+    int Level = -1;       // codec level as the stream states it (H.264: 30 for 3.0)
 };
 
 struct TFile {
@@ -34,5 +36,8 @@ struct TFile {
 
 // Reads path with ffprobe; countFrames decodes every frame to count them (slower).
 TFile Probe(const QString& path, bool countFrames = false);
+
+// Bytes in the packets of the first stream of a type ("v", "a"); -1 when it cannot be read.
+int64_t PacketBytes(const QString& path, const char* type);
 
 } // namespace oracle

@@ -7,6 +7,7 @@
 #include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEncoder MakeVideo(const TVideoSpec& spec, AVFormatContext* output)
     context->framerate = {spec.RateNum, spec.RateDen};
     context->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
     context->gop_size = 12;
-    context->bit_rate = 400000;
+    context->bit_rate = spec.BitRate;
     OpenEncoder(encoder, codec, output);
     SetLanguage(encoder.Stream, spec.Language);
     encoder.Stream->avg_frame_rate = context->framerate;
@@ -91,7 +92,18 @@ TEncoder MakeAudio(const TAudioSpec& spec, AVFormatContext* output)
 }
 
 // Pattern: diagonal bands that move one step per frame, and a square crossing the picture.
-void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, bool flash)
+// Deterministic noise in [-amplitude, amplitude] for one sample of one picture.
+int Grain(int amplitude, int x, int y, std::int64_t index)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u
+        ^ static_cast<std::uint32_t>(index) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<int>(h % static_cast<std::uint32_t>(2 * amplitude + 1)) - amplitude;
+}
+
+void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, int grain, bool flash)
 {
     lav::av_frame_unref(frame);
     frame->format = context->pix_fmt;
@@ -108,7 +120,10 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
         std::uint8_t* row = frame->data[0] + y * frame->linesize[0];
         for (int x = 0; x < frame->width; ++x) {
             const bool inBox = x >= boxX && x < boxX + box && y >= box && y < 2 * box;
-            row[x] = flash ? 235 : inBox ? 235 : static_cast<std::uint8_t>(16 + (x + y + index * 3) % 200);
+            int value = flash ? 235 : inBox ? 235 : 16 + static_cast<int>((x + y + index * 3) % 200);
+            if (grain > 0 && !flash)
+                value = std::clamp(value + Grain(grain, x, y, index), 16, 235);
+            row[x] = static_cast<std::uint8_t>(value);
         }
     }
     const int chromaHeight = -((-frame->height) >> descriptor->log2_chroma_h);
@@ -240,7 +255,7 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
             if (video->NextPts < spec.Video->Frames) {
                 const std::int64_t perSecond =
                     std::max(1, spec.Video->RateNum / std::max(1, spec.Video->RateDen));
-                FillPicture(video->Frame.get(), video->Context.get(), video->NextPts,
+                FillPicture(video->Frame.get(), video->Context.get(), video->NextPts, spec.Video->Grain,
                             spec.Video->FlashEachSecond && video->NextPts % perSecond == 0);
                 Encode(*video, video->Frame.get(), output.get(), packet.get());
                 ++video->NextPts;

@@ -22,6 +22,8 @@ struct TVideoSpec {
     std::string Codec = "mpeg4"; // encoder name
     std::string Language;        // stream tag, empty for none
     bool FlashEachSecond = false; // the first picture of every second is white
+    int Grain = 0;               // amplitude of fresh noise added to every picture, 0 for none
+    int BitRate = 400000;        // of the encoder, bits per second
 };
 
 // A sine tone.

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -47,12 +48,13 @@ std::string ProgramFolder()
     return error ? std::string(".") : self.parent_path().string();
 }
 
-void InstallLogger(std::mutex& printLock)
+void InstallLogger(std::mutex& printLock, bool verbose)
 {
-    FFLogger().SetLogLevel(TLogLevel::llWarning);
-    FFLogger().OnLog = [&printLock](TFFBaseComponent*, std::uint32_t, TLogLevel level, const std::string& text) {
+    const TLogLevel shown = verbose ? TLogLevel::llInfo : TLogLevel::llWarning;
+    FFLogger().SetLogLevel(shown);
+    FFLogger().OnLog = [&printLock, shown](TFFBaseComponent*, std::uint32_t, TLogLevel level, const std::string& text) {
         // A run's own error comes with its end.
-        if (level == TLogLevel::llQuiet || level > TLogLevel::llWarning)
+        if (level == TLogLevel::llQuiet || level > shown)
             return;
         std::lock_guard<std::mutex> lock(printLock);
         std::fprintf(stderr, "%s%s", text.c_str(), !text.empty() && text.back() == '\n' ? "" : "\n");
@@ -71,7 +73,7 @@ void InstallInterruptHandler()
 }
 
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
-                                    const std::function<std::string(int)>& label)
+                                    const std::function<std::string(int)>& label, int concurrency)
 {
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     const int count = converter.TasksCount();
@@ -99,7 +101,7 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
             ended = true;
     };
 
-    converter.StartTask(1);
+    converter.StartTask(std::max(1, concurrency));
     bool stopping = false;
     while (!ended) {
         if (g_interrupted && !stopping) {

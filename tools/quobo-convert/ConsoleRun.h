@@ -18,19 +18,20 @@ namespace console {
 // The folder of this program (for "LibAV" and the files that live beside the program).
 std::string ProgramFolder();
 
-// Warnings and errors of the engine and the libraries go to stderr.
-void InstallLogger(std::mutex& printLock);
+// Warnings and errors of the engine and the libraries go to stderr; with verbose their
+// information lines too.
+void InstallLogger(std::mutex& printLock, bool verbose = false);
 
 // The first Ctrl-C (or SIGTERM, or SIGHUP) asks for a clean stop, a second one of the same
 // ends the program at once.
 void InstallInterruptHandler();
 
-// Runs the converter's queued jobs one after another until all have ended, printing a
+// Runs the converter's queued jobs, concurrency at a time, until all have ended, printing a
 // progress line (kept up to date in place on a terminal). label(taskIndex) names the file in
 // the line. Ctrl-C stops the running job (its output stays playable) and the rest. Returns one
 // record per job, in task order.
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
-                                    const std::function<std::string(int)>& label);
+                                    const std::function<std::string(int)>& label, int concurrency = 1);
 
 // What "stopped: " says about a stopped job's output.
 std::string StoppedText(const TTerminateInfo& info, const std::string& output);

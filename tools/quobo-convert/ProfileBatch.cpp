@@ -10,6 +10,7 @@
 #include "engine/libs/FFmpegLogger.h"
 #include "jobs/BatchBuilder.h"
 #include "platform/Dialogs.h"
+#include "ToolText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,14 +35,16 @@ public:
 
 } // namespace
 
-bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args)
+bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::string& error)
 {
     bool haveCode = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--profile" || arg == "--outdir" || arg == "--settings") {
-            if (i + 1 >= argc)
+        if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs") {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
                 return false;
+            }
             const std::string value = argv[++i];
             if (arg == "--outdir") {
                 args.OutputFolder = value;
@@ -52,10 +55,24 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args)
                 continue;
             }
             bool ok = false;
-            args.Code = QString::fromStdString(value).toInt(&ok);
-            if (!ok || args.Code < 0)
+            const int number = QString::fromStdString(value).toInt(&ok);
+            if (arg == "--jobs") {
+                if (!ok || number < 1) {
+                    error = "--jobs " + value + ": the count must be a whole number of 1 or more";
+                    return false;
+                }
+                args.Jobs = number;
+                continue;
+            }
+            if (!ok || number < 0) {
+                error = "--profile " + value + ": the code must be a number (see the sections of the profile file)";
                 return false;
+            }
+            args.Code = number;
             haveCode = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
         } else {
             args.Files.push_back(arg);
         }
@@ -66,7 +83,7 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args)
 int RunProfileBatch(const TProfileArguments& args)
 {
     std::mutex printLock;
-    console::InstallLogger(printLock);
+    console::InstallLogger(printLock, args.Verbose);
 
     // The settings and profile files the window would use.
     TGlobalObject global;
@@ -126,7 +143,8 @@ int RunProfileBatch(const TProfileArguments& args)
     }
     std::map<int, std::string> results; // row -> result line
     for (const TSkippedRow& skipped : batch.Skipped)
-        results[skipped.RowIndex] = "failed: " + skipped.Error.toStdString();
+        results[skipped.RowIndex] = "failed: " + tooltext::WithoutLead(records[skipped.RowIndex]->SourceFile.toStdString(),
+                                                                   skipped.Error.toStdString());
     std::map<int, const TQueuedJob*> byTask;
     for (const TQueuedJob& job : batch.Jobs)
         byTask[job.TaskIndex] = &job;
@@ -137,12 +155,12 @@ int RunProfileBatch(const TProfileArguments& args)
         : console::RunJobs(converter, printLock, [&](int task) {
               const auto it = byTask.find(task);
               return it == byTask.end() ? std::string() : QFileInfo(records[it->second->RowIndex]->SourceFile).fileName().toStdString();
-          });
+          }, args.Jobs);
     for (size_t task = 0; task < ended.size(); ++task) {
         const TQueuedJob& job = *byTask.at(static_cast<int>(task));
         const TTerminateInfo& info = ended[task];
         results[job.RowIndex] = info.Finished ? "done: " + job.Output.toStdString()
-            : info.Exception                  ? "failed: " + info.ExceptionMsg
+            : info.Exception                  ? "failed: " + tooltext::WithoutLead(job.Output.toStdString(), info.ExceptionMsg)
                                               : "stopped: " + console::StoppedText(info, job.Output.toStdString());
     }
     int failures = 0;

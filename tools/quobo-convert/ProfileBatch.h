@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
-// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] FILE...
+// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
 struct TProfileArguments {
     int Code = 0;
+    int Jobs = 1;             // files converted at once
+    bool Verbose = false;     // the libraries' information lines too
     std::string OutputFolder; // empty: the folder of the settings file ("OutPutDir")
     std::string SettingsFile; // empty: the program's own settings file
     std::vector<std::string> Files;
 };
 
-bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args);
+// False with a text for the user in error ("" when only the usage applies).
+bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::string& error);
 
 // Converts the files with a profile of the catalogue the way the window does: the same rows,
 // option builder and converter, with the profile's values from the settings file (its

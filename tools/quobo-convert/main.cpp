@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// quobo-convert [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
-// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] FILE...
+// quobo-convert [-v] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
+// quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
 // The first form converts one file with the converter component. The -i values are the
 // input's option lines, the -o values the output's. Progress goes to stdout (one line kept up
 // to date on a terminal, a line per report otherwise), messages to stderr. Ctrl-C stops the
 // conversion cleanly: what was written stays playable. The exit status is 0 only when the
-// conversion finished.
+// conversion finished. An option name that neither the engine nor the libraries know is
+// refused (exit status 2) rather than passed over.
 // The second form converts files with a profile of the catalogue, as the window would (see
 // ProfileBatch.h).
 //
 // No application object: every call meant for the main thread runs where it is made, so the
 // events come on the worker and the terminate threads; they only print and set flags.
 #include "ConsoleRun.h"
+#include "OptionNames.h"
 #include "ProfileBatch.h"
+#include "ToolText.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "engine/libs/FFmpegLogger.h"
@@ -22,15 +25,36 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
 namespace {
 
-int Usage()
+const char* const kUsage =
+    "usage: quobo-convert [-v] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
+    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...\n";
+
+const char* const kHelp =
+    "Converts media files with the engine's options or with a profile of the catalogue.\n"
+    "\n"
+    "  -i NAME=VALUE     an option of the input (before INPUT)\n"
+    "  -o NAME=VALUE     an option of the output (after INPUT), e.g. -o vcodec=libx264 -o b=4000k\n"
+    "  --profile CODE    the profile's number (its section in the profile file, e.g. 0 for FLV)\n"
+    "  --outdir DIR      output folder of the profile form (default: the settings' output folder)\n"
+    "  --settings FILE   settings file to read the profile's values from (only read)\n"
+    "  --jobs N          files converted at once in the profile form (default 1)\n"
+    "  -v, --verbose     the libraries' information lines too (warnings and errors always)\n"
+    "  -h, --help        this text\n"
+    "  --version         the program's version\n"
+    "\n"
+    "Exit status: 0 when every file converted, 1 when one did not, 2 for a usage error.\n";
+
+int Usage(const std::string& error = std::string())
 {
-    std::fprintf(stderr, "usage: quobo-convert [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-                         "       quobo-convert --profile CODE [--outdir DIR] [--settings FILE] FILE...\n");
+    if (!error.empty())
+        std::fprintf(stderr, "quobo-convert: %s\n", error.c_str());
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -69,10 +93,34 @@ bool ParseArguments(int argc, char** argv, TArguments& args)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--profile") == 0) {
+    // The switches that stand alone; -v is taken out before the forms are read.
+    bool verbose = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("%s\n", tooltext::VersionLine("quobo-convert").c_str());
+            return 0;
+        }
+        if (arg == "-v" || arg == "--verbose")
+            verbose = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    argc = static_cast<int>(rest.size());
+    argv = rest.data();
+
+    if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
         TProfileArguments profileArgs;
-        if (!ParseProfileArguments(argc, argv, profileArgs))
-            return Usage();
+        std::string error;
+        if (!ParseProfileArguments(argc, argv, profileArgs, error))
+            return Usage(error);
+        profileArgs.Verbose = verbose;
         return RunProfileBatch(profileArgs);
     }
     TArguments args;
@@ -80,7 +128,7 @@ int main(int argc, char** argv)
         return Usage();
 
     std::mutex printLock;
-    console::InstallLogger(printLock);
+    console::InstallLogger(printLock, verbose);
     TMediaConverter converter;
     if (!converter.LoadAVLib(console::ProgramFolder() + "/LibAV")) {
         std::fprintf(stderr, "%s\n", converter.LastErrMsg().c_str());
@@ -88,6 +136,18 @@ int main(int argc, char** argv)
     }
     FFLogger().InstallLibraryLogHook();
     FFLogger().ApplyLogLevel();
+
+    for (const std::string* lines : {&args.InputLines, &args.OutputLines}) {
+        size_t start = 0;
+        while (start < lines->size()) {
+            const size_t end = lines->find('\n', start);
+            const std::string line = lines->substr(start, end - start);
+            const std::string name = line.substr(0, line.find('='));
+            if (!IsKnownOptionName(name))
+                return Usage("unknown option name \"" + name + "\" in " + (lines == &args.InputLines ? "-i " : "-o ") + line);
+            start = end == std::string::npos ? lines->size() : end + 1;
+        }
+    }
 
     // A named pipe or a socket would keep the library waiting for a writer that never comes.
     struct stat info {};
@@ -99,13 +159,13 @@ int main(int argc, char** argv)
     TInputOptions input;
     input.ExtOptions = args.InputLines;
     if (converter.AddTask(args.Input, &input) < 0) {
-        std::fprintf(stderr, "%s: %s\n", args.Input.c_str(), converter.LastErrMsg().c_str());
+        std::fprintf(stderr, "%s\n", tooltext::FileMessage(args.Input, converter.LastErrMsg()).c_str());
         return 1;
     }
     TOutputOptions output;
     output.ExtOptions = args.OutputLines;
     if (!converter.SetOutputFile(0, args.Output, &output)) {
-        std::fprintf(stderr, "%s: %s\n", args.Output.c_str(), converter.LastErrMsg().c_str());
+        std::fprintf(stderr, "%s\n", tooltext::FileMessage(args.Output, converter.LastErrMsg()).c_str());
         return 1;
     }
 
@@ -116,7 +176,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (result.Exception)
-        std::fprintf(stderr, "failed: %s\n", result.ExceptionMsg.c_str());
+        std::fprintf(stderr, "failed: %s\n", tooltext::FileMessage(args.Output, result.ExceptionMsg).c_str());
     else
         std::fprintf(stderr, "stopped: %s\n", console::StoppedText(result, args.Output).c_str());
     return 1;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// quobo-probe FILE...: what the media probe reads from each file. Errors go to stderr; the
-// exit status is 0 only when every file was read.
+// quobo-probe [-v] [--text] FILE...: what the media probe reads from each file. Errors go to
+// stderr; the exit status is 0 only when every file was read, 2 for a usage error.
 #include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLoader.h"
+#include "engine/libs/FFmpegLogger.h"
 #include "probe/AVProbe.h"
 #include "probe/ProbeText.h"
+#include "ToolText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,29 +49,77 @@ void PrintStreams(TAVProbe& probe)
 }
 } // namespace
 
+const char* const kUsage = "usage: quobo-probe [-v] [--text] FILE...\n";
+
+const char* const kHelp =
+    "Prints what the media probe reads from each file: container, length, bit rate, tags and\n"
+    "streams.\n"
+    "\n"
+    "  --text          the probe's full text instead of the summary\n"
+    "  -v, --verbose   the libraries' information lines too (warnings and errors always)\n"
+    "  -h, --help      this text\n"
+    "  --version       the program's version\n"
+    "  --              what follows are file names, even when they begin with \"-\"\n"
+    "\n"
+    "Exit status: 0 when every file was read, 1 when one was not, 2 for a usage error.\n";
+
+int Usage(const QString& error)
+{
+    if (!error.isEmpty())
+        std::fprintf(stderr, "quobo-probe: %s\n", qPrintable(error));
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    QStringList files = app.arguments().mid(1);
-    const bool fullText = !files.isEmpty() && files.front() == QStringLiteral("--text");
-    if (fullText)
-        files.removeFirst();
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: quobo-probe [--text] FILE...\n");
-        return 2;
+    QStringList files;
+    bool fullText = false, verbose = false, optionsEnd = false;
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (optionsEnd || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
+            files << arg;
+        } else if (arg == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == QLatin1String("--version")) {
+            std::printf("%s\n", tooltext::VersionLine("quobo-probe").c_str());
+            return 0;
+        } else if (arg == QLatin1String("--text")) {
+            fullText = true;
+        } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
+            verbose = true;
+        } else {
+            return Usage(QStringLiteral("unknown option ") + arg);
+        }
     }
+    if (files.isEmpty())
+        return Usage(QString());
     const QString libraries = QCoreApplication::applicationDirPath() + QStringLiteral("/LibAV");
     if (!LoadAVLib(ConverterLibraries, QFile::encodeName(libraries).toStdString())) {
         std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
         return 2;
     }
+    // The libraries' warnings and errors go to stderr, their information lines only with -v.
+    // The probe's own failures are printed once, from its last error.
+    const TLogLevel shown = verbose ? TLogLevel::llInfo : TLogLevel::llWarning;
+    FFLogger().SetLogLevel(shown);
+    FFLogger().ApplyLogLevel();
+    FFLogger().OnLog = [shown](TFFBaseComponent* sender, std::uint32_t, TLogLevel level, const std::string& text) {
+        if (sender == &FFLogger() && level != TLogLevel::llQuiet && level <= shown)
+            std::fprintf(stderr, "%s%s", text.c_str(), !text.empty() && text.back() == '\n' ? "" : "\n");
+    };
 
     int failures = 0;
     TAVProbe probe;
     for (const QString& file : files) {
         if (!probe.OpenFile(file)) {
-            std::fprintf(stderr, "%s\n", probe.LastError().c_str());
+            const std::string name = file.toStdString();
+            std::fprintf(stderr, "%s\n", tooltext::FileMessage(name, probe.LastError()).c_str());
             ++failures;
             continue;
         }
