@@ -71,6 +71,11 @@ public:
     bool AddInput(const std::string& name, const TInputOptions* options);
     bool AddOutput(const std::string& name, const TOutputOptions* options);
 
+    // Closes the descriptors of the inputs and outputs until the run (which opens them again
+    // where they stood), so that a long list of queued jobs holds no file open. Inputs that
+    // are not plain files stay open. Set-up thread, before the run.
+    void ParkFiles();
+
     int InputCount() const;
     int OutputCount() const;
     AVFormatContext* InputContext(int index) const;
@@ -127,6 +132,8 @@ private:
     void NewSubtitleStream(TOutputFile& out);
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
     void Transcode();
+    // Reopens what ParkFiles closed; throws with the file's name when it cannot.
+    void ResumeFiles();
     void FreeJob();
     // Gives a closed output file its final name, or keeps it out of the way of an existing file
     // (stopped run) or removes it (failed run); note gets the words for the run's message.

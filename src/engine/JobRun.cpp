@@ -69,6 +69,7 @@ void TCustomFFmpeg::Transcode()
 {
     TOptionState& o = Options.State;
     m_run = {};
+    ResumeFiles();
     PrepareRun();
     m_run.Prepared = true;
     m_run.StartTime = WallClockMicroseconds();

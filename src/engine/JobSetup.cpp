@@ -172,7 +172,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     }
 
     AVFormatContext* opened = ctx.release();
-    int ret = OpenInputContext(&opened, LibraryNameOfBytes(name), format, InOut(params));
+    int ret = OpenParkableInputContext(&opened, name, LibraryNameOfBytes(name), format, InOut(params));
     if (ret < 0) {
         // avformat_open_input has freed the context.
         resetNames();
@@ -289,6 +289,44 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     m_inputs.push_back(std::move(file));
     resetNames();
     return true;
+}
+
+void TCustomFFmpeg::ParkFiles()
+{
+    if (m_running || m_terminated)
+        return;
+    for (const auto& in : m_inputs)
+        ParkInputIO(in->Ctx.get());
+    for (const auto& out : m_outputs) {
+        AVFormatContext* ctx = out->Ctx.get();
+        if (ctx == nullptr || ctx->pb == nullptr || out->HeaderWritten || (ctx->oformat->flags & AVFMT_NOFILE))
+            continue;
+        // Nothing is written before the run: the empty part file goes until then.
+        CloseOutputIO(ctx);
+        std::error_code ec;
+        std::filesystem::remove(out->WriteName, ec);
+    }
+}
+
+void TCustomFFmpeg::ResumeFiles()
+{
+    for (const auto& in : m_inputs) {
+        const int ret = ResumeInputIO(in->Ctx.get());
+        if (ret == kInputChanged)
+            throw FFmpegException(in->Name + ": the file changed after it was added to the batch");
+        if (ret < 0)
+            throw FFmpegException(in->Name + ": " + LibraryErrorText(ret));
+    }
+    for (const auto& out : m_outputs) {
+        AVFormatContext* ctx = out->Ctx.get();
+        if (ctx == nullptr || ctx->pb != nullptr || (ctx->oformat->flags & AVFMT_NOFILE))
+            continue;
+        std::error_code ec;
+        std::filesystem::remove(out->WriteName, ec); // what a killed run left
+        const int ret = OpenOutputIO(ctx, out->LibraryName);
+        if (ret < 0)
+            throw FFmpegException(out->Name + ": " + LibraryErrorText(ret));
+    }
 }
 
 void TCustomFFmpeg::CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const

@@ -263,6 +263,8 @@ int TMediaConverter::AddTask(const std::string& fileName, const TInputOptions* o
             return -1;
         }
         j->InputProbe(j->InputCount() - 1);
+        // A queued job holds no file open until it runs.
+        j->ParkFiles();
         j->Callbacks.Progress = [this, j](const TProgressInfo& values) { ProgressCallback(j, values); };
         j->Callbacks.Terminate = [this, j] { TerminateCallback(j); };
         std::lock_guard<std::mutex> lock(m_listLock);
@@ -306,6 +308,7 @@ bool TMediaConverter::SetOutputFile(int taskIndex, const std::string& fileName, 
                 HookCallback(job, bitmap, stopHook, update, pts, frameNumber);
             });
         }
+        job->ParkFiles();
         return true;
     } catch (const std::exception& e) {
         if (job && index >= 0)

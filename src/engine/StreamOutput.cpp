@@ -85,7 +85,8 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
     if (!ost.Graph)
         fail("Not enough memory");
     AVFilterGraph* graph = ost.Graph.get();
-    graph->nb_threads = 1;
+    // 0: the library's own thread count (the cores), which the scaler also takes.
+    graph->nb_threads = 0;
     const AVRational tb = ist.St->time_base;
     const std::string args = Format("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", width,
                                     height, format, tb.num, tb.den, sar.num, sar.den);

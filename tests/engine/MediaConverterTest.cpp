@@ -7,6 +7,7 @@
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -449,3 +450,73 @@ TEST_F(MediaConverterTest, ProbingOnTheMainThreadWhileAWorkerLogsUnderTheCodecLo
 }
 
 } // namespace
+
+namespace {
+
+int OpenDescriptors()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+} // namespace
+
+TEST_F(MediaConverterTest, QueuedJobsHoldNoFileOpenAndReopenTheirInputWhereItStood)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    const std::string source = Source(50);
+    const int before = OpenDescriptors();
+    // The third starts 1 s in: the seek done when it was queued holds after the reopening.
+    for (int i = 0; i < 3; ++i) {
+        TInputOptions in;
+        if (i == 2)
+            in.StartTime = 1000000;
+        ASSERT_EQ(c.AddTask(source, &in), i) << c.LastErrMsg();
+        const TOutputOptions out = Mpeg4();
+        ASSERT_TRUE(c.SetOutputFile(i, Path(QString("held%1.mp4").arg(i)), &out)) << c.LastErrMsg();
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).join(' ').contains("quobo-part"))
+        << "queued jobs leave no part file";
+
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+    ASSERT_EQ(log.Indexes(), (std::vector<int>{0, 1, 2, -1}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(log.Infos[i].Finished) << i << " " << log.Infos[i].ExceptionMsg;
+    const auto whole = oracle::Probe(QString::fromStdString(Path("held0.mp4")));
+    const auto trimmed = oracle::Probe(QString::fromStdString(Path("held2.mp4")));
+    ASSERT_TRUE(whole.Ok && trimmed.Ok);
+    EXPECT_NEAR(whole.Duration, 2.0, 0.15);
+    EXPECT_NEAR(trimmed.Duration, 1.0, 0.15);
+}
+
+TEST_F(MediaConverterTest, AnInputRemovedOrReplacedAfterQueueingFailsItsRunWithItsName)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    const std::string removed = Path("removed.mp4"), replaced = Path("replaced.mp4");
+    QFile::copy(QString::fromStdString(Source(25)), QString::fromStdString(removed));
+    QFile::copy(QString::fromStdString(Source(25)), QString::fromStdString(replaced));
+    for (const std::string& name : {removed, replaced}) {
+        const int task = c.AddTask(name, nullptr);
+        ASSERT_GE(task, 0) << c.LastErrMsg();
+        const TOutputOptions out = Mpeg4();
+        ASSERT_TRUE(c.SetOutputFile(task, name + ".out.mp4", &out)) << c.LastErrMsg();
+    }
+    QFile::remove(QString::fromStdString(removed));
+    QFile::remove(QString::fromStdString(replaced));
+    QFile::copy(QString::fromStdString(Source(50)), QString::fromStdString(replaced));
+
+    c.StartTask(1);
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+    ASSERT_EQ(log.Indexes(), (std::vector<int>{0, 1, -1}));
+    EXPECT_TRUE(log.Infos[0].Exception);
+    EXPECT_EQ(log.Infos[0].ExceptionMsg.rfind(removed + ": No such file or directory", 0), 0u) << log.Infos[0].ExceptionMsg;
+    EXPECT_TRUE(log.Infos[1].Exception);
+    EXPECT_EQ(log.Infos[1].ExceptionMsg.rfind(replaced + ": the file changed after it was added to the batch", 0), 0u)
+        << log.Infos[1].ExceptionMsg;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(removed + ".out.mp4")));
+}

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 namespace console {
 
@@ -89,7 +89,8 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
                     p->BitRate, terminal ? "   " : "\n");
         std::fflush(stdout);
     };
-    std::atomic<bool> ended{false};
+    bool ended = false;
+    std::condition_variable endSignal;
     std::vector<TTerminateInfo> results(static_cast<size_t>(count));
     std::mutex resultLock;
     converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
@@ -97,18 +98,29 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
             std::lock_guard<std::mutex> lock(resultLock);
             results[static_cast<size_t>(info.TaskIndex)] = info;
         }
-        if (info.TaskIndex == -1)
+        if (info.TaskIndex == -1) {
+            std::lock_guard<std::mutex> lock(resultLock);
             ended = true;
+            endSignal.notify_all();
+        }
     };
 
     converter.StartTask(std::max(1, concurrency));
+    // The end wakes the wait at once; the short time-out only serves to notice a signal, whose
+    // handler may not touch a condition variable.
     bool stopping = false;
-    while (!ended) {
-        if (g_interrupted && !stopping) {
-            stopping = true;
-            converter.StopTask(true);
+    {
+        std::unique_lock<std::mutex> lock(resultLock);
+        while (!ended) {
+            if (g_interrupted && !stopping) {
+                stopping = true;
+                lock.unlock();
+                converter.StopTask(true);
+                lock.lock();
+                continue;
+            }
+            endSignal.wait_for(lock, std::chrono::milliseconds(100));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     converter.ClearTasks(); // waits for the notifications under way
     converter.OnProgress = nullptr;

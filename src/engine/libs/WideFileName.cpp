@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +19,15 @@ constexpr int kBufferSize = 64 * 1024;
 // Schemes the library serves itself; such addresses are never file names.
 constexpr char kLibraryProtocols[] = ":unicode:stream:gopher:http:pipe:rtp:tcp:udp:";
 
-// The open file behind one of our I/O contexts.
+// The open file behind one of our I/O contexts. A parked file has its descriptor closed and
+// remembers where reading stood, the file it was and its size, so that it can go on there.
 struct TWideFile {
     int Fd = -1;
+    std::string Path;
+    off_t Offset = 0;
+    off_t Size = 0;
+    dev_t Device = 0;
+    ino_t Inode = 0;
 };
 
 int WideRead(void* opaque, std::uint8_t* buffer, int size)
@@ -57,6 +64,8 @@ int WideWrite(void* opaque, TAVIOWriteBuffer buffer, int size)
 std::int64_t WideSeek(void* opaque, std::int64_t position, int whence)
 {
     auto* file = static_cast<TWideFile*>(opaque);
+    if ((whence & AVSEEK_SIZE) && file->Fd < 0)
+        return file->Size;
     if (whence & AVSEEK_SIZE) {
         struct stat info {};
         if (fstat(file->Fd, &info) != 0)
@@ -73,12 +82,11 @@ QString NameOfWideForm(const char* text)
     return QString::fromUtf8(text + kPrefixLength);
 }
 
-// An I/O context over a newly opened file, or a negative error code.
-int CreateWideIO(const char* libraryName, bool writing, AVIOContext** pb)
+// An I/O context over a newly opened file (path as the system stores it), or a negative
+// error code.
+int CreateFileIO(const char* path, bool writing, AVIOContext** pb)
 {
     *pb = nullptr;
-    // The bytes after the prefix are the name as the system stores it.
-    const char* path = libraryName + kPrefixLength;
     const int flags = writing ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
     const int fd = ::open(path, flags, 0666);
     if (fd < 0)
@@ -88,7 +96,7 @@ int CreateWideIO(const char* libraryName, bool writing, AVIOContext** pb)
         ::close(fd);
         return AVERROR(EISDIR);
     }
-    auto* file = new TWideFile{fd};
+    auto* file = new TWideFile{fd, path};
     auto* buffer = static_cast<unsigned char*>(lav::av_malloc(kBufferSize));
     AVIOContext* context = buffer ? lav::avio_alloc_context(buffer, kBufferSize, writing ? 1 : 0,
                                                             file, WideRead, WideWrite, WideSeek)
@@ -103,6 +111,12 @@ int CreateWideIO(const char* libraryName, bool writing, AVIOContext** pb)
     return 0;
 }
 
+// The bytes after the prefix are the name as the system stores it.
+int CreateWideIO(const char* libraryName, bool writing, AVIOContext** pb)
+{
+    return CreateFileIO(libraryName + kPrefixLength, writing, pb);
+}
+
 void FreeWideIO(AVIOContext** pb)
 {
     if (*pb == nullptr)
@@ -111,7 +125,8 @@ void FreeWideIO(AVIOContext** pb)
     lav::av_freep(&(*pb)->buffer);
     lav::avio_context_free(pb);
     if (file != nullptr) {
-        ::close(file->Fd);
+        if (file->Fd >= 0)
+            ::close(file->Fd);
         delete file;
     }
 }
@@ -201,6 +216,86 @@ int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
         return result;
     }
     *context = input;
+    return 0;
+}
+
+int OpenParkableInputContext(AVFormatContext** context, const std::string& fileName,
+                             const std::string& libraryName, const AVInputFormat* format, AVDictionary** options)
+{
+    // Only a plain file can be closed and opened again where it was; anything else (a pattern
+    // of numbered pictures, a device, a protocol, a format without a file) goes the usual way.
+    struct stat info {};
+    const bool plainFile = (format == nullptr || !(format->flags & AVFMT_NOFILE))
+        && ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (!plainFile)
+        return OpenInputContext(context, libraryName, format, options);
+    AVIOContext* pb = nullptr;
+    int result = CreateFileIO(fileName.c_str(), false, &pb);
+    if (result < 0) {
+        lav::avformat_free_context(*context);
+        *context = nullptr;
+        return result;
+    }
+    AVFormatContext* input = *context != nullptr ? *context : lav::avformat_alloc_context();
+    *context = nullptr;
+    if (input == nullptr) {
+        FreeWideIO(&pb);
+        return AVERROR(ENOMEM);
+    }
+    input->pb = pb;
+    input->flags |= AVFMT_FLAG_CUSTOM_IO;
+    result = lav::avformat_open_input(&input, libraryName.c_str(), format, options);
+    if (result < 0) {
+        FreeWideIO(&pb);
+        return result;
+    }
+    *context = input;
+    return 0;
+}
+
+bool ParkInputIO(AVFormatContext* context)
+{
+    if (context == nullptr || !(context->flags & AVFMT_FLAG_CUSTOM_IO) || !IsWideIO(context->pb))
+        return false;
+    auto* file = static_cast<TWideFile*>(context->pb->opaque);
+    if (file->Fd < 0)
+        return true;
+    struct stat info {};
+    const off_t offset = lseek(file->Fd, 0, SEEK_CUR);
+    if (offset < 0 || fstat(file->Fd, &info) != 0)
+        return false;
+    file->Offset = offset;
+    file->Size = info.st_size;
+    file->Device = info.st_dev;
+    file->Inode = info.st_ino;
+    ::close(file->Fd);
+    file->Fd = -1;
+    return true;
+}
+
+int ResumeInputIO(AVFormatContext* context)
+{
+    if (context == nullptr || !(context->flags & AVFMT_FLAG_CUSTOM_IO) || !IsWideIO(context->pb))
+        return 0;
+    auto* file = static_cast<TWideFile*>(context->pb->opaque);
+    if (file->Fd >= 0)
+        return 0;
+    const int fd = ::open(file->Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return AVERROR(errno);
+    struct stat info {};
+    // What was read from the file so far describes that file only.
+    if (fstat(fd, &info) != 0 || info.st_dev != file->Device || info.st_ino != file->Inode
+        || info.st_size != file->Size) {
+        ::close(fd);
+        return kInputChanged;
+    }
+    if (lseek(fd, file->Offset, SEEK_SET) != file->Offset) {
+        const int error = AVERROR(errno);
+        ::close(fd);
+        return error;
+    }
+    file->Fd = fd;
     return 0;
 }
 

@@ -34,6 +34,19 @@ bool IsWideForm(const char* text);
 // the caller, which is then used (and freed on failure). Close with CloseInputContext.
 int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
                      const AVInputFormat* format, AVDictionary** options);
+// As OpenInputContext, for a file name given as the bytes the system stores; a regular file is
+// then read through our I/O context, whose descriptor ParkInputIO can close between set-up and
+// run (anything else is opened as OpenInputContext opens it, and is never parked).
+int OpenParkableInputContext(AVFormatContext** context, const std::string& fileName,
+                             const std::string& libraryName, const AVInputFormat* format, AVDictionary** options);
+// Closes the file descriptor under an input opened by OpenParkableInputContext, keeping the
+// place reached; false when the input cannot be parked (it then stays open).
+bool ParkInputIO(AVFormatContext* context);
+// Opens a parked input again where it stood: 0, a negative error code, or kInputChanged when
+// the file is no longer the one that was read (replaced or resized). Inputs never parked: 0.
+int ResumeInputIO(AVFormatContext* context);
+inline constexpr int kInputChanged = -0x7143424e;
+
 // avformat_close_input, also releasing our I/O context when the input has one.
 void CloseInputContext(AVFormatContext** context);
 
