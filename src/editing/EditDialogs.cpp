@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "editing/EditDialogs.h"
 #include "editing/EditPreview.h"
+#include "editing/frmTrim.h"
 #include "editing/frmWaterMark.h"
 #include "jobs/FileList.h"
 #include <QTimer>
@@ -38,4 +39,14 @@ void TEditDialogs::ShowWaterMark()
 
 void TEditDialogs::ShowTrim()
 {
+    if (m_context.StopPreview)
+        m_context.StopPreview();
+    if (m_trim == nullptr)
+        m_trim = new TfrmTrim(m_context.LibraryFolder, m_context.Parent);
+    TFileListItem* row = EditRow(*m_context.Files);
+    if (row == nullptr)
+        return;
+    m_trim->SetRow(row);
+    Run(*m_trim);
+    m_trim->SetRow(nullptr);
 }

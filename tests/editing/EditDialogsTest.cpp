@@ -2,11 +2,14 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "../jobs/JobsFixture.h"
 #include "editing/EditDialogs.h"
+#include "editing/SelectionSlider.h"
+#include "editing/frmTrim.h"
 #include "editing/frmWaterMark.h"
 #include "jobs/FileList.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -184,6 +187,81 @@ TEST_F(EditDialogsTest, WaterMarkPreviewDrawsTheTextAtItsPercentAndTheCropFrame)
         EXPECT_EQ(frame.Pixel(18, 100), 0xffffffu);
     });
     EXPECT_TRUE(Record().WatermarkText.isEmpty()); // Cancel
+}
+
+TEST_F(EditDialogsTest, TrimShowsTheStoredMarksAndOkStoresMarksTakenWhilePlaying)
+{
+    Record().TrimStart = 1000000;
+    Record().TrimLength = 1000000;
+    TfrmTrim* first = nullptr;
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        first = &dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Trim");
+        ASSERT_GT(dialog.Duration(), 2900000);
+        EXPECT_EQ(dialog.edtStart->text(), "00:00:01.000");
+        EXPECT_EQ(dialog.edtEnd->text(), "00:00:02.000");
+        EXPECT_EQ(dialog.edtTrimLength->text(), "00:00:01.000");
+        EXPECT_EQ(dialog.trcPreview->maximum(), 372);
+        EXPECT_EQ(dialog.trcPreview->SelStart(), int(372 * 1000000 / dialog.Duration()));
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), int(372 * 2000000 / dialog.Duration()));
+        EXPECT_FALSE(dialog.imgbtnPlay->isEnabled());
+        // Marks from the playing position.
+        ASSERT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:00.400"; }, 30));
+        dialog.imgbtnpause->click();
+        dialog.btnOk1->click();
+        const std::int64_t start = dialog.MarkStart();
+        EXPECT_GT(start, 300000);
+        dialog.imgbtnPlay->click();
+        ASSERT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:01.500"; }, 30));
+        dialog.imgbtnpause->click();
+        dialog.btnOk2->click();
+        EXPECT_GT(dialog.MarkEnd(), start + 1000000);
+        dialog.btnOk->click();
+        EXPECT_EQ(Record().TrimStart, start);
+        EXPECT_EQ(Record().TrimLength, dialog.MarkEnd() - start);
+    });
+    EXPECT_EQ(window->Files().Row(0)->text(fcTrimmedLength), "1");
+
+    // The same dialog again: Reset (the whole file) stores no trim; Cancel changes nothing.
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        EXPECT_EQ(&dialog, first);
+        dialog.btnResetClick();
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), 372);
+        dialog.btnCancel->click();
+    });
+    EXPECT_GT(Record().TrimLength, 0);
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        dialog.btnDefault->click();
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().TrimStart, 0);
+    EXPECT_EQ(Record().TrimLength, 0);
+}
+
+TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFrame)
+{
+    Record().CropLeft = 10;
+    Record().Brightness = 0;
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return dialog.PreviewStopped(); }, 60));
+        EXPECT_TRUE(dialog.imgbtnPlay->isEnabled());
+        EXPECT_FALSE(dialog.trcPreview->isEnabled());
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), 0);
+        EXPECT_EQ(dialog.lblLength->text(), "00:00:00");
+        TBitmap24 frame;
+        frame.SetSize(100, 100);
+        frame.FillRect(0, 0, 100, 100, 0x808080);
+        dialog.PreviewPlayerHook(frame);
+        EXPECT_EQ(frame.Pixel(50, 50), 0x808080u); // stopped: no edits
+        dialog.imgbtnPlay->click();
+        EXPECT_FALSE(dialog.PreviewStopped());
+        dialog.PreviewPlayerHook(frame);
+        EXPECT_NE(frame.Pixel(50, 50), 0x808080u); // brightness 0 darkens
+        EXPECT_EQ(frame.Pixel(10, 50), 0x008000u);
+        EXPECT_EQ(frame.Pixel(11, 50), 0x008000u);
+        EXPECT_NE(frame.Pixel(9, 50), 0x008000u);
+        dialog.btnCancel->click();
+    });
 }
 
 } // namespace
