@@ -257,6 +257,7 @@ void TfrmMain::CreateJobs()
                                 [this] { imgbtnStopClick(); }, this});
     connect(actEffect, &QAction::triggered, m_edits, &TEditDialogs::ShowWaterMark);
     connect(actTrim, &QAction::triggered, m_edits, &TEditDialogs::ShowTrim);
+    connect(actCrop, &QAction::triggered, m_edits, &TEditDialogs::ShowCrop);
 }
 
 void TfrmMain::CreatePreviewBox()

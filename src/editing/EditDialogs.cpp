@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "editing/EditDialogs.h"
 #include "editing/EditPreview.h"
+#include "editing/frmCrop.h"
 #include "editing/frmTrim.h"
 #include "editing/frmWaterMark.h"
 #include "jobs/FileList.h"
@@ -34,6 +35,17 @@ void TEditDialogs::ShowWaterMark()
     if (row == nullptr)
         return;
     TfrmWaterMark dialog(row->Record(), m_context.LibraryFolder, m_context.FileDialogs, m_context.Parent);
+    Run(dialog);
+}
+
+void TEditDialogs::ShowCrop()
+{
+    if (m_context.StopPreview)
+        m_context.StopPreview();
+    TFileListItem* row = EditRow(*m_context.Files);
+    if (row == nullptr)
+        return;
+    TfrmCrop dialog(row->Record(), m_context.LibraryFolder, m_context.Parent);
     Run(dialog);
 }
 

@@ -11,7 +11,7 @@ class TFileList;
 class TfrmTrim;
 // The main window's editing commands: each stops the main preview and shows its dialog modally
 // for the selected row (the first row, selected, when none is). The effect and watermark dialog
-// is made anew each time; the trim dialog once and shown again.
+// and crop dialogs are made anew each time; the trim dialog once and shown again.
 struct TEditDialogsContext {
     TFileList* Files = nullptr;
     QString LibraryFolder;
@@ -25,6 +25,7 @@ public:
     ~TEditDialogs() override;
     void ShowWaterMark();
     void ShowTrim();
+    void ShowCrop();
     // Runs with the dialog after it is shown and before it returns (tests drive it from here).
     std::function<void(QWidget* dialog)> OnShown;
 private:

@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "../jobs/JobsFixture.h"
 #include "editing/EditDialogs.h"
+#include "editing/RectTracker.h"
 #include "editing/SelectionSlider.h"
+#include "editing/frmCrop.h"
 #include "editing/frmTrim.h"
 #include "editing/frmWaterMark.h"
 #include "jobs/FileList.h"
@@ -17,6 +19,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QMouseEvent>
 #include <cstdlib>
 
 using namespace jobstest;
@@ -262,6 +266,81 @@ TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFra
         EXPECT_NE(frame.Pixel(9, 50), 0x008000u);
         dialog.btnCancel->click();
     });
+}
+
+// Drags the tracker with the left button from one of its own points by delta.
+void DragTracker(TRectTracker& tracker, QPoint from, QPoint delta)
+{
+    const QPoint global = tracker.mapToGlobal(from);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&tracker, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + delta), QPointF(global + delta), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tracker, &move);
+    const QPoint to = tracker.mapFromGlobal(global + delta);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(global + delta), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&tracker, &release);
+}
+
+TEST_F(EditDialogsTest, CropStoresShownAndEvenScaledMarginsAndTheZoomMode)
+{
+    Record().ZoomMode = "pan";
+    // A 160x120 clip fits the preview like a 640x480 one: a picture area of 336 x 251 at (230, 67).
+    const QRect area(230, 67, 336, 251);
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Crop");
+        EXPECT_EQ(dialog.cmbZoom->currentIndex(), 0);
+        EXPECT_TRUE(dialog.RectTracker->isVisible());
+        EXPECT_EQ(dialog.RectTracker->geometry(), area);
+        EXPECT_EQ(dialog.spedUp->value(), 0);
+        EXPECT_TRUE(dialog.lblLength->text().endsWith(" Second"));
+        // The timer shows the previewed pictures.
+        EXPECT_TRUE(WaitFor([&] { return dialog.imgPreview->HasPicture(); }, 30));
+        dialog.spedUp->setValue(10);
+        dialog.spedLeft->setValue(20);
+        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(250, 77, 316, 241));
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().CropTopShown, 10);
+    EXPECT_EQ(Record().CropLeftShown, 20);
+    EXPECT_EQ(Record().CropTop, 4);   // 10 x 120 / 251 = 4.78: 5, made even
+    EXPECT_EQ(Record().CropLeft, 10); // 20 x 160 / 336 = 9.52: 10
+    EXPECT_EQ(Record().CropBottom, 0);
+    EXPECT_EQ(Record().ZoomMode, "full");
+
+    // Reopened: the stored margins; dragging with the mouse follows the tracker's rules.
+    Record().ZoomMode = "lbox";
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_EQ(dialog.cmbZoom->currentIndex(), 1);
+        EXPECT_EQ(dialog.spedUp->value(), 10);
+        EXPECT_EQ(dialog.spedLeft->value(), 20);
+        TRectTracker& tracker = *dialog.RectTracker;
+        EXPECT_EQ(tracker.geometry(), QRect(250, 77, 316, 241));
+        // The left handle past the picture's left edge: back at the last left margin.
+        DragTracker(tracker, QPoint(2, tracker.height() / 2), QPoint(-40, 0));
+        EXPECT_EQ(tracker.geometry().left(), 250);
+        // The bottom handle up by 30: the bottom margin follows.
+        DragTracker(tracker, QPoint(tracker.width() / 2, tracker.height() - 3), QPoint(0, -30));
+        EXPECT_EQ(dialog.spedDown->value(), 30);
+        // The whole box moved right past the edge: its left where the drag began, its right at the edge.
+        DragTracker(tracker, QPoint(100, 100), QPoint(60, 0));
+        EXPECT_EQ(tracker.geometry().left(), 250);
+        EXPECT_EQ(tracker.geometry().right(), area.right());
+        EXPECT_EQ(dialog.spedRight->value(), 0);
+        dialog.btnCancel->click();
+    });
+    EXPECT_EQ(Record().CropBottomShown, 0);
+
+    // Reset, then Ok: eight zeros, and a letterbox row stays letterbox.
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        dialog.btnReset->click();
+        EXPECT_EQ(dialog.RectTracker->geometry(), area);
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().CropTopShown + Record().CropLeftShown + Record().CropTop + Record().CropLeft, 0);
+    EXPECT_EQ(Record().ZoomMode, "lbox");
 }
 
 } // namespace
