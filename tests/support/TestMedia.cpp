@@ -91,7 +91,7 @@ TEncoder MakeAudio(const TAudioSpec& spec, AVFormatContext* output)
 }
 
 // Pattern: diagonal bands that move one step per frame, and a square crossing the picture.
-void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, bool flash)
+void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, bool flash, int border)
 {
     lav::av_frame_unref(frame);
     frame->format = context->pix_fmt;
@@ -109,6 +109,8 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
         for (int x = 0; x < frame->width; ++x) {
             const bool inBox = x >= boxX && x < boxX + box && y >= box && y < 2 * box;
             row[x] = flash ? 235 : inBox ? 235 : static_cast<std::uint8_t>(16 + (x + y + index * 3) % 200);
+            if (!flash && (x < border || y < border || x >= frame->width - border || y >= frame->height - border))
+                row[x] = 100;
         }
     }
     const int chromaHeight = -((-frame->height) >> descriptor->log2_chroma_h);
@@ -117,9 +119,15 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
         for (int y = 0; y < chromaHeight; ++y) {
             std::uint8_t* row = frame->data[plane] + y * frame->linesize[plane];
             for (int x = 0; x < chromaWidth; ++x)
-                row[x] = flash ? 128
-                               : static_cast<std::uint8_t>(plane == 1 ? 64 + (x + index) % 128
-                                                                      : 192 - (y + index) % 128);
+            {
+                const bool edge = (x << descriptor->log2_chroma_w) < border || (y << descriptor->log2_chroma_h) < border
+                                  || (x << descriptor->log2_chroma_w) >= frame->width - border
+                                  || (y << descriptor->log2_chroma_h) >= frame->height - border;
+                row[x] = flash  ? 128
+                         : edge ? 240
+                                : static_cast<std::uint8_t>(plane == 1 ? 64 + (x + index) % 128
+                                                                       : 192 - (y + index) % 128);
+            }
         }
     }
     frame->pts = index;
@@ -241,7 +249,7 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
                 const std::int64_t perSecond =
                     std::max(1, spec.Video->RateNum / std::max(1, spec.Video->RateDen));
                 FillPicture(video->Frame.get(), video->Context.get(), video->NextPts,
-                            spec.Video->FlashEachSecond && video->NextPts % perSecond == 0);
+                            spec.Video->FlashEachSecond && video->NextPts % perSecond == 0, spec.Video->Border);
                 Encode(*video, video->Frame.get(), output.get(), packet.get());
                 ++video->NextPts;
             } else {

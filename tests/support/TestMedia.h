@@ -22,6 +22,7 @@ struct TVideoSpec {
     std::string Codec = "mpeg4"; // encoder name
     std::string Language;        // stream tag, empty for none
     bool FlashEachSecond = false; // the first picture of every second is white
+    int Border = 0; // a magenta band this wide along every edge, a colour the pattern never has
 };
 
 // A sine tone.
