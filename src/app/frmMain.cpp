@@ -6,6 +6,7 @@
 #include "app/frmAbout.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
+#include "editing/EditDialogs.h"
 #include "editing/EditsHook.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
@@ -178,9 +179,6 @@ void TfrmMain::CreateMenus()
     mnuListPopup->addSeparator();
     actPopupInfo = mnuListPopup->addAction(QStringLiteral("Video Infomation"));
 
-    // Commands whose dialogs are not part of this build stay visible and disabled.
-    for (QAction* action : {actCrop, actTrim, actEffect})
-        action->setEnabled(false);
     connect(actPreference, &QAction::triggered, this, &TfrmMain::mnuPreferenceClick);
     connect(actPopupInfo, &QAction::triggered, this, &TfrmMain::mnuVideoInfoClick);
     // Remove, Clear and Start wait for the first added file.
@@ -254,6 +252,12 @@ void TfrmMain::CreateJobs()
         return item ? &item->Record() : nullptr;
     });
     m_editsHook->Attach(*CCAVC);
+
+    m_edits = new TEditDialogs({m_files.get(), m_context.ProgramDir + QStringLiteral("/LibAV"), m_context.Services.FileDialogs.get(),
+                                [this] { imgbtnStopClick(); }, this});
+    connect(actEffect, &QAction::triggered, m_edits, &TEditDialogs::ShowWaterMark);
+    connect(actTrim, &QAction::triggered, m_edits, &TEditDialogs::ShowTrim);
+    connect(actCrop, &QAction::triggered, m_edits, &TEditDialogs::ShowCrop);
 }
 
 void TfrmMain::CreatePreviewBox()
@@ -732,7 +736,7 @@ void TfrmMain::UpdateRowCommands()
 {
     const bool enabled = m_files->RowCommandsEnabled();
     actEffect->setVisible(true);
-    for (QAction* action : {actCheckAll, actUncheckAll, actReverseCheck, actCheck, actUncheck})
+    for (QAction* action : {actCrop, actTrim, actEffect, actCheckAll, actUncheckAll, actReverseCheck, actCheck, actUncheck})
         action->setEnabled(enabled);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TPreviewBox;
+class TEditDialogs;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -181,6 +182,7 @@ public:
     void imgbtnPlayClick();
     void imgbtnStopClick();
     TPreviewBox& PreviewBox() { return *m_preview; }
+    TEditDialogs& EditDialogs() { return *m_edits; }
     TFileList& Files() { return *m_files; }
     TBatchRun& Batch() { return *m_batch; }
     TCatalogueBox& Catalogue() { return *m_catalogue; }
@@ -225,6 +227,7 @@ private:
     TUpdatePrompt* m_update = nullptr;      // child, made by the show step
     std::unique_ptr<TFrameEditsHook> m_editsHook; // the converter's OnCustomHook
     TPreviewBox* m_preview = nullptr;     // owned as a child object
+    TEditDialogs* m_edits = nullptr;      // the editing commands, a child object
     bool m_shown = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened

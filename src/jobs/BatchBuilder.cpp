@@ -79,6 +79,9 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
         }
         probe.CloseFile();
         builder.BuildJobOptions(record, code, out, picture, in);
+        // A trimmed row converts its marked part only: from TrimStart for TrimLength.
+        if (record.TrimLength > 0)
+            out.RecordingTime = record.TrimLength;
 
         const int task = m_converter.AddTask(in.FileName, &in);
         if (task < 0) {

@@ -9,6 +9,7 @@
 #include "engine/libs/FFmpegLogger.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
+#include "support/MediaOracle.h"
 
 #include <QImage>
 #include <QProcess>
@@ -153,6 +154,74 @@ TEST_F(EditsBatchTest, TextPictureAndEffectReachTheOutputAndABadPictureFailsOnly
     auto elsewhere = [](int x, int y) { return x < 200 && y >= 100 && y < 230; };
     EXPECT_GT(Mean(source, elsewhere).Colourfulness(), 30);
     EXPECT_LT(Mean(out, elsewhere).Colourfulness(), 8);
+}
+
+
+// The mean absolute difference of two pictures of the same size, per byte.
+double Difference(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return 1e9;
+    double sum = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        sum += std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i])));
+    return sum / a.size();
+}
+
+TEST_F(EditsBatchTest, ATrimmedRowConvertsItsMarkedPartOnly)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->Width = kWidth;
+    spec.Video->Height = kHeight;
+    spec.Video->Frames = 175; // 7 s; every picture differs from the next
+    spec.Audio->Seconds = 7;
+    testmedia::WriteMediaFile(Source("trim.mov"), spec);
+    TfrmMain& w = Open();
+    AddFiles({Source("trim.mov")});
+    ASSERT_EQ(w.Files().RowCount(), 1);
+    w.Files().Row(0)->Record().TrimStart = 2000000;
+    w.Files().Row(0)->Record().TrimLength = 3000000;
+    w.btnStart->click();
+    ASSERT_TRUE(jobstest::WaitFor([&] { return !w.Batch().Running(); }, 540));
+    const QString out = QDir(OutDir()).filePath("trim_(new).mp4");
+    const oracle::TFile file = oracle::Probe(out);
+    ASSERT_TRUE(file.Ok) << file.Error;
+    const oracle::TStream* video = file.First("video");
+    ASSERT_NE(video, nullptr);
+    // Within two output frames: ffprobe's stream duration of a 29.97 fps output made from a 25 fps
+    // source comes out that much short for untrimmed conversions too.
+    EXPECT_NEAR(video->Duration, 3.0, 0.07);
+    // The first picture is the source's picture at 2.0 s (give or take a frame), not a later one.
+    const QByteArray first = DecodePicture(out, 0);
+    const double atStart = std::min({Difference(first, DecodePicture(Source("trim.mov"), 1.96)),
+                                     Difference(first, DecodePicture(Source("trim.mov"), 2.0)),
+                                     Difference(first, DecodePicture(Source("trim.mov"), 2.04))});
+    EXPECT_LT(atStart, 8);
+    EXPECT_GT(Difference(first, DecodePicture(Source("trim.mov"), 2.4)), 3 * atStart);
+}
+
+TEST_F(EditsBatchTest, CroppingARowsBordersLeavesNoBorderColourInTheOutput)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->Width = kWidth;
+    spec.Video->Height = kHeight;
+    spec.Video->Border = 40;
+    testmedia::WriteMediaFile(Source("border.mov"), spec);
+    TfrmMain& w = Open();
+    AddFiles({Source("border.mov")});
+    ASSERT_EQ(w.Files().RowCount(), 1);
+    TlvFilesRecord& r = w.Files().Row(0)->Record();
+    r.CropTop = r.CropBottom = r.CropLeft = r.CropRight = 40;
+    w.btnStart->click();
+    ASSERT_TRUE(jobstest::WaitFor([&] { return !w.Batch().Running(); }, 540));
+    const QByteArray out = DecodePicture(QDir(OutDir()).filePath("border_(new).mp4"), 0.5);
+    const QByteArray source = DecodePicture(Source("border.mov"), 0.5);
+    ASSERT_EQ(out.size(), kWidth * kHeight * 3);
+    // Magenta: red and blue well above green.
+    auto magenta = [](const TMean& m) { return (m.R + m.B) / 2 - m.G; };
+    auto edges = [](int x, int y) { return x < 6 || y < 6 || x >= kWidth - 6 || y >= kHeight - 6; };
+    EXPECT_GT(magenta(Mean(source, edges)), 120);
+    EXPECT_LT(magenta(Mean(out, edges)), 40);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ int Grain(int amplitude, int x, int y, std::int64_t index)
     return static_cast<int>(h % static_cast<std::uint32_t>(2 * amplitude + 1)) - amplitude;
 }
 
-void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, int grain, bool flash)
+void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, int grain, bool flash, int border)
 {
     lav::av_frame_unref(frame);
     frame->format = context->pix_fmt;
@@ -124,6 +124,8 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
             if (grain > 0 && !flash)
                 value = std::clamp(value + Grain(grain, x, y, index), 16, 235);
             row[x] = static_cast<std::uint8_t>(value);
+            if (!flash && (x < border || y < border || x >= frame->width - border || y >= frame->height - border))
+                row[x] = 100;
         }
     }
     const int chromaHeight = -((-frame->height) >> descriptor->log2_chroma_h);
@@ -132,9 +134,15 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
         for (int y = 0; y < chromaHeight; ++y) {
             std::uint8_t* row = frame->data[plane] + y * frame->linesize[plane];
             for (int x = 0; x < chromaWidth; ++x)
-                row[x] = flash ? 128
-                               : static_cast<std::uint8_t>(plane == 1 ? 64 + (x + index) % 128
-                                                                      : 192 - (y + index) % 128);
+            {
+                const bool edge = (x << descriptor->log2_chroma_w) < border || (y << descriptor->log2_chroma_h) < border
+                                  || (x << descriptor->log2_chroma_w) >= frame->width - border
+                                  || (y << descriptor->log2_chroma_h) >= frame->height - border;
+                row[x] = flash  ? 128
+                         : edge ? 240
+                                : static_cast<std::uint8_t>(plane == 1 ? 64 + (x + index) % 128
+                                                                       : 192 - (y + index) % 128);
+            }
         }
     }
     frame->pts = index;
@@ -256,7 +264,7 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
                 const std::int64_t perSecond =
                     std::max(1, spec.Video->RateNum / std::max(1, spec.Video->RateDen));
                 FillPicture(video->Frame.get(), video->Context.get(), video->NextPts, spec.Video->Grain,
-                            spec.Video->FlashEachSecond && video->NextPts % perSecond == 0);
+                            spec.Video->FlashEachSecond && video->NextPts % perSecond == 0, spec.Video->Border);
                 Encode(*video, video->Frame.get(), output.get(), packet.get());
                 ++video->NextPts;
             } else {

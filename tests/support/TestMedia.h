@@ -24,6 +24,7 @@ struct TVideoSpec {
     bool FlashEachSecond = false; // the first picture of every second is white
     int Grain = 0;               // amplitude of fresh noise added to every picture, 0 for none
     int BitRate = 400000;        // of the encoder, bits per second
+    int Border = 0; // a magenta band this wide along every edge, a colour the pattern never has
 };
 
 // A sine tone.

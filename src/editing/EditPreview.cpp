@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "editing/EditPreview.h"
+#include "engine/libs/FFmpegLoader.h"
+#include "jobs/FileList.h"
+#include "player/VideoSinkWidget.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+
+TEditPreview::TEditPreview(QWidget* panel, QString libraryFolder)
+    : m_libraryFolder(std::move(libraryFolder)), m_player(std::make_unique<TMediaPlayer>())
+{
+    m_sink = new TVideoSinkWidget(panel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_sink);
+    m_sink->OnResized = [this] { m_player->AreaResized(); };
+    m_sink->OnDestroying = [this] {
+        m_player->Stop(true);
+        m_sink = nullptr;
+    };
+    m_player->Hook = true;
+}
+
+TEditPreview::~TEditPreview()
+{
+    m_player->Hook = false;
+    m_player.reset();
+    if (m_sink != nullptr)
+        m_sink->OnDestroying = nullptr;
+}
+
+bool TEditPreview::Open(const QString& file)
+{
+    if (!AVLibLoaded(PlayerLibraries)
+        && !LoadAVLib(PlayerLibraries, QFile::encodeName(m_libraryFolder).toStdString()))
+        return false;
+    return m_sink != nullptr && !file.isEmpty() && m_player->Open(file, m_sink, false);
+}
+
+TFileListItem* EditRow(TFileList& files)
+{
+    if (files.RowCount() == 0)
+        return nullptr;
+    if (files.SelectedRow() == nullptr) {
+        TFileListItem* first = files.Row(0);
+        first->treeWidget()->setCurrentItem(first);
+        first->treeWidget()->setFocus();
+    }
+    return files.SelectedRow();
+}
+
+QString ShortSourceName(const QString& path, int limit, int keep)
+{
+    if (path.size() < limit)
+        return path;
+    const QString suffix = QFileInfo(path).suffix();
+    return path.left(keep) + QStringLiteral("..") + (suffix.isEmpty() ? QString() : "." + suffix)
+           + QStringLiteral("  ");
+}

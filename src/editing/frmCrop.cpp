@@ -1,0 +1,368 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "editing/frmCrop.h"
+#include "editing/EditPreview.h"
+#include "editing/FrameDrawing.h"
+#include "editing/RectTracker.h"
+#include "player/PreviewText.h"
+#include "probe/AVProbe.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const QColor kSkyBlue(166, 202, 240);
+const QPoint kPreviewAt(213, 66);
+const QSize kPreviewSize(370, 253);
+
+// A margin box: arrows only, step 1, no range of its own.
+class TMarginSpin : public QSpinBox {
+public:
+    explicit TMarginSpin(QWidget* parent) : QSpinBox(parent)
+    {
+        setRange(INT_MIN / 2, INT_MAX / 2);
+        lineEdit()->setReadOnly(true);
+    }
+};
+
+} // namespace
+
+TCropPicture::TCropPicture(QWidget* parent) : QWidget(parent)
+{
+}
+
+void TCropPicture::SetPicture(QImage image)
+{
+    m_image = std::move(image);
+    update();
+}
+
+void TCropPicture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kSkyBlue);
+    const QRect fitted = FitPreviewPicture(size(), m_image.size());
+    if (!fitted.isEmpty())
+        painter.drawImage(fitted, m_image);
+}
+
+TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* parent)
+    : QDialog(parent), m_record(record)
+{
+    setWindowTitle(QStringLiteral("Crop"));
+    setFixedSize(615, 435);
+    pan1 = new QWidget(this);
+    pan1->setGeometry(144, 240, 33, 41);
+    auto* pageEdit = new QTabWidget(this);
+    pageEdit->setGeometry(8, 8, 198, 380);
+    auto* page = new QWidget;
+    pageEdit->addTab(page, QStringLiteral("Crop"));
+    lblZoom = new QLabel(QStringLiteral("Zoom"), page);
+    lblZoom->setGeometry(8, 8, 60, 20);
+    lblZoom->hide();
+    cmbZoom = new QComboBox(page);
+    cmbZoom->addItems({QStringLiteral("Full screen"), QStringLiteral("Letterbox")});
+    cmbZoom->setGeometry(70, 8, 110, 22);
+    cmbZoom->hide();
+    auto* grpbxCrop = new QGroupBox(QStringLiteral("Crop Size"), page);
+    grpbxCrop->setGeometry(6, 40, 180, 200);
+    auto place = [&](QSpinBox*& box, const char* caption, int x, int y) {
+        box = new TMarginSpin(grpbxCrop);
+        auto* label = new QLabel(QString::fromLatin1(caption), grpbxCrop);
+        label->setGeometry(x, y, 60, 18);
+        box->setGeometry(x, y + 18, 60, 24);
+    };
+    place(spedUp, "Up", 60, 22);
+    place(spedLeft, "Left", 8, 72);
+    place(spedRight, "Right", 112, 72);
+    place(spedDown, "Down", 60, 122);
+    btnReset = new QPushButton(QStringLiteral("Reset"), grpbxCrop);
+    btnReset->setGeometry(60, 166, 60, 26);
+
+    auto* sourceCaption = new QLabel(QStringLiteral("Source File:"), this);
+    sourceCaption->setGeometry(213, 40, 80, 20);
+    lblSourceName = new QLabel(this);
+    lblSourceName->setGeometry(293, 40, 290, 20);
+    imgPreview = new TCropPicture(this);
+    imgPreview->setGeometry(QRect(kPreviewAt, kPreviewSize));
+    RectTracker = new TRectTracker(this);
+    RectTracker->hide();
+    (new QLabel(QStringLiteral("Time:"), this))->setGeometry(213, 324, 40, 20);
+    lblPTS = new QLabel(this);
+    lblPTS->setGeometry(253, 324, 120, 20);
+    (new QLabel(QStringLiteral("Length:"), this))->setGeometry(400, 324, 50, 20);
+    lblLength = new QLabel(this);
+    lblLength->setGeometry(450, 324, 130, 20);
+    imgbtnPlay = new QToolButton(this);
+    imgbtnPlay->setText(QStringLiteral("\u25b6"));
+    imgbtnPlay->setToolTip(QStringLiteral("play"));
+    imgbtnPlay->setGeometry(213, 346, 26, 24);
+    imgbtnpause = new QToolButton(this);
+    imgbtnpause->setText(QStringLiteral("\u2016"));
+    imgbtnpause->setToolTip(QStringLiteral("pause"));
+    imgbtnpause->setGeometry(241, 346, 26, 24);
+    trcPreview = new QSlider(Qt::Horizontal, this);
+    trcPreview->setObjectName(QStringLiteral("trcPreview"));
+    trcPreview->setGeometry(207, 372, 376, 22);
+    btnDefault = new QPushButton(QStringLiteral("&Default"), this);
+    btnDefault->setGeometry(8, 400, 80, 28);
+    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk->setGeometry(440, 400, 80, 28);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setGeometry(527, 400, 80, 28);
+    Timer = new QTimer(this);
+    Timer->setInterval(100);
+
+    m_preview = std::make_unique<TEditPreview>(pan1, std::move(libraryFolder));
+    TMediaPlayer& player = m_preview->Player();
+    player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int&, int&) {
+        m_duration = duration;
+        lblLength->setText(PreviewDurationText(duration));
+        lblPTS->setText(QStringLiteral("0.0"));
+        trcPreview->setTickPosition(QSlider::NoTicks);
+        trcPreview->setPageStep(5);
+        trcPreview->setMaximum(trcPreview->width());
+        trcPreview->setVisible(duration > 0);
+        m_barResetting = true;
+        trcPreview->setValue(0);
+        m_barResetting = false;
+    };
+    player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) { lblPTS->setText(PreviewDurationText(pts)); };
+    player.OnState = [this](TCustomPlayer*, TPlayState state) {
+        if (state == TPlayState::psPause) {
+            m_previewPaused = true;
+            m_previewStopped = false;
+            imgbtnPlay->setEnabled(true);
+            imgbtnpause->setEnabled(false);
+        } else if (state == TPlayState::psEnd) {
+            imgbtnPlay->setEnabled(true);
+            imgbtnpause->setEnabled(false);
+            m_previewStopped = true;
+            m_preview->Player().Seek(0, 0, false);
+            m_preview->Player().Pause();
+        }
+    };
+    player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t) { PreviewPlayerHook(bitmap); };
+
+    connect(spedUp, &QSpinBox::valueChanged, this, [this] { SpinChange(TCropBox::TSide::csUp, spedUp); });
+    connect(spedDown, &QSpinBox::valueChanged, this, [this] { SpinChange(TCropBox::TSide::csDown, spedDown); });
+    connect(spedLeft, &QSpinBox::valueChanged, this, [this] { SpinChange(TCropBox::TSide::csLeft, spedLeft); });
+    connect(spedRight, &QSpinBox::valueChanged, this, [this] { SpinChange(TCropBox::TSide::csRight, spedRight); });
+    RectTracker->OnMouseDown = [this] {
+        RectTracker->update();
+        m_box.MouseDown();
+    };
+    RectTracker->OnMouseMove = [this] { RectTrackerMouseMove(); };
+    connect(btnReset, &QPushButton::clicked, this, &TfrmCrop::btnResetClick);
+    connect(btnDefault, &QPushButton::clicked, this, &TfrmCrop::btnResetClick);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmCrop::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(imgbtnPlay, &QToolButton::clicked, this, &TfrmCrop::imgbtnPlayClick);
+    connect(imgbtnpause, &QToolButton::clicked, this, &TfrmCrop::imgbtnpauseClick);
+    connect(Timer, &QTimer::timeout, this, &TfrmCrop::TimerTimer);
+    auto seek = [this] {
+        if (m_barResetting || (QApplication::mouseButtons() & Qt::LeftButton) || trcPreview->maximum() <= 0)
+            return;
+        if (m_duration * trcPreview->value() / trcPreview->maximum() > 0)
+            m_preview->Player().Seek(
+                std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration)), 0, false);
+    };
+    connect(trcPreview, &QSlider::valueChanged, this, seek);
+    connect(trcPreview, &QSlider::sliderReleased, this, seek);
+    Timer->start();
+}
+
+TfrmCrop::~TfrmCrop()
+{
+    Timer->stop();
+    m_preview.reset();
+}
+
+bool TfrmCrop::OpenSource()
+{
+    return m_preview->Open(m_record.SourceFile);
+}
+
+void TfrmCrop::ShowRow()
+{
+    lblSourceName->clear();
+    lblPTS->clear();
+    lblLength->clear();
+    m_previewPaused = true;
+    m_previewStopped = true;
+    const TlvFilesRecord& r = m_record;
+    cmbZoom->setCurrentIndex(ZoomEntry(r.ZoomMode));
+    m_edits = r; // before any playback: the video thread reads it without a lock
+    if (!OpenSource()) {
+        imgbtnPlay->setEnabled(false);
+        imgbtnpause->setEnabled(false);
+        return;
+    }
+    m_previewPaused = false;
+    m_previewStopped = false;
+    imgbtnPlay->setEnabled(false);
+    imgbtnpause->setEnabled(true);
+
+    TAVProbe probe;
+    TVideoStreamInfo video;
+    const bool hasVideo = probe.OpenFile(r.SourceFile) && probe.VideoStreamCount() > 0
+                          && probe.GetVideoStreamInfo(probe.FirstVideoStreamIndex(), video);
+    if (!hasVideo) {
+        RectTracker->hide();
+        RectTracker->setEnabled(false);
+        m_trackerUpdating = true;
+        for (QSpinBox* box : {spedUp, spedLeft, spedRight, spedDown}) {
+            box->setValue(0);
+            box->setEnabled(false);
+        }
+        m_trackerUpdating = false;
+    } else {
+        m_source = QSize(video.Width, video.Height);
+        std::int64_t pts = 0;
+        const TBitmap24& frame = m_preview->Player().CurrentFrame(pts);
+        const QSize shown = frame.Width() > 0 ? QSize(frame.Width(), frame.Height()) : m_source;
+        const QRect area = PictureArea(FitPreviewPicture(kPreviewSize, shown)).translated(kPreviewAt);
+        m_box.Begin(area, {r.CropTopShown, r.CropBottomShown, r.CropLeftShown, r.CropRightShown});
+        ShowBox();
+        RectTracker->setEnabled(true);
+        RectTracker->show();
+        RectTracker->raise();
+        for (QSpinBox* box : {spedUp, spedLeft, spedRight, spedDown})
+            box->setEnabled(true);
+    }
+    lblSourceName->setText(ShortSourceName(r.SourceFile, 51, 44));
+    TFileStreamInfo info;
+    const std::int64_t duration = probe.GetFileStreamInfo(info) && info.Duration > 0 ? info.Duration : 0;
+    lblLength->setText(QString::asprintf("%d.%.3d Second", int(duration / 1000000), int(duration / 1000 % 1000)));
+    RectTracker->update();
+}
+
+void TfrmCrop::ShowBox()
+{
+    m_trackerUpdating = true;
+    const TCropMargins margins = m_box.Margins();
+    spedUp->setValue(margins.Up);
+    spedDown->setValue(margins.Down);
+    spedLeft->setValue(margins.Left);
+    spedRight->setValue(margins.Right);
+    RectTracker->setGeometry(m_box.Tracker());
+    m_trackerUpdating = false;
+}
+
+void TfrmCrop::SpinChange(TCropBox::TSide side, QSpinBox* box)
+{
+    if (m_trackerUpdating)
+        return;
+    m_box.SpinChanged(side, box->value());
+    ShowBox();
+}
+
+void TfrmCrop::RectTrackerMouseMove()
+{
+    m_box.TrackerMoved(RectTracker->geometry());
+    ShowBox();
+}
+
+void TfrmCrop::btnResetClick()
+{
+    m_box.Reset();
+    ShowBox();
+}
+
+void TfrmCrop::btnOkClick()
+{
+    const TCropMargins shown{spedUp->value(), spedDown->value(), spedLeft->value(), spedRight->value()};
+    TlvFilesRecord& r = m_record;
+    r.CropTopShown = shown.Up;
+    r.CropLeftShown = shown.Left;
+    r.CropBottomShown = shown.Down;
+    r.CropRightShown = shown.Right;
+    const TCropMargins scaled = ScaleCropMargins(shown, m_source, m_box.Picture().size());
+    r.CropTop = scaled.Up;
+    r.CropBottom = scaled.Down;
+    r.CropLeft = scaled.Left;
+    r.CropRight = scaled.Right;
+    r.ZoomMode = ZoomModeOfEntry(cmbZoom->currentIndex(), r.ZoomMode);
+    accept();
+}
+
+void TfrmCrop::imgbtnPlayClick()
+{
+    if (m_previewPaused) {
+        m_preview->Player().Resume();
+        m_previewStopped = false;
+        m_previewPaused = false;
+        imgbtnPlay->setEnabled(false);
+        imgbtnpause->setEnabled(true);
+    } else if (m_previewStopped) {
+        const bool opened = OpenSource();
+        if (opened) {
+            m_previewPaused = false;
+            m_previewStopped = false;
+        }
+        imgbtnPlay->setEnabled(false);
+        imgbtnpause->setEnabled(opened);
+    }
+}
+
+void TfrmCrop::imgbtnpauseClick()
+{
+    m_previewPaused = true;
+    m_previewStopped = false;
+    m_preview->Player().Pause();
+    imgbtnPlay->setEnabled(true);
+    imgbtnpause->setEnabled(false);
+}
+
+void TfrmCrop::PreviewPlayerHook(TBitmap24& bitmap)
+{
+    if (m_previewPaused || m_previewStopped)
+        return;
+    std::shared_ptr<const TOverlayPicture> picture;
+    if (!m_edits.WatermarkImage.isEmpty())
+        picture = m_pictures.Get(m_edits.WatermarkImage); // throws: the player reports it
+    DrawEdits(bitmap, m_edits, picture.get());
+    DrawCropFrame(bitmap, m_edits.CropLeft, m_edits.CropTop, bitmap.Width() - m_edits.CropRight,
+                  bitmap.Height() - m_edits.CropBottom);
+    std::lock_guard lock(m_pictureLock);
+    m_previewPicture = bitmap;
+    m_pictureNew = true;
+}
+
+void TfrmCrop::TimerTimer()
+{
+    QImage image;
+    {
+        std::lock_guard lock(m_pictureLock);
+        if (!m_pictureNew || m_previewPicture.Width() <= 0)
+            return;
+        m_pictureNew = false;
+        image = QImage(m_previewPicture.Bits(), m_previewPicture.Width(), m_previewPicture.Height(),
+                       m_previewPicture.BytesPerLine(), QImage::Format_BGR888)
+                    .copy();
+    }
+    imgPreview->SetPicture(std::move(image));
+}
+
+void TfrmCrop::done(int result)
+{
+    Timer->stop();
+    m_preview->Player().Stop(true);
+    m_preview->Player().OnPosition = nullptr;
+    m_preview->Player().OnState = nullptr;
+    m_preview->Player().OnHook = nullptr;
+    m_previewStopped = true;
+    QDialog::done(result);
+}

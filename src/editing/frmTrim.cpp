@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "editing/frmTrim.h"
+#include "editing/EditPreview.h"
+#include "editing/FrameDrawing.h"
+#include "editing/SelectionSlider.h"
+#include "editing/TrimRules.h"
+#include "player/PreviewText.h"
+#include "jobs/FileList.h"
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int kAnyFrame = 4;
+
+QString TimeText(std::int64_t us)
+{
+    return PreviewPositionText(us);
+}
+
+} // namespace
+
+TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Trim"));
+    auto* pageEdit = new QTabWidget(this);
+    auto* page = new QWidget;
+    pageEdit->addTab(page, QStringLiteral("Trim"));
+    auto* grid = new QGridLayout(page);
+    edtStart = new QLineEdit(page);
+    edtEnd = new QLineEdit(page);
+    edtTrimLength = new QLineEdit(page);
+    for (QLineEdit* box : {edtStart, edtEnd, edtTrimLength})
+        box->setEnabled(false);
+    btnOk1 = new QPushButton(QStringLiteral("&Ok"), page);
+    btnOk2 = new QPushButton(QStringLiteral("&Ok"), page);
+    btnReset = new QPushButton(QStringLiteral("&Reset"), page);
+    int line = 0;
+    auto timeRow = [&](const char* caption, QLineEdit* box, QPushButton* ok) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), page), line, 0);
+        grid->addWidget(new QLabel(QStringLiteral("(HH:MM:SS)"), page), line++, 1);
+        grid->addWidget(box, line, 0);
+        if (ok != nullptr)
+            grid->addWidget(ok, line, 1);
+        ++line;
+    };
+    timeRow("Set Start Time:", edtStart, btnOk1);
+    timeRow("Set End Time:", edtEnd, btnOk2);
+    timeRow("Trim Length:", edtTrimLength, nullptr);
+    grid->addWidget(btnReset, line++, 1);
+    grid->setRowStretch(line, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* source = new QHBoxLayout;
+    source->addWidget(new QLabel(QStringLiteral("Source Name:"), this));
+    lblSourceName = new QLabel(this);
+    lblSourceName->setMaximumWidth(290);
+    source->addWidget(lblSourceName, 1);
+    right->addLayout(source);
+    imgPreview = new QWidget(this);
+    imgPreview->setFixedSize(372, 260);
+    imgPreview->setAutoFillBackground(true);
+    QPalette black = imgPreview->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    imgPreview->setPalette(black);
+    right->addWidget(imgPreview);
+    lblPTS = new QLabel(this);
+    lblLength = new QLabel(this);
+    auto* times = new QHBoxLayout;
+    times->addWidget(lblPTS);
+    times->addStretch();
+    times->addWidget(lblLength);
+    right->addLayout(times);
+    imgbtnPlay = new QToolButton(this);
+    imgbtnPlay->setText(QStringLiteral("\u25b6"));
+    imgbtnPlay->setToolTip(QStringLiteral("play"));
+    imgbtnpause = new QToolButton(this);
+    imgbtnpause->setText(QStringLiteral("\u2016"));
+    imgbtnpause->setToolTip(QStringLiteral("pause"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(imgbtnPlay);
+    buttons->addWidget(imgbtnpause);
+    buttons->addStretch();
+    right->addLayout(buttons);
+    trcPreview = new TSelectionSlider(this);
+    trcPreview->setObjectName(QStringLiteral("trcPreview"));
+    trcPreview->setFixedWidth(372);
+    right->addWidget(trcPreview);
+    right->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(pageEdit);
+    top->addLayout(right);
+    btnDefault = new QPushButton(QStringLiteral("&Default"), this);
+    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnDefault);
+    bottom->addStretch();
+    bottom->addWidget(btnOk);
+    bottom->addWidget(btnCancel);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(bottom);
+
+    m_preview = std::make_unique<TEditPreview>(imgPreview, std::move(libraryFolder));
+    TMediaPlayer& player = m_preview->Player();
+    player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int& screenWidth,
+                               int& screenHeight) { PreviewPlayerFileOpen(duration, screenWidth, screenHeight); };
+    player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
+        lblPTS->setText(QStringLiteral("Time:    ") + TimeText(pts));
+    };
+    player.OnState = [this](TCustomPlayer*, TPlayState state) {
+        if (state == TPlayState::psEnd)
+            PreviewPlayerState();
+    };
+    player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t) { PreviewPlayerHook(bitmap); };
+
+    connect(btnOk1, &QPushButton::clicked, this, &TfrmTrim::btnOk1Click);
+    connect(btnOk2, &QPushButton::clicked, this, &TfrmTrim::btnOk2Click);
+    connect(btnReset, &QPushButton::clicked, this, &TfrmTrim::btnResetClick);
+    connect(btnDefault, &QPushButton::clicked, this, &TfrmTrim::btnResetClick);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmTrim::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(imgbtnPlay, &QToolButton::clicked, this, &TfrmTrim::imgbtnPlayClick);
+    connect(imgbtnpause, &QToolButton::clicked, this, &TfrmTrim::imgbtnpauseClick);
+    trcPreview->installEventFilter(this);
+}
+
+TfrmTrim::~TfrmTrim()
+{
+    m_preview.reset();
+}
+
+void TfrmTrim::ShowRow()
+{
+    if (m_row != nullptr)
+        ShowRow(*m_row);
+}
+
+void TfrmTrim::ShowRow(TFileListItem& row)
+{
+    m_row = &row;
+    resize(615, 435);
+    QPalette light = edtTrimLength->palette();
+    light.setColor(QPalette::Base, palette().color(QPalette::Light));
+    light.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    edtTrimLength->setPalette(light);
+    lblSourceName->clear();
+    lblPTS->clear();
+    lblLength->clear();
+    const TlvFilesRecord& r = row.Record();
+    {
+        std::lock_guard lock(m_rowLock);
+        m_rowEdits = r;
+    }
+    m_previewStopped = false;
+    if (!m_preview->Open(row.text(fcSource).isEmpty() ? r.SourceFile : row.text(fcSource)))
+        return;
+    QString name = r.SourceFile;
+    if (name.size() > 50) {
+        const QString suffix = QFileInfo(name).suffix();
+        name = name.left(44) + QStringLiteral("..") + (suffix.isEmpty() ? QString() : "." + suffix) + QStringLiteral("  ");
+    }
+    lblSourceName->setText(name);
+    const TTrimMarks marks = TrimMarksOfRow(r.TrimStart, r.TrimLength, m_duration);
+    if (r.TrimStart >= 0)
+        m_markStart = marks.Start;
+    m_markEnd = marks.End;
+    imgbtnPlay->setEnabled(false);
+    imgbtnpause->setEnabled(true);
+    edtStart->setText(TimeText(m_markStart));
+    edtEnd->setText(TimeText(m_markEnd));
+    edtTrimLength->setText(TimeText(m_markEnd - m_markStart));
+    trcPreview->SetSelection(TrimBarMark(trcPreview->maximum(), m_markStart, m_duration),
+                             TrimBarMark(trcPreview->maximum(), m_markEnd, m_duration));
+}
+
+void TfrmTrim::PreviewPlayerFileOpen(std::int64_t duration, int& screenWidth, int& screenHeight)
+{
+    screenWidth = imgPreview->width();
+    screenHeight = imgPreview->height();
+    m_duration = duration;
+    const QString zero = QStringLiteral("00:00:00");
+    edtStart->setText(zero);
+    edtEnd->setText(zero);
+    edtTrimLength->setText(zero);
+    m_markStart = 0;
+    m_markEnd = 0;
+    lblLength->setText(QStringLiteral("Duration:    ") + TimeText(duration));
+    lblPTS->setText(QStringLiteral("0.0"));
+    trcPreview->setTickPosition(QSlider::NoTicks);
+    trcPreview->setMaximum(trcPreview->width());
+    trcPreview->SetSelection(0, 0);
+    trcPreview->setVisible(duration > 0);
+    trcPreview->setValue(0);
+    trcPreview->setEnabled(true);
+}
+
+void TfrmTrim::PreviewPlayerState()
+{
+    trcPreview->setValue(0);
+    m_preview->Player().Seek(0, kAnyFrame, false);
+    m_preview->Player().Pause();
+    m_previewStopped = true;
+    imgbtnPlay->setEnabled(true);
+    imgbtnpause->setEnabled(false);
+    trcPreview->SetSelection(0, 0);
+    trcPreview->setEnabled(false);
+    lblPTS->setText(QStringLiteral("00:00:00"));
+    lblLength->setText(QStringLiteral("00:00:00"));
+}
+
+void TfrmTrim::imgbtnPlayClick()
+{
+    m_preview->Player().Resume();
+    m_previewStopped = false;
+    imgbtnPlay->setEnabled(false);
+    imgbtnpause->setEnabled(true);
+    trcPreview->setEnabled(true);
+}
+
+void TfrmTrim::imgbtnpauseClick()
+{
+    m_preview->Player().Pause();
+    imgbtnpause->setEnabled(false);
+    imgbtnPlay->setEnabled(true);
+}
+
+void TfrmTrim::btnOk1Click()
+{
+    const std::int64_t position = m_preview->Player().CurrentPosition;
+    if (position <= 0)
+        return;
+    m_markStart = position;
+    edtStart->setText(TimeText(position));
+    trcPreview->SetSelStart(trcPreview->value());
+}
+
+void TfrmTrim::btnOk2Click()
+{
+    const std::int64_t position = m_preview->Player().CurrentPosition;
+    if (position <= 0)
+        return;
+    m_markEnd = position;
+    edtEnd->setText(TimeText(position));
+    if (m_markStart < m_markEnd)
+        edtTrimLength->setText(TimeText(m_markEnd - m_markStart));
+    trcPreview->SetSelEnd(trcPreview->value());
+}
+
+void TfrmTrim::btnResetClick()
+{
+    m_markStart = 0;
+    m_markEnd = m_duration;
+    edtStart->setText(QStringLiteral("00:00:00"));
+    edtEnd->setText(TimeText(m_duration));
+    edtTrimLength->setText(TimeText(m_duration));
+    trcPreview->SetSelection(0, trcPreview->maximum());
+}
+
+void TfrmTrim::btnOkClick()
+{
+    if (m_row != nullptr) {
+        const TTrimResult result = TrimOk(m_markStart, m_markEnd, m_duration);
+        TlvFilesRecord& r = m_row->Record();
+        r.TrimStart = result.TrimStart;
+        r.TrimLength = result.TrimLength;
+        if (result.RowTouched)
+            m_row->setText(fcTrimmedLength, QString::number(result.ShownSeconds));
+    }
+    accept();
+}
+
+void TfrmTrim::done(int result)
+{
+    m_preview->Player().Stop(false);
+    QDialog::done(result);
+}
+
+void TfrmTrim::PreviewPlayerHook(TBitmap24& bitmap)
+{
+    if (m_previewStopped)
+        return;
+    TlvFilesRecord edits;
+    {
+        std::lock_guard lock(m_rowLock);
+        edits = m_rowEdits;
+    }
+    std::shared_ptr<const TOverlayPicture> picture;
+    if (!edits.WatermarkImage.isEmpty())
+        picture = m_pictures.Get(edits.WatermarkImage); // throws: the player reports it
+    DrawEdits(bitmap, edits, picture.get());
+    DrawCropFrame(bitmap, edits.CropLeft, edits.CropTop, bitmap.Width() - edits.CropRight,
+                  bitmap.Height() - edits.CropBottom);
+}
+
+bool TfrmTrim::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == trcPreview && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && trcPreview->maximum() > 0) {
+        const auto target =
+            std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration));
+        m_preview->Player().Seek(target, 0, false);
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+#include "editing/WatermarkPicture.h"
+#include "jobs/FileRecord.h"
+#include <QDialog>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TBitmap24;
+class TEditPreview;
+class TFileListItem;
+class TSelectionSlider;
+// The trim dialog: marks the start and end of the part of a row's file to convert, from the
+// position of a player of its own that shows the row's edits and crop frame. Made once and
+// shown again for each row; "Ok" writes the row's trim and its "Trimmed Length" column.
+class TfrmTrim : public QDialog {
+public:
+    TfrmTrim(QString libraryFolder, QWidget* parent);
+    ~TfrmTrim() override;
+
+    QLineEdit *edtStart, *edtEnd, *edtTrimLength;
+    QPushButton *btnOk1, *btnOk2, *btnReset;
+    QLabel *lblSourceName, *lblPTS, *lblLength;
+    QWidget* imgPreview;
+    QToolButton *imgbtnPlay, *imgbtnpause;
+    TSelectionSlider* trcPreview;
+    QPushButton *btnDefault, *btnOk, *btnCancel;
+
+    // Reads row (which must outlive the showing) and plays its file.
+    void ShowRow(TFileListItem& row);
+    void ShowRow();
+    void btnOk1Click();
+    void btnOk2Click();
+    void btnResetClick();
+    void btnOkClick();
+    void imgbtnPlayClick();
+    void imgbtnpauseClick();
+    std::int64_t MarkStart() const { return m_markStart; }
+    std::int64_t MarkEnd() const { return m_markEnd; }
+    std::int64_t Duration() const { return m_duration; }
+    bool PreviewStopped() const { return m_previewStopped; }
+    // The preview drawing of one picture (the player's video thread).
+    void PreviewPlayerHook(TBitmap24& bitmap);
+    // The row the next ShowRow() opens.
+    void SetRow(TFileListItem* row) { m_row = row; }
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PreviewPlayerFileOpen(std::int64_t duration, int& screenWidth, int& screenHeight);
+    void PreviewPlayerState();
+
+    std::unique_ptr<TEditPreview> m_preview;
+    TFileListItem* m_row = nullptr;
+    std::int64_t m_markStart = 0;
+    std::int64_t m_markEnd = 0;
+    std::int64_t m_duration = 0;
+    std::atomic<bool> m_previewStopped{false};
+    std::mutex m_rowLock;
+    TlvFilesRecord m_rowEdits; // guarded by m_rowLock: what the preview draws
+    TWatermarkPictures m_pictures;
+};

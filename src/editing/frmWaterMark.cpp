@@ -1,0 +1,607 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "editing/frmWaterMark.h"
+#include "editing/EditPreview.h"
+#include "editing/FrameDrawing.h"
+#include "platform/Dialogs.h"
+#include "player/PreviewText.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// The colour list's entries.
+const struct {
+    const char* Name;
+    QRgb Rgb;
+} kColors[] = {{"Black", 0x000000}, {"Maroon", 0x800000}, {"Green", 0x008000}, {"Olive", 0x808000},
+               {"Navy", 0x000080},  {"Purple", 0x800080}, {"Teal", 0x008080},  {"Gray", 0x808080},
+               {"Silver", 0xc0c0c0}, {"Red", 0xff0000},   {"Lime", 0x00ff00},  {"Yellow", 0xffff00},
+               {"Blue", 0x0000ff},  {"Fuchsia", 0xff00ff}, {"Aqua", 0x00ffff}, {"White", 0xffffff}};
+
+constexpr int kAnyFrame = 4;
+
+QSlider* Slider(int minimum, int maximum, QWidget* parent)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(minimum, maximum);
+    return slider;
+}
+
+QLineEdit* NumberBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(QStringLiteral("0"), parent);
+    box->setReadOnly(true);
+    box->setFixedWidth(40);
+    return box;
+}
+
+// A spin box that steps with its arrows only.
+class TArrowSpin : public QSpinBox {
+public:
+    TArrowSpin(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)
+    {
+        setRange(minimum, maximum);
+        lineEdit()->setReadOnly(true);
+    }
+};
+
+QSpinBox* ArrowSpin(int minimum, int maximum, QWidget* parent)
+{
+    return new TArrowSpin(minimum, maximum, parent);
+}
+
+int AtLeastZero(int value)
+{
+    return value > 0 ? value : 0;
+}
+
+} // namespace
+
+TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFileDialogs* fileDialogs,
+                             QWidget* parent)
+    : QDialog(parent), m_record(record), m_fileDialogs(fileDialogs)
+{
+    setWindowTitle(QStringLiteral("Watermark"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* top = new QHBoxLayout;
+    pages = new QTabWidget(this);
+    auto* textPage = new QWidget;
+    auto* imagePage = new QWidget;
+    auto* effectPage = new QWidget;
+    BuildTextPage(textPage);
+    BuildImagePage(imagePage);
+    BuildEffectPage(effectPage);
+    pages->addTab(textPage, QStringLiteral("Add Text"));
+    pages->addTab(imagePage, QStringLiteral("Add Image"));
+    pages->addTab(effectPage, QStringLiteral("Effect"));
+    pages->setCurrentIndex(1);
+    top->addWidget(pages);
+    auto* group = new QGroupBox(QStringLiteral("Source Preview"), this);
+    BuildPreview(group);
+    top->addWidget(group);
+
+    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(buttons);
+
+    m_preview = std::make_unique<TEditPreview>(imgPreview, std::move(libraryFolder));
+    TMediaPlayer& player = m_preview->Player();
+    player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int& screenWidth,
+                               int& screenHeight) {
+        screenWidth = imgPreview->width();
+        screenHeight = imgPreview->height();
+        m_duration = duration;
+        lblLength->setText(QStringLiteral("Duration:    ") + PreviewPositionText(duration));
+        lblPTS->setText(QStringLiteral("0.0"));
+        trcPreview->setTickPosition(QSlider::NoTicks);
+        trcPreview->setMaximum(trcPreview->width());
+        trcPreview->setVisible(duration > 0);
+        trcPreview->setValue(0);
+    };
+    player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
+        lblPTS->setText(QStringLiteral("Time:    ") + PreviewPositionText(pts));
+    };
+    player.OnState = [this](TCustomPlayer*, TPlayState state) {
+        if (state != TPlayState::psEnd || m_closed)
+            return;
+        trcPreview->setValue(0);
+        m_preview->Player().Seek(0, kAnyFrame, false);
+        m_preview->Player().Pause();
+        spdBtnPlay->setEnabled(true);
+        spdBtnPause->setEnabled(false);
+        trcPreview->setEnabled(false);
+        m_playing = false;
+    };
+    player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t) { PreviewPlayerHook(bitmap); };
+
+    connect(btnOk, &QPushButton::clicked, this, &TfrmWaterMark::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmWaterMark::btnCancelClick);
+    connect(spdBtnPlay, &QToolButton::clicked, this, &TfrmWaterMark::spdBtnPlayClick);
+    connect(spdBtnPause, &QToolButton::clicked, this, &TfrmWaterMark::spdBtnPauseClick);
+    trcPreview->installEventFilter(this);
+    m_built = true;
+}
+
+TfrmWaterMark::~TfrmWaterMark()
+{
+    ClosePlayer(true);
+}
+
+void TfrmWaterMark::BuildTextPage(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    cmbFont = new QFontComboBox(page);
+    cmbFontSize = new QComboBox(page);
+    cmbColorBox = new QComboBox(page);
+    for (const auto& color : kColors) {
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor::fromRgb(color.Rgb));
+        cmbColorBox->addItem(QIcon(swatch), QString::fromLatin1(color.Name), QColor::fromRgb(color.Rgb));
+    }
+    ckBold = new QCheckBox(QStringLiteral("Bold"), page);
+    ckItalic = new QCheckBox(QStringLiteral("Italic"), page);
+    ckUnderline = new QCheckBox(QStringLiteral("Underline"), page);
+    ckStrikeOut = new QCheckBox(QStringLiteral("StrikeOut"), page);
+    edtFont = new QLineEdit(page);
+    trcTextHoriz = Slider(0, 100, page);
+    trcTextVert = Slider(0, 100, page);
+    edtTextHoriz = NumberBox(page);
+    edtTextVert = NumberBox(page);
+    btnClearText = new QPushButton(QStringLiteral("Clear Text"), page);
+    grid->addWidget(cmbFont, 0, 0, 1, 2);
+    grid->addWidget(cmbFontSize, 0, 2);
+    grid->addWidget(cmbColorBox, 0, 3);
+    grid->addWidget(ckBold, 1, 0);
+    grid->addWidget(ckItalic, 1, 1);
+    grid->addWidget(ckUnderline, 1, 2);
+    grid->addWidget(ckStrikeOut, 1, 3);
+    grid->addWidget(edtFont, 2, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Horizontal Position:"), page), 3, 0, 1, 4);
+    grid->addWidget(trcTextHoriz, 4, 0, 1, 2);
+    grid->addWidget(edtTextHoriz, 4, 2);
+    grid->addWidget(new QLabel(QStringLiteral("%"), page), 4, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Vertical Position:"), page), 5, 0, 1, 4);
+    grid->addWidget(trcTextVert, 6, 0, 1, 2);
+    grid->addWidget(edtTextVert, 6, 2);
+    grid->addWidget(new QLabel(QStringLiteral("%"), page), 6, 3);
+    grid->addWidget(btnClearText, 7, 3);
+    grid->setRowStretch(8, 1);
+
+    connect(cmbFont, &QFontComboBox::currentFontChanged, this, [this] {
+        if (!edtFont->text().isEmpty()) {
+            m_editFont.setFamily(cmbFont->currentFont().family());
+            ApplyEditFont();
+        }
+    });
+    connect(cmbFontSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!edtFont->text().isEmpty() && text.toInt() > 0) {
+            m_editFont.setPointSize(text.toInt());
+            ApplyEditFont();
+        }
+    });
+    connect(cmbColorBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (!edtFont->text().isEmpty())
+            ApplyEditFont();
+    });
+    connect(ckBold, &QCheckBox::toggled, this, [this](bool on) { m_editFont.setBold(on); ApplyEditFont(); });
+    connect(ckItalic, &QCheckBox::toggled, this, [this](bool on) { m_editFont.setItalic(on); ApplyEditFont(); });
+    connect(ckUnderline, &QCheckBox::toggled, this, [this](bool on) { m_editFont.setUnderline(on); ApplyEditFont(); });
+    connect(ckStrikeOut, &QCheckBox::toggled, this, [this](bool on) { m_editFont.setStrikeOut(on); ApplyEditFont(); });
+    connect(edtFont, &QLineEdit::textChanged, this, &TfrmWaterMark::edtFontChange);
+    connect(trcTextHoriz, &QSlider::valueChanged, edtTextHoriz, [this](int v) { edtTextHoriz->setText(QString::number(v)); UpdateLive(); });
+    connect(trcTextVert, &QSlider::valueChanged, edtTextVert, [this](int v) { edtTextVert->setText(QString::number(v)); UpdateLive(); });
+    connect(btnClearText, &QPushButton::clicked, this, &TfrmWaterMark::btnClearTextClick);
+}
+
+void TfrmWaterMark::BuildImagePage(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    edtAddImage = new QLineEdit(page);
+    edtAddImage->setReadOnly(true);
+    btnBrows = new QPushButton(QStringLiteral("&Brows"), page);
+    trcImageHoriz = Slider(0, 100, page);
+    trcImageVert = Slider(0, 100, page);
+    trcImageAlpha = Slider(0, 255, page);
+    edtImageHoriz = NumberBox(page);
+    edtImageVert = NumberBox(page);
+    edtImageAlpha = NumberBox(page);
+    rbTransparent1 = new QRadioButton(QStringLiteral("Transparent style 1"), page);
+    rbTransparent2 = new QRadioButton(QStringLiteral("Transparent style 2"), page);
+    rbTransparent1->setChecked(true);
+    btnClearImage = new QPushButton(QStringLiteral("Clear Image"), page);
+    grid->addWidget(edtAddImage, 0, 0, 1, 2);
+    grid->addWidget(btnBrows, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Horizontal Position:"), page), 1, 0, 1, 3);
+    grid->addWidget(trcImageHoriz, 2, 0);
+    grid->addWidget(edtImageHoriz, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("%"), page), 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Vertical Position:"), page), 3, 0, 1, 3);
+    grid->addWidget(trcImageVert, 4, 0);
+    grid->addWidget(edtImageVert, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("%"), page), 4, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Transparency:"), page), 5, 0, 1, 3);
+    grid->addWidget(trcImageAlpha, 6, 0);
+    grid->addWidget(edtImageAlpha, 6, 1);
+    grid->addWidget(rbTransparent1, 7, 0);
+    grid->addWidget(rbTransparent2, 8, 0);
+    grid->addWidget(btnClearImage, 9, 2);
+    grid->setRowStretch(10, 1);
+    connect(btnBrows, &QPushButton::clicked, this, &TfrmWaterMark::btnBrowsClick);
+    connect(edtAddImage, &QLineEdit::textChanged, this, &TfrmWaterMark::edtAddImageChange);
+    connect(trcImageHoriz, &QSlider::valueChanged, this, [this](int v) { edtImageHoriz->setText(QString::number(v)); UpdateLive(); });
+    connect(trcImageVert, &QSlider::valueChanged, this, [this](int v) { edtImageVert->setText(QString::number(v)); UpdateLive(); });
+    connect(trcImageAlpha, &QSlider::valueChanged, this, [this](int v) { edtImageAlpha->setText(QString::number(v)); UpdateLive(); });
+    connect(rbTransparent1, &QRadioButton::toggled, this, &TfrmWaterMark::UpdateLive);
+    connect(btnClearImage, &QPushButton::clicked, this, &TfrmWaterMark::btnClearImageClick);
+}
+
+void TfrmWaterMark::BuildEffectPage(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    struct TRow {
+        const char* Caption;
+        QSlider*& Slider_;
+        QSpinBox*& Spin;
+        int Min, Max;
+    } rows[] = {{"Brightness:", trcBrightness, spedtBrightness, 0, 512},
+                {"Contrast:", trcContrast, spedtContrast, -100, 100},
+                {"Saturation:", trcSaturation, spedtSaturation, 0, 512},
+                {"Exposure:", trcExposure, spedtExposure, -255, 512}};
+    int line = 0;
+    for (TRow& row : rows) {
+        row.Slider_ = Slider(row.Min, row.Max, page);
+        row.Spin = ArrowSpin(row.Min, row.Max, page);
+        grid->addWidget(new QLabel(QString::fromLatin1(row.Caption), page), line++, 0, 1, 2);
+        grid->addWidget(row.Slider_, line, 0);
+        grid->addWidget(row.Spin, line++, 1);
+        QSlider* slider = row.Slider_;
+        QSpinBox* spin = row.Spin;
+        connect(slider, &QSlider::valueChanged, spin, [this, spin](int v) { spin->setValue(v); UpdateLive(); });
+        connect(spin, &QSpinBox::valueChanged, slider, &QSlider::setValue);
+    }
+    chkProcessText = new QCheckBox(QStringLiteral("Process  Added Text"), page);
+    chkProcessImage = new QCheckBox(QStringLiteral("Process  Added Image"), page);
+    btnReset = new QPushButton(QStringLiteral("Reset"), page);
+    grid->addWidget(chkProcessText, line++, 0);
+    grid->addWidget(chkProcessImage, line++, 0);
+    grid->addWidget(btnReset, line++, 1);
+    grid->setRowStretch(line, 1);
+    connect(chkProcessText, &QCheckBox::toggled, this, &TfrmWaterMark::UpdateLive);
+    connect(chkProcessImage, &QCheckBox::toggled, this, &TfrmWaterMark::UpdateLive);
+    connect(btnReset, &QPushButton::clicked, this, &TfrmWaterMark::btnResetClick);
+}
+
+void TfrmWaterMark::BuildPreview(QWidget* group)
+{
+    auto* box = new QVBoxLayout(group);
+    imgPreview = new QWidget(group);
+    imgPreview->setFixedSize(364, 236);
+    imgPreview->setAutoFillBackground(true);
+    QPalette black = imgPreview->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    imgPreview->setPalette(black);
+    lblPTS = new QLabel(group);
+    lblLength = new QLabel(group);
+    spdBtnPlay = new QToolButton(group);
+    spdBtnPlay->setText(QStringLiteral("\u25b6"));
+    spdBtnPlay->setToolTip(QStringLiteral("play"));
+    spdBtnPause = new QToolButton(group);
+    spdBtnPause->setText(QStringLiteral("\u2016"));
+    spdBtnPause->setToolTip(QStringLiteral("pause"));
+    trcPreview = new QSlider(Qt::Horizontal, group);
+    trcPreview->setObjectName(QStringLiteral("trcPreview"));
+    trcPreview->setFixedWidth(305);
+    auto* times = new QHBoxLayout;
+    times->addWidget(lblPTS);
+    times->addStretch();
+    times->addWidget(lblLength);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(spdBtnPlay);
+    controls->addWidget(spdBtnPause);
+    controls->addWidget(trcPreview);
+    box->addWidget(imgPreview);
+    box->addLayout(times);
+    box->addLayout(controls);
+    box->addStretch();
+}
+
+void TfrmWaterMark::ShowRow()
+{
+    const TlvFilesRecord& r = m_record;
+    trcTextHoriz->setValue(AtLeastZero(r.TextHorzPos));
+    trcTextVert->setValue(AtLeastZero(r.TextVertPos));
+    trcImageHoriz->setValue(AtLeastZero(r.ImageHorzPos));
+    trcImageVert->setValue(AtLeastZero(r.ImageVertPos));
+    trcImageAlpha->setValue(AtLeastZero(r.ImageAlpha));
+    edtImageAlpha->setText(QString::number(trcImageAlpha->value()));
+    (r.TransparentStyle == 1 ? rbTransparent1 : rbTransparent2)->setChecked(true);
+    trcBrightness->setValue(r.Brightness);
+    trcContrast->setValue(r.Contrast);
+    trcSaturation->setValue(r.Saturation);
+    trcExposure->setValue(r.Exposure);
+    chkProcessText->setChecked(r.ProcessText);
+    chkProcessImage->setChecked(r.ProcessImage);
+
+    cmbFontSize->clear();
+    for (int size = 7; size <= 70; ++size)
+        cmbFontSize->addItem(QString::number(size));
+    if (!r.WatermarkText.isEmpty()) {
+        m_editFont = r.WatermarkFont;
+        cmbFont->setCurrentFont(r.WatermarkFont);
+        const int size = cmbFontSize->findText(QString::number(r.WatermarkFont.pointSize()));
+        cmbFontSize->setCurrentIndex(size >= 0 ? size : 0);
+        SelectColor(r.WatermarkColor);
+        ckBold->setChecked(r.WatermarkFont.bold());
+        ckItalic->setChecked(r.WatermarkFont.italic());
+        ckUnderline->setChecked(r.WatermarkFont.underline());
+        ckStrikeOut->setChecked(r.WatermarkFont.strikeOut());
+        edtFont->setText(r.WatermarkText);
+        m_editFont = r.WatermarkFont;
+        ApplyEditFont();
+    } else {
+        cmbFont->setCurrentIndex(0);
+        cmbFontSize->setCurrentIndex(0);
+        cmbColorBox->setCurrentIndex(0);
+    }
+    if (!r.WatermarkImage.isEmpty()) {
+        edtAddImage->setText(r.WatermarkImage);
+        trcImageAlpha->setValue(r.ImageAlpha);
+    }
+    edtAddImageChange();
+    edtFontChange();
+    setWindowTitle(QStringLiteral("Water Mark  ") + ShortSourceName(r.SourceFile, 56, 50));
+    UpdateLive();
+
+    spdBtnPlay->setEnabled(true);
+    spdBtnPause->setEnabled(false);
+    if (m_preview->Open(r.SourceFile)) {
+        m_playing = true;
+        spdBtnPlay->setEnabled(false);
+        spdBtnPause->setEnabled(true);
+    }
+}
+
+QColor TfrmWaterMark::SelectedColor() const
+{
+    const QVariant data = cmbColorBox->currentData();
+    return data.isValid() ? data.value<QColor>() : QColor(Qt::black);
+}
+
+void TfrmWaterMark::SelectColor(const QColor& color)
+{
+    int index = cmbColorBox->findData(color);
+    if (index < 0) {
+        cmbColorBox->addItem(color.name(), color);
+        index = cmbColorBox->count() - 1;
+    }
+    cmbColorBox->setCurrentIndex(index);
+}
+
+void TfrmWaterMark::ApplyEditFont()
+{
+    edtFont->setFont(m_editFont);
+    QPalette palette = edtFont->palette();
+    palette.setColor(QPalette::Text, SelectedColor());
+    edtFont->setPalette(palette);
+    UpdateLive();
+}
+
+void TfrmWaterMark::edtFontChange()
+{
+    const bool hasText = !edtFont->text().isEmpty();
+    trcTextHoriz->setEnabled(hasText);
+    trcTextVert->setEnabled(hasText);
+    if (hasText) {
+        m_editFont.setFamily(cmbFont->currentFont().family());
+        const int size = cmbFontSize->currentText().toInt();
+        m_editFont.setPointSize(size > 0 ? size : 7);
+        ApplyEditFont();
+    }
+    UpdateLive();
+}
+
+void TfrmWaterMark::edtAddImageChange()
+{
+    const bool hasPath = !edtAddImage->text().isEmpty();
+    for (QSlider* slider : {trcImageHoriz, trcImageVert, trcImageAlpha})
+        slider->setEnabled(hasPath);
+    UpdateLive();
+}
+
+void TfrmWaterMark::UpdateLive()
+{
+    if (!m_built)
+        return;
+    std::lock_guard lock(m_liveLock);
+    TlvFilesRecord& live = m_live;
+    live.WatermarkText = edtFont->text();
+    live.WatermarkFont = m_editFont;
+    live.WatermarkColor = SelectedColor();
+    live.TextHorzPos = trcTextHoriz->value();
+    live.TextVertPos = trcTextVert->value();
+    live.WatermarkImage = edtAddImage->text();
+    live.ImageHorzPos = trcImageHoriz->value();
+    live.ImageVertPos = trcImageVert->value();
+    live.ImageAlpha = trcImageAlpha->value();
+    live.TransparentStyle = rbTransparent1->isChecked() ? 1 : 2;
+    live.Brightness = trcBrightness->value();
+    live.Contrast = trcContrast->value();
+    live.Saturation = trcSaturation->value();
+    live.Exposure = trcExposure->value();
+    live.ProcessText = chkProcessText->isChecked();
+    live.ProcessImage = chkProcessImage->isChecked();
+    live.CropTop = m_record.CropTop;
+    live.CropLeft = m_record.CropLeft;
+    live.CropBottom = m_record.CropBottom;
+    live.CropRight = m_record.CropRight;
+}
+
+void TfrmWaterMark::PreviewPlayerHook(TBitmap24& bitmap)
+{
+    TlvFilesRecord live;
+    {
+        std::lock_guard lock(m_liveLock);
+        live = m_live;
+    }
+    const int w = bitmap.Width(), h = bitmap.Height();
+    if (!live.WatermarkText.isEmpty()) {
+        m_textPosX = int(std::trunc(double(w) * live.TextHorzPos / 100));
+        m_textPosY = int(std::trunc(double(h) * live.TextVertPos / 100));
+    }
+    m_imagePosX = int(std::trunc(double(w) * live.ImageHorzPos / 100));
+    m_imagePosY = int(std::trunc(double(h) * live.ImageVertPos / 100));
+    live.TextX = m_textPosX;
+    live.TextY = m_textPosY;
+    live.ImageX = m_imagePosX;
+    live.ImageY = m_imagePosY;
+    std::shared_ptr<const TOverlayPicture> picture;
+    if (!live.WatermarkImage.isEmpty())
+        picture = m_pictures.Get(live.WatermarkImage); // throws: the player reports it
+    DrawEdits(bitmap, live, picture.get());
+    DrawCropFrame(bitmap, live.CropLeft + 1, live.CropTop + 1, w - live.CropRight - 2, h - live.CropBottom - 2);
+}
+
+void TfrmWaterMark::btnClearTextClick()
+{
+    edtFont->clear();
+    m_textPosX = 0;
+    m_textPosY = 0;
+    trcTextHoriz->setValue(0);
+    trcTextVert->setValue(0);
+    edtTextHoriz->setText(QStringLiteral("0"));
+    edtTextVert->setText(QStringLiteral("0"));
+}
+
+void TfrmWaterMark::btnClearImageClick()
+{
+    m_preview->Player().Hook = false;
+    edtAddImage->clear();
+    m_imagePosX = 0;
+    m_imagePosY = 0;
+    trcImageHoriz->setValue(0);
+    trcImageVert->setValue(0);
+    trcImageAlpha->setValue(125);
+    m_preview->Player().Hook = true;
+}
+
+void TfrmWaterMark::btnBrowsClick()
+{
+    if (m_fileDialogs == nullptr)
+        return;
+    const QStringList files =
+        m_fileDialogs->GetOpenFileNames(this, QString(), QString(), QStringLiteral("Bitmap files (*.bmp)"));
+    if (!files.isEmpty())
+        edtAddImage->setText(files.first());
+}
+
+void TfrmWaterMark::btnResetClick()
+{
+    trcBrightness->setValue(255);
+    trcContrast->setValue(0);
+    trcSaturation->setValue(255);
+    trcExposure->setValue(0);
+    chkProcessText->setChecked(false);
+    chkProcessImage->setChecked(false);
+}
+
+void TfrmWaterMark::spdBtnPlayClick()
+{
+    m_preview->Player().Resume();
+    m_playing = true;
+    spdBtnPlay->setEnabled(false);
+    spdBtnPause->setEnabled(true);
+    trcPreview->setEnabled(true);
+}
+
+void TfrmWaterMark::spdBtnPauseClick()
+{
+    m_preview->Player().Pause();
+    m_playing = false;
+    spdBtnPause->setEnabled(false);
+    spdBtnPlay->setEnabled(true);
+}
+
+void TfrmWaterMark::btnOkClick()
+{
+    TlvFilesRecord& r = m_record;
+    r.WatermarkText = edtFont->text();
+    QFont font = m_editFont;
+    r.WatermarkFont = font;
+    r.WatermarkColor = SelectedColor();
+    const int textX = m_textPosX, textY = m_textPosY, imageX = m_imagePosX, imageY = m_imagePosY;
+    r.TextX = textX < 0 ? 0 : textX;
+    r.TextHorzPos = textX < 0 ? 0 : trcTextHoriz->value();
+    r.TextY = textY < 0 ? 0 : textY;
+    r.TextVertPos = textY < 0 ? 0 : trcTextVert->value();
+    r.ImageX = imageX < 0 ? 0 : imageX;
+    r.ImageHorzPos = imageX < 0 ? 0 : trcImageHoriz->value();
+    r.ImageY = imageY < 0 ? 0 : imageY;
+    r.ImageVertPos = imageY < 0 ? 0 : trcImageVert->value();
+    r.WatermarkImage = edtAddImage->text();
+    r.ImageAlpha = trcImageAlpha->value();
+    r.TransparentStyle = rbTransparent1->isChecked() ? 1 : 2;
+    r.Brightness = trcBrightness->value();
+    r.Contrast = trcContrast->value();
+    r.Saturation = trcSaturation->value();
+    r.Exposure = trcExposure->value();
+    r.ProcessText = chkProcessText->isChecked();
+    r.ProcessImage = chkProcessImage->isChecked();
+    ClosePlayer(true);
+    accept();
+}
+
+void TfrmWaterMark::btnCancelClick()
+{
+    ClosePlayer(true);
+    reject();
+}
+
+void TfrmWaterMark::ClosePlayer(bool wait)
+{
+    if (!m_preview)
+        return;
+    m_closed = true;
+    m_preview->Player().Hook = false;
+    m_preview->Player().Stop(wait);
+    m_playing = false;
+}
+
+void TfrmWaterMark::closeEvent(QCloseEvent* event)
+{
+    ClosePlayer(false);
+    QDialog::closeEvent(event);
+}
+
+bool TfrmWaterMark::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == trcPreview && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && trcPreview->maximum() > 0) {
+        const auto target = std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration));
+        m_preview->Player().Seek(target, 0, false);
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+#include "editing/WatermarkPicture.h"
+#include "jobs/FileRecord.h"
+#include <QDialog>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TBitmap24;
+class TEditPreview;
+class TFileDialogs;
+// The video effect and watermark dialog: text, picture and colour effects of one row, previewed
+// live by a player of its own. "&Ok" writes the row's record; "&Cancel" leaves it. The preview
+// hook runs on the player's video thread and draws from a copy of the chosen values that the
+// controls' handlers keep up to date under a lock, so it never reads a control.
+class TfrmWaterMark : public QDialog {
+public:
+    // record: the row's record, which must outlive the dialog.
+    TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFileDialogs* fileDialogs,
+                  QWidget* parent);
+    ~TfrmWaterMark() override;
+
+    QTabWidget* pages;
+    // "Add Text"
+    QFontComboBox* cmbFont;
+    QComboBox* cmbFontSize;
+    QComboBox* cmbColorBox;
+    QCheckBox *ckBold, *ckItalic, *ckUnderline, *ckStrikeOut;
+    QLineEdit* edtFont;
+    QSlider *trcTextHoriz, *trcTextVert;
+    QLineEdit *edtTextHoriz, *edtTextVert;
+    QPushButton* btnClearText;
+    // "Add Image"
+    QLineEdit* edtAddImage;
+    QPushButton* btnBrows;
+    QSlider *trcImageHoriz, *trcImageVert, *trcImageAlpha;
+    QLineEdit *edtImageHoriz, *edtImageVert, *edtImageAlpha;
+    QRadioButton *rbTransparent1, *rbTransparent2;
+    QPushButton* btnClearImage;
+    // "Effect"
+    QSlider *trcBrightness, *trcContrast, *trcSaturation, *trcExposure;
+    QSpinBox *spedtBrightness, *spedtContrast, *spedtSaturation, *spedtExposure;
+    QCheckBox *chkProcessText, *chkProcessImage;
+    QPushButton* btnReset;
+    // "Source Preview"
+    QWidget* imgPreview;
+    QLabel *lblPTS, *lblLength;
+    QToolButton *spdBtnPlay, *spdBtnPause;
+    QSlider* trcPreview;
+    QPushButton *btnOk, *btnCancel;
+
+    // Reads the row into the controls and starts playing it.
+    void ShowRow();
+    void btnOkClick();
+    void btnCancelClick();
+    void btnClearTextClick();
+    void btnClearImageClick();
+    void btnBrowsClick();
+    void btnResetClick();
+    void spdBtnPlayClick();
+    void spdBtnPauseClick();
+    // The live preview of one picture (the player's video thread).
+    void PreviewPlayerHook(TBitmap24& bitmap);
+    bool Playing() const { return m_playing; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildTextPage(QWidget* page);
+    void BuildImagePage(QWidget* page);
+    void BuildEffectPage(QWidget* page);
+    void BuildPreview(QWidget* group);
+    void edtFontChange();
+    void edtAddImageChange();
+    void ApplyEditFont();
+    QColor SelectedColor() const;
+    void SelectColor(const QColor& color);
+    // Copies the controls' values for the hook.
+    void UpdateLive();
+    void ClosePlayer(bool wait);
+
+    TlvFilesRecord& m_record;
+    TFileDialogs* m_fileDialogs;
+    std::unique_ptr<TEditPreview> m_preview;
+    std::int64_t m_duration = 0;
+    bool m_playing = false;
+    bool m_closed = false;
+    bool m_built = false;
+    QFont m_editFont;
+    std::mutex m_liveLock;
+    TlvFilesRecord m_live; // guarded by m_liveLock; text and picture positions in percent
+    TWatermarkPictures m_pictures;
+    std::atomic<int> m_textPosX{0}, m_textPosY{0}, m_imagePosX{0}, m_imagePosY{0};
+};

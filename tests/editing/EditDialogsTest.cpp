@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "../jobs/JobsFixture.h"
+#include "editing/EditDialogs.h"
+#include "editing/RectTracker.h"
+#include "editing/SelectionSlider.h"
+#include "editing/frmCrop.h"
+#include "editing/frmTrim.h"
+#include "editing/frmWaterMark.h"
+#include "jobs/FileList.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <cstdlib>
+
+using namespace jobstest;
+
+namespace {
+
+// The main window with one 160x120 clip in its list; the editing commands are run through its
+// menus and each dialog is driven from inside its modal loop.
+class EditDialogsTest : public MainWindowJobsTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowJobsTest::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WriteClip(Source("clip.mov"), 75);
+        Open();
+        AddFiles({Source("clip.mov")});
+        ASSERT_EQ(window->Files().RowCount(), 1);
+    }
+    TlvFilesRecord& Record() { return window->Files().Row(0)->Record(); }
+    // Runs the command with drive called inside the dialog's modal loop.
+    template <typename TDialog, typename TDrive>
+    void Run(QAction* command, TDrive drive)
+    {
+        bool driven = false;
+        window->EditDialogs().OnShown = [&](QWidget* dialog) {
+            drive(*static_cast<TDialog*>(dialog));
+            driven = true;
+        };
+        window->mnuEdit->aboutToShow();
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        EXPECT_TRUE(driven);
+    }
+};
+
+TEST_F(EditDialogsTest, EditingCommandsNeedASelectedRow)
+{
+    window->lvFiles->clearSelection();
+    window->lvFiles->setCurrentItem(nullptr);
+    window->mnuEdit->aboutToShow();
+    for (QAction* action : {window->actCrop, window->actTrim, window->actEffect})
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    window->lvFiles->setCurrentItem(window->Files().Row(0));
+    window->mnuListPopup->aboutToShow();
+    for (QAction* action : {window->actCrop, window->actTrim, window->actEffect})
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+}
+
+TEST_F(EditDialogsTest, WaterMarkOkStoresTheChosenEditsAndReopeningShowsThem)
+{
+    QImage picture(16, 16, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    const QString bmp = Source("mark.bmp");
+    ASSERT_TRUE(picture.save(bmp));
+    Record().CropLeft = 10;
+    window->lvFiles->setCurrentItem(window->Files().Row(0));
+
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        EXPECT_EQ(dialog.pages->currentIndex(), 1);
+        EXPECT_EQ(dialog.cmbFontSize->count(), 64);
+        EXPECT_TRUE(dialog.windowTitle().startsWith("Water Mark  "));
+        EXPECT_FALSE(dialog.trcTextHoriz->isEnabled()); // no text yet
+        EXPECT_TRUE(WaitFor([&] { return dialog.Playing(); }, 30));
+        EXPECT_FALSE(dialog.spdBtnPlay->isEnabled());
+        dialog.edtFont->setText("Quobo");
+        EXPECT_TRUE(dialog.trcTextHoriz->isEnabled());
+        dialog.cmbFontSize->setCurrentText("20");
+        dialog.cmbColorBox->setCurrentIndex(dialog.cmbColorBox->findText("Red"));
+        dialog.ckBold->setChecked(true);
+        dialog.trcTextHoriz->setValue(50);
+        dialog.trcTextVert->setValue(25);
+        EXPECT_EQ(dialog.edtTextHoriz->text(), "50");
+        dialog.edtAddImage->setText(bmp);
+        dialog.trcImageHoriz->setValue(10);
+        dialog.trcImageVert->setValue(100);
+        dialog.trcImageAlpha->setValue(200);
+        dialog.rbTransparent2->setChecked(true);
+        dialog.spedtContrast->setValue(40); // the spin box moves its slider
+        EXPECT_EQ(dialog.trcContrast->value(), 40);
+        dialog.chkProcessImage->setChecked(true);
+        // The pixel positions are those of the next previewed frame.
+        PumpFor(600);
+        dialog.btnOk->click();
+    });
+    const TlvFilesRecord& r = Record();
+    EXPECT_EQ(r.WatermarkText, "Quobo");
+    EXPECT_EQ(r.WatermarkFont.pointSize(), 20);
+    EXPECT_TRUE(r.WatermarkFont.bold());
+    EXPECT_EQ(r.WatermarkColor, QColor(Qt::red));
+    EXPECT_EQ(r.TextHorzPos, 50);
+    EXPECT_EQ(r.TextVertPos, 25);
+    EXPECT_EQ(r.TextX, 80); // 160 x 50 %
+    EXPECT_EQ(r.TextY, 30); // 120 x 25 %
+    EXPECT_EQ(r.ImageX, 16);
+    EXPECT_EQ(r.ImageY, 120);
+    EXPECT_EQ(r.WatermarkImage, bmp);
+    EXPECT_EQ(r.ImageAlpha, 200);
+    EXPECT_EQ(r.TransparentStyle, 2);
+    EXPECT_EQ(r.Contrast, 40);
+    EXPECT_EQ(r.Brightness, 255);
+    EXPECT_TRUE(r.ProcessImage);
+    EXPECT_FALSE(r.ProcessText);
+
+    // A new dialog shows the stored values; Reset then Cancel leaves the record.
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        EXPECT_EQ(dialog.edtFont->text(), "Quobo");
+        EXPECT_EQ(dialog.cmbFontSize->currentText(), "20");
+        EXPECT_EQ(dialog.cmbColorBox->currentText(), "Red");
+        EXPECT_TRUE(dialog.ckBold->isChecked());
+        EXPECT_EQ(dialog.trcTextHoriz->value(), 50);
+        EXPECT_EQ(dialog.trcImageVert->value(), 100);
+        EXPECT_EQ(dialog.trcImageAlpha->value(), 200);
+        EXPECT_TRUE(dialog.rbTransparent2->isChecked());
+        EXPECT_EQ(dialog.edtAddImage->text(), bmp);
+        EXPECT_EQ(dialog.trcContrast->value(), 40);
+        dialog.btnResetClick();
+        EXPECT_EQ(dialog.spedtContrast->value(), 0);
+        EXPECT_FALSE(dialog.chkProcessImage->isChecked());
+        dialog.btnClearImageClick();
+        EXPECT_EQ(dialog.trcImageAlpha->value(), 125);
+        dialog.btnCancel->click();
+    });
+    EXPECT_EQ(Record().Contrast, 40);
+    EXPECT_EQ(Record().WatermarkImage, bmp);
+
+    // Reset then Ok stores the no-change values.
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        dialog.btnResetClick();
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().Brightness, 255);
+    EXPECT_EQ(Record().Contrast, 0);
+    EXPECT_EQ(Record().Saturation, 255);
+    EXPECT_EQ(Record().Exposure, 0);
+    EXPECT_FALSE(Record().ProcessImage);
+}
+
+TEST_F(EditDialogsTest, WaterMarkPreviewDrawsTheTextAtItsPercentAndTheCropFrame)
+{
+    Record().CropLeft = 20;
+    Record().CropTop = 10;
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        dialog.btnCancelClick(); // the player stops; the hook is driven by hand below
+        dialog.edtFont->setText("MMMM");
+        dialog.cmbFontSize->setCurrentText("30");
+        dialog.trcTextHoriz->setValue(50);
+        dialog.trcTextVert->setValue(50);
+        TBitmap24 frame;
+        frame.SetSize(640, 480);
+        frame.FillRect(0, 0, 640, 480, 0xffffff);
+        dialog.PreviewPlayerHook(frame);
+        // Text: black ink right of and below (320, 240), none left of or above it.
+        bool ink = false, inkBefore = false;
+        for (int y = 200; y < 300; ++y)
+            for (int x = 250; x < 450; ++x) {
+                const bool dark = frame.Pixel(x, y) == 0;
+                if (x >= 320 && y >= 240)
+                    ink = ink || dark;
+                else
+                    inkBefore = inkBefore || dark;
+            }
+        EXPECT_TRUE(ink);
+        EXPECT_FALSE(inkBefore);
+        // The crop frame, green, along the crop area's top-left inside corner.
+        EXPECT_EQ(frame.Pixel(21, 100), 0x008000u);
+        EXPECT_EQ(frame.Pixel(100, 11), 0x008000u);
+        EXPECT_EQ(frame.Pixel(18, 100), 0xffffffu);
+    });
+    EXPECT_TRUE(Record().WatermarkText.isEmpty()); // Cancel
+}
+
+TEST_F(EditDialogsTest, TrimShowsTheStoredMarksAndOkStoresMarksTakenWhilePlaying)
+{
+    Record().TrimStart = 1000000;
+    Record().TrimLength = 1000000;
+    TfrmTrim* first = nullptr;
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        first = &dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Trim");
+        ASSERT_GT(dialog.Duration(), 2900000);
+        EXPECT_EQ(dialog.edtStart->text(), "00:00:01.000");
+        EXPECT_EQ(dialog.edtEnd->text(), "00:00:02.000");
+        EXPECT_EQ(dialog.edtTrimLength->text(), "00:00:01.000");
+        EXPECT_EQ(dialog.trcPreview->maximum(), 372);
+        EXPECT_EQ(dialog.trcPreview->SelStart(), int(372 * 1000000 / dialog.Duration()));
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), int(372 * 2000000 / dialog.Duration()));
+        EXPECT_FALSE(dialog.imgbtnPlay->isEnabled());
+        // Marks from the playing position.
+        ASSERT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:00.400"; }, 30));
+        dialog.imgbtnpause->click();
+        dialog.btnOk1->click();
+        const std::int64_t start = dialog.MarkStart();
+        EXPECT_GT(start, 300000);
+        dialog.imgbtnPlay->click();
+        ASSERT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:01.500"; }, 30));
+        dialog.imgbtnpause->click();
+        dialog.btnOk2->click();
+        EXPECT_GT(dialog.MarkEnd(), start + 1000000);
+        dialog.btnOk->click();
+        EXPECT_EQ(Record().TrimStart, start);
+        EXPECT_EQ(Record().TrimLength, dialog.MarkEnd() - start);
+    });
+    EXPECT_EQ(window->Files().Row(0)->text(fcTrimmedLength), "1");
+
+    // The same dialog again: Reset (the whole file) stores no trim; Cancel changes nothing.
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        EXPECT_EQ(&dialog, first);
+        dialog.btnResetClick();
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), 372);
+        dialog.btnCancel->click();
+    });
+    EXPECT_GT(Record().TrimLength, 0);
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        dialog.btnDefault->click();
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().TrimStart, 0);
+    EXPECT_EQ(Record().TrimLength, 0);
+}
+
+TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFrame)
+{
+    Record().CropLeft = 10;
+    Record().Brightness = 0;
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return dialog.PreviewStopped(); }, 60));
+        EXPECT_TRUE(dialog.imgbtnPlay->isEnabled());
+        EXPECT_FALSE(dialog.trcPreview->isEnabled());
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), 0);
+        EXPECT_EQ(dialog.lblLength->text(), "00:00:00");
+        TBitmap24 frame;
+        frame.SetSize(100, 100);
+        frame.FillRect(0, 0, 100, 100, 0x808080);
+        dialog.PreviewPlayerHook(frame);
+        EXPECT_EQ(frame.Pixel(50, 50), 0x808080u); // stopped: no edits
+        dialog.imgbtnPlay->click();
+        EXPECT_FALSE(dialog.PreviewStopped());
+        dialog.PreviewPlayerHook(frame);
+        EXPECT_NE(frame.Pixel(50, 50), 0x808080u); // brightness 0 darkens
+        EXPECT_EQ(frame.Pixel(10, 50), 0x008000u);
+        EXPECT_EQ(frame.Pixel(11, 50), 0x008000u);
+        EXPECT_NE(frame.Pixel(9, 50), 0x008000u);
+        dialog.btnCancel->click();
+    });
+}
+
+// Drags the tracker with the left button from one of its own points by delta.
+void DragTracker(TRectTracker& tracker, QPoint from, QPoint delta)
+{
+    const QPoint global = tracker.mapToGlobal(from);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&tracker, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + delta), QPointF(global + delta), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tracker, &move);
+    const QPoint to = tracker.mapFromGlobal(global + delta);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(global + delta), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&tracker, &release);
+}
+
+TEST_F(EditDialogsTest, CropStoresShownAndEvenScaledMarginsAndTheZoomMode)
+{
+    Record().ZoomMode = "pan";
+    // A 160x120 clip fits the preview like a 640x480 one: a picture area of 336 x 251 at (230, 67).
+    const QRect area(230, 67, 336, 251);
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Crop");
+        EXPECT_EQ(dialog.cmbZoom->currentIndex(), 0);
+        EXPECT_TRUE(dialog.RectTracker->isVisible());
+        EXPECT_EQ(dialog.RectTracker->geometry(), area);
+        EXPECT_EQ(dialog.spedUp->value(), 0);
+        EXPECT_TRUE(dialog.lblLength->text().endsWith(" Second"));
+        // The timer shows the previewed pictures.
+        EXPECT_TRUE(WaitFor([&] { return dialog.imgPreview->HasPicture(); }, 30));
+        dialog.spedUp->setValue(10);
+        dialog.spedLeft->setValue(20);
+        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(250, 77, 316, 241));
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().CropTopShown, 10);
+    EXPECT_EQ(Record().CropLeftShown, 20);
+    EXPECT_EQ(Record().CropTop, 4);   // 10 x 120 / 251 = 4.78: 5, made even
+    EXPECT_EQ(Record().CropLeft, 10); // 20 x 160 / 336 = 9.52: 10
+    EXPECT_EQ(Record().CropBottom, 0);
+    EXPECT_EQ(Record().ZoomMode, "full");
+
+    // Reopened: the stored margins; dragging with the mouse follows the tracker's rules.
+    Record().ZoomMode = "lbox";
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_EQ(dialog.cmbZoom->currentIndex(), 1);
+        EXPECT_EQ(dialog.spedUp->value(), 10);
+        EXPECT_EQ(dialog.spedLeft->value(), 20);
+        TRectTracker& tracker = *dialog.RectTracker;
+        EXPECT_EQ(tracker.geometry(), QRect(250, 77, 316, 241));
+        // The left handle past the picture's left edge: back at the last left margin.
+        DragTracker(tracker, QPoint(2, tracker.height() / 2), QPoint(-40, 0));
+        EXPECT_EQ(tracker.geometry().left(), 250);
+        // The bottom handle up by 30: the bottom margin follows.
+        DragTracker(tracker, QPoint(tracker.width() / 2, tracker.height() - 3), QPoint(0, -30));
+        EXPECT_EQ(dialog.spedDown->value(), 30);
+        // The whole box moved right past the edge: its left where the drag began, its right at the edge.
+        DragTracker(tracker, QPoint(100, 100), QPoint(60, 0));
+        EXPECT_EQ(tracker.geometry().left(), 250);
+        EXPECT_EQ(tracker.geometry().right(), area.right());
+        EXPECT_EQ(dialog.spedRight->value(), 0);
+        dialog.btnCancel->click();
+    });
+    EXPECT_EQ(Record().CropBottomShown, 0);
+
+    // Reset, then Ok: eight zeros, and a letterbox row stays letterbox.
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        dialog.btnReset->click();
+        EXPECT_EQ(dialog.RectTracker->geometry(), area);
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().CropTopShown + Record().CropLeftShown + Record().CropTop + Record().CropLeft, 0);
+    EXPECT_EQ(Record().ZoomMode, "lbox");
+}
+
+} // namespace
