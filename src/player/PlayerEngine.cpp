@@ -56,6 +56,7 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
     const std::int64_t target = playback.SeekPos;
     const std::int64_t relative = playback.SeekRel;
     const int flags = playback.SeekFlags;
+    const int serial = playback.SeekSerial;
     const std::int64_t lower =
         relative > 0 ? target - relative + 2 : std::numeric_limits<std::int64_t>::min();
     const std::int64_t upper =
@@ -70,12 +71,12 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
     if (result < 0) {
         // Nothing new is coming: the pictures already queued stay valid.
         player.ReportError(NameOf(playback) + ": error while seeking", false);
+        // No picture comes for this seek: a paused playback stays where it is.
+        int waiting = serial;
+        playback.SeekWhilePaused.compare_exchange_strong(waiting, 0);
         if (playback.VideoStream >= 0)
             player.FrameShownEvent.Set();
     } else {
-        // Raised before the flush packets go out, so the video output drops exactly what
-        // precedes them.
-        playback.ForceDrop = 1;
         if (playback.AudioStream >= 0) {
             playback.AudioQueue.Flush();
             playback.AudioQueue.Put(&player.FlushPacket);
@@ -85,10 +86,14 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
             playback.SubtitleQueue.Put(&player.FlushPacket);
         }
         if (playback.VideoStream >= 0) {
-            playback.FirstAfterFlush = 0;
+            // Numbered once the queue is empty: whoever reads the new number can take no
+            // packet from before this seek any more. Reset before the flush packet goes out,
+            // or the seek's own picture could be reported before the reset.
             playback.VideoQueue.Flush();
-            playback.VideoQueue.Put(&player.FlushPacket);
             player.FrameShownEvent.Reset();
+            playback.FlushSerial = serial;
+            playback.ForceDrop = serial;
+            playback.VideoQueue.Put(&player.FlushPacket);
         }
     }
     playback.EofLogged = 0;
@@ -358,7 +363,9 @@ void StreamSeek(TVideoState& playback, int flags, bool wait, std::int64_t positi
         return;
     TPlaybackHost& player = *playback.Player;
     player.Seeking = true;
-    playback.SeekWhilePaused = playback.Paused.load();
+    const int serial = playback.SeekSerial + 1;
+    playback.SeekSerial = serial;
+    playback.SeekWhilePaused = playback.Paused ? serial : 0;
     playback.SeekPos = position;
     playback.SeekRel = relative;
     playback.SeekFlags = flags & 0x0F;
@@ -397,7 +404,7 @@ void StreamPause(TVideoState& playback)
         // A seek still on its way (requested, or its first picture not yet taken) shows its
         // picture although the playback is now paused.
         if (player.Seeking || playback.SeekRequest || playback.ForceDrop)
-            playback.SeekWhilePaused = 1;
+            playback.SeekWhilePaused = playback.SeekSerial.load();
         playback.Paused = 1;
     }
 }

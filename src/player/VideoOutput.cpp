@@ -94,7 +94,9 @@ void RestartAfterFlush(TVideoState& playback)
     playback.FrameTimer = NowSeconds();
     playback.SkipFrames = 1;
     playback.SkipFramesIndex = 0;
-    playback.FirstAfterFlush = 1;
+    // Read after the flush packet was taken: a newer number means the queue was emptied for a
+    // newer seek, whose flush packet comes next, so no picture can carry it too early.
+    playback.PictureSerial = playback.FlushSerial;
 }
 
 // One decoding step: -1 when the queue is aborted, 1 with a picture to show in frame (its
@@ -180,6 +182,7 @@ int QueuePicture(TVideoState& playback, const AVFrame* picture, double pts, std:
     slot.Frame = std::move(copy);
     slot.Pts = pts;
     slot.Pos = pos;
+    slot.Serial = playback.PictureSerial;
     playback.PictureWriteIndex = (playback.PictureWriteIndex + 1) % 2;
     slot.TargetClock = ComputeTargetTime(playback, pts);
     ++playback.PictureCount;
@@ -207,7 +210,7 @@ void VideoThread(TVideoState& playback)
     TFramePtr decoded(lav::av_frame_alloc());
     TFramePtr filtered(lav::av_frame_alloc());
     for (;;) {
-        while (playback.Paused && !Aborted(playback) && !playback.SeekWhilePaused
+        while (playback.Paused && !Aborted(playback) && playback.SeekWhilePaused == 0
                && playback.OpenPausedCounter == 0)
             std::this_thread::sleep_for(10ms);
         const int step = DecodeStep(playback, decoded.get(), packet.get());
@@ -227,21 +230,20 @@ void VideoThread(TVideoState& playback)
             continue;
         const double timeBase = av_q2d(lav::av_buffersink_get_time_base(playback.OutputFilter));
         while (lav::av_buffersink_get_frame(playback.OutputFilter, filtered.get()) >= 0) {
-            if (playback.ForceDrop && playback.FirstAfterFlush) {
-                playback.ForceDrop = 0;
-                playback.SeekWhilePaused = 0;
-            }
             const double pts =
                 filtered->pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(filtered->pts) * timeBase;
             const int queued = OutputPicture(playback, filtered.get(), pts, filtered->pkt_pos);
             lav::av_frame_unref(filtered.get());
             if (queued < 0)
                 return;
-            // Paused: once a picture from after the seek is queued, decoding waits again (a
-            // picture the decoder still held from before the seek does not count).
-            if (playback.Paused && playback.FirstAfterFlush)
-                playback.SeekWhilePaused = 0;
-            player.FrameShownEvent.Set();
+            // The first picture after a seek is queued: a paused playback waits again. A
+            // picture from before the seek, or before a seek requested since, ends nothing.
+            int seek = playback.PictureSerial;
+            playback.ForceDrop.compare_exchange_strong(seek, 0);
+            seek = playback.PictureSerial;
+            playback.SeekWhilePaused.compare_exchange_strong(seek, 0);
+            if (playback.PictureSerial == playback.FlushSerial)
+                player.FrameShownEvent.Set();
             playback.EndReported = 0;
             if (player.Seeking && !playback.SeekRequest)
                 player.Seeking = false;
@@ -337,11 +339,10 @@ void VideoRefresh(TVideoState& playback, bool consume)
         }
         return;
     }
-    bool force = false;
     bool report = true;
     for (;;) {
-        force = force || playback.ForceDrop;
         int count;
+        bool stale = false;
         double target = 0;
         double otherTarget = 0;
         double pts = 0;
@@ -352,6 +353,8 @@ void VideoRefresh(TVideoState& playback, bool consume)
             if (count > 0) {
                 const TVideoPicture& slot =
                     playback.PictureQueue[static_cast<size_t>(playback.PictureReadIndex)];
+                // Decoded before the latest seek's flush: dropped unseen, whatever the time.
+                stale = slot.Serial != playback.FlushSerial;
                 target = slot.TargetClock;
                 pts = slot.Pts;
                 pos = slot.Pos;
@@ -365,6 +368,11 @@ void VideoRefresh(TVideoState& playback, bool consume)
                 VideoDisplay(playback);
             break;
         }
+        if (stale) {
+            ReleaseReadSlot(playback);
+            report = false;
+            continue;
+        }
         const double now = NowSeconds();
         if (now < target)
             return;
@@ -373,11 +381,11 @@ void VideoRefresh(TVideoState& playback, bool consume)
         playback.VideoCurrentPos = pos;
         const double nextTarget =
             count > 1 ? std::max(otherTarget, target) : target + playback.VideoClock - pts;
-        if ((now > nextTarget && !playback.IsCaptureDevice) || force) {
+        if (now > nextTarget && !playback.IsCaptureDevice) {
             playback.SkipFrames = playback.SkipFrames * 1.05f;
             // Paused, the last picture is kept however late: nothing comes after it (a
             // playback opened paused may start showing long after its pictures were queued).
-            if (count > 1 || (now > nextTarget + 0.5 && !playback.Paused) || force) {
+            if (count > 1 || (now > nextTarget + 0.5 && !playback.Paused)) {
                 ReleaseReadSlot(playback);
                 report = false;
                 continue;

@@ -41,6 +41,7 @@ struct TVideoPicture {
     int Width = 0;           // even
     int Height = 0;
     AVRational SampleAspect{0, 1};
+    int Serial = 0;          // the flush it was decoded after (see FlushSerial)
 };
 
 // One playback: the open file, its decoders and queues, the threads that play it and their
@@ -66,9 +67,17 @@ struct TVideoState {
     std::atomic<int> SeekFlags{0};
     std::atomic<std::int64_t> SeekPos{0};
     std::atomic<std::int64_t> SeekRel{0};
+    // Seeks are numbered from 1 by StreamSeek. SeekWhilePaused holds the number of the seek
+    // whose first picture the video thread decodes although paused (0 none); ForceDrop the
+    // number of the seek performed whose first picture is not queued yet (0 none). The video
+    // thread clears each only for the seek its pictures come after, so a picture from before
+    // a later seek never clears them.
+    std::atomic<int> SeekSerial{0};
     std::atomic<int> SeekWhilePaused{0};
     std::atomic<int> ForceDrop{0};
-    std::atomic<int> FirstAfterFlush{0};
+    // The seek whose flush packet is the last put in the video queue (read thread); pictures
+    // queued with another number are stale and dropped unseen.
+    std::atomic<int> FlushSerial{0};
     std::atomic<int> OpenPausedCounter{0};
 
     // The file. Written by the read thread before Ready becomes 1, fixed afterwards.
@@ -117,6 +126,7 @@ struct TVideoState {
     // The picture last shown, kept for repaints and snapshots; guarded by PictureMutex.
     TVideoPicture ShownPicture;
     // Video thread only.
+    int PictureSerial = 0; // FlushSerial at the last flush packet taken
     double FrameLastPts = 0;
     double FrameLastDelay = 0;
     std::int64_t FaultyPts = 0;
