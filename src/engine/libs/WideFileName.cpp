@@ -187,15 +187,16 @@ bool IsWideIO(const AVIOContext* pb)
     return pb != nullptr && pb->read_packet == WideRead;
 }
 
-int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
-                     const AVInputFormat* format, AVDictionary** options)
-{
-    // A context the caller allocated (with its own settings) is used and, on failure, freed.
-    if (!IsWideForm(libraryName.c_str()))
-        return lav::avformat_open_input(context, libraryName.c_str(), format, options);
+namespace {
 
+// Opens libraryName on a custom I/O context that makeIO creates. A context the caller
+// allocated (with its own settings) is used and, on failure, freed.
+template <typename TMakeIO>
+int OpenOnOwnIO(AVFormatContext** context, const std::string& libraryName, const AVInputFormat* format,
+                AVDictionary** options, TMakeIO makeIO)
+{
     AVIOContext* pb = nullptr;
-    int result = CreateWideIO(libraryName.c_str(), false, &pb);
+    int result = makeIO(&pb);
     if (result < 0) {
         lav::avformat_free_context(*context);
         *context = nullptr;
@@ -219,6 +220,18 @@ int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
     return 0;
 }
 
+} // namespace
+
+int OpenInputContext(AVFormatContext** context, const std::string& libraryName,
+                     const AVInputFormat* format, AVDictionary** options)
+{
+    // A context the caller allocated (with its own settings) is used and, on failure, freed.
+    if (!IsWideForm(libraryName.c_str()))
+        return lav::avformat_open_input(context, libraryName.c_str(), format, options);
+    return OpenOnOwnIO(context, libraryName, format, options,
+                       [&](AVIOContext** pb) { return CreateWideIO(libraryName.c_str(), false, pb); });
+}
+
 int OpenParkableInputContext(AVFormatContext** context, const std::string& fileName,
                              const std::string& libraryName, const AVInputFormat* format, AVDictionary** options)
 {
@@ -229,28 +242,8 @@ int OpenParkableInputContext(AVFormatContext** context, const std::string& fileN
         && ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (!plainFile)
         return OpenInputContext(context, libraryName, format, options);
-    AVIOContext* pb = nullptr;
-    int result = CreateFileIO(fileName.c_str(), false, &pb);
-    if (result < 0) {
-        lav::avformat_free_context(*context);
-        *context = nullptr;
-        return result;
-    }
-    AVFormatContext* input = *context != nullptr ? *context : lav::avformat_alloc_context();
-    *context = nullptr;
-    if (input == nullptr) {
-        FreeWideIO(&pb);
-        return AVERROR(ENOMEM);
-    }
-    input->pb = pb;
-    input->flags |= AVFMT_FLAG_CUSTOM_IO;
-    result = lav::avformat_open_input(&input, libraryName.c_str(), format, options);
-    if (result < 0) {
-        FreeWideIO(&pb);
-        return result;
-    }
-    *context = input;
-    return 0;
+    return OpenOnOwnIO(context, libraryName, format, options,
+                       [&](AVIOContext** pb) { return CreateFileIO(fileName.c_str(), false, pb); });
 }
 
 bool ParkInputIO(AVFormatContext* context)
