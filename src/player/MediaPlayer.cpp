@@ -83,10 +83,7 @@ bool TCustomPlayer::Open(const QString& fileName, TVideoSink* sink, bool paused)
         return false;
     m_fileName = fileName;
     AVProbe.AssignContext(Playback.load()->FormatContext.get());
-    if (TriggerEventInMainThread)
-        CallInMainThread([this] { DoFileOpen(); });
-    else
-        DoFileOpen();
+    RunEventHandler([this] { DoFileOpen(); });
 
     TWorker events;
     events.Thread = std::thread([this, channel, done = events.Done] { EventThread(channel, done); });
@@ -565,26 +562,26 @@ void TCustomPlayer::EventThread(TChannelPtr channel, std::shared_ptr<std::atomic
     *done = true;
 }
 
+void TCustomPlayer::RunEventHandler(const std::function<void()>& handler)
+{
+    if (TriggerEventInMainThread)
+        CallInMainThread(handler);
+    else
+        handler();
+}
+
 void TCustomPlayer::DoPosition(std::int64_t pts)
 {
-    auto fire = [this, pts] {
+    RunEventHandler([this, pts] {
         if (!m_closing && OnPosition)
             OnPosition(this, pts);
-    };
-    if (TriggerEventInMainThread)
-        CallInMainThread(fire);
-    else
-        fire();
+    });
 }
 
 void TCustomPlayer::DoState(TPlayState state)
 {
-    auto fire = [this, state] {
+    RunEventHandler([this, state] {
         if (!m_closing && OnState)
             OnState(this, state);
-    };
-    if (TriggerEventInMainThread)
-        CallInMainThread(fire);
-    else
-        fire();
+    });
 }

@@ -138,6 +138,8 @@ private:
     void PlayThread(TChannelPtr channel);
     void RunEventLoop();
     void EventThread(TChannelPtr channel, std::shared_ptr<std::atomic<bool>> done);
+    // Runs an event handler on the main thread when TriggerEventInMainThread, else here.
+    void RunEventHandler(const std::function<void()>& handler);
     void DoPosition(std::int64_t pts);
     void DoState(TPlayState state);
     void WaitForPlayThread();

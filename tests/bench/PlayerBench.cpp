@@ -6,6 +6,7 @@
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"
+#include "BenchSource.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -35,31 +36,13 @@ long StatusKiB(const std::string& key)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s WORKDIR\n", argv[0]);
-        return 2;
-    }
-    setenv("SDL_AUDIODRIVER", "disk", 0);
-    if (!LoadAVLib(PlayerLibraries, "")) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
-    QDir work(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(work.path());
+    QDir work;
+    const char* captureName = "player-capture.raw";
+    if (!PreparePlayerBench(argc, argv, work, captureName))
+        return argc < 2 ? 2 : 1;
+    const QString capture = work.filePath(captureName);
     const QString source = work.filePath("player-120s-720p.mkv");
-    const QString capture = work.filePath("player-capture.raw");
-    setenv("SDL_DISKAUDIOFILE", capture.toLocal8Bit().constData(), 0);
-    if (!QFile::exists(source)) {
-        std::printf("generating %s (720p 30 fps 120 s MPEG-4/AAC)...\n", qPrintable(source));
-        std::fflush(stdout);
-        testmedia::TMediaSpec spec = testmedia::VideoWithTone("matroska", "mpeg4", "aac");
-        spec.Video->Width = 1280;
-        spec.Video->Height = 720;
-        spec.Video->RateNum = 30;
-        spec.Video->Frames = 3600;
-        spec.Audio->Seconds = 120;
-        testmedia::WriteMediaFile(source, spec);
-    }
+    EnsureBenchClip(source, "matroska", "mpeg4", "aac", 120, "MPEG-4/AAC", [](testmedia::TMediaSpec&) {});
 
     const long rssBefore = StatusKiB("VmRSS");
     TPlaybackHost host;

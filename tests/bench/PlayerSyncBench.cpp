@@ -5,6 +5,7 @@
 #include "engine/libs/FFmpegLoader.h"
 #include "player/AudioOutput.h"
 #include "player/MediaPlayer.h"
+#include "BenchSource.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -82,35 +83,18 @@ double CpuSeconds()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s WORKDIR\n", argv[0]);
-        return 2;
-    }
-    setenv("SDL_AUDIODRIVER", "disk", 0);
-    if (!LoadAVLib(PlayerLibraries, "")) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
-    QDir work(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(work.path());
-    const QString capture = work.filePath("player-sync-capture.raw");
-    setenv("SDL_DISKAUDIOFILE", capture.toLocal8Bit().constData(), 0);
+    QDir work;
+    const char* captureName = "player-sync-capture.raw";
+    if (!PreparePlayerBench(argc, argv, work, captureName))
+        return argc < 2 ? 2 : 1;
+    const QString capture = work.filePath(captureName);
     const QString source = work.filePath("player-sync-720p.mkv");
-    if (!QFile::exists(source)) {
-        std::printf("generating %s (720p 30 fps 20 s, a flash and a beep every second)...\n",
-                    qPrintable(source));
-        std::fflush(stdout);
-        testmedia::TMediaSpec spec = testmedia::VideoWithTone("matroska", "mpeg4", "aac");
-        spec.Video->Width = 1280;
-        spec.Video->Height = 720;
-        spec.Video->RateNum = 30;
-        spec.Video->Frames = 600;
-        spec.Video->FlashEachSecond = true;
-        spec.Audio->Seconds = 20;
-        spec.Audio->Frequency = 1000;
-        spec.Audio->BeepEachSecond = true;
-        testmedia::WriteMediaFile(source, spec);
-    }
+    EnsureBenchClip(source, "matroska", "mpeg4", "aac", 20, "a flash and a beep every second",
+                    [](testmedia::TMediaSpec& spec) {
+                        spec.Video->FlashEachSecond = true;
+                        spec.Audio->Frequency = 1000;
+                        spec.Audio->BeepEachSecond = true;
+                    });
 
     TMediaPlayer player;
     TMeasuringSink sink(player);
