@@ -260,29 +260,28 @@ void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, int W, i
         const double cw = w - row.CropLeft - row.CropRight;
         const double ch = h - row.CropTop - row.CropBottom;
         auto even = [](int c) { return (c / 2) * 2; };
+        // What is cut from each side leaves a 4:3 picture: w - h*K wide in all, or h - w/K high.
         if (cw / ch > K) {
-            const int c = even(std::abs(RoundEven((static_cast<double>(w) / h - K) * w) / 2) + row.CropLeft);
+            const int c = even(std::abs(RoundEven(w - h * K) / 2) + row.CropLeft);
             out.CropLeft = out.CropRight = c;
         } else if (cw / ch < K) {
-            const int c = even(std::abs(RoundEven((static_cast<double>(h) / w - K) * h) / 2) + row.CropTop);
+            const int c = even(std::abs(RoundEven(h - w / K) / 2) + row.CropTop);
             out.CropTop = out.CropBottom = c;
         }
         out.FrameSize = sizeText(W, H, 'x');
         out.FrameAspectRatio = sizeText(W, H, ':');
     } else { // center
+        // The whole picture, fitted and centred between black bars in the output frame.
         char text[96];
         if (rw > rh) {
-            out.FrameSize = sizeText(W, H, 'x');
-            if (W <= w && H <= h)
-                std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, 0, barV);
-            else
-                std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", w, h + 2 * barV, 0, barV);
+            out.FrameSize = sizeText(W, H - 2 * barV, 'x');
+            std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, 0, barV);
         } else if (rw < rh) {
             out.FrameSize = sizeText(W - 2 * barH, H, 'x');
-            std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", w + 2 * barH, h, barH, 0);
+            std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, barH, 0);
         } else {
             out.FrameSize = sizeText(W, H, 'x');
-            std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", w, h, 0, 0);
+            std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, 0, 0);
         }
         filter = text;
         out.FrameAspectRatio = sizeText(W, H, ':');

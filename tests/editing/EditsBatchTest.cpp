@@ -12,7 +12,6 @@
 #include "support/MediaOracle.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTreeWidget>
 
@@ -22,17 +21,6 @@
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240; // the clip's size, kept by the default profile
-
-// One picture of a file at a time, as RGB bytes, decoded by the ffmpeg program.
-QByteArray DecodePicture(const QString& path, double seconds)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v",
-                                            "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return {};
-    return ffmpeg.readAllStandardOutput();
-}
 
 struct TMean {
     double R = 0, G = 0, B = 0;
@@ -119,8 +107,8 @@ TEST_F(EditsBatchTest, TextPictureAndEffectReachTheOutputAndABadPictureFailsOnly
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& s) { return s.starts_with(why); }))
         << "the failed job's message was not logged";
 
-    const QByteArray out = DecodePicture(QDir(OutDir()).filePath("good_(new).mp4"), 0.5);
-    const QByteArray source = DecodePicture(Source("good.mov"), 0.5);
+    const QByteArray out = oracle::DecodeRgb(QDir(OutDir()).filePath("good_(new).mp4"), 0.5);
+    const QByteArray source = oracle::DecodeRgb(Source("good.mov"), 0.5);
     ASSERT_EQ(out.size(), kWidth * kHeight * 3) << "the output is not a 320x240 picture";
     ASSERT_EQ(source.size(), out.size());
 
@@ -192,12 +180,12 @@ TEST_F(EditsBatchTest, ATrimmedRowConvertsItsMarkedPartOnly)
     // source comes out that much short for untrimmed conversions too.
     EXPECT_NEAR(video->Duration, 3.0, 0.07);
     // The first picture is the source's picture at 2.0 s (give or take a frame), not a later one.
-    const QByteArray first = DecodePicture(out, 0);
-    const double atStart = std::min({Difference(first, DecodePicture(Source("trim.mov"), 1.96)),
-                                     Difference(first, DecodePicture(Source("trim.mov"), 2.0)),
-                                     Difference(first, DecodePicture(Source("trim.mov"), 2.04))});
+    const QByteArray first = oracle::DecodeRgb(out, 0);
+    const double atStart = std::min({Difference(first, oracle::DecodeRgb(Source("trim.mov"), 1.96)),
+                                     Difference(first, oracle::DecodeRgb(Source("trim.mov"), 2.0)),
+                                     Difference(first, oracle::DecodeRgb(Source("trim.mov"), 2.04))});
     EXPECT_LT(atStart, 8);
-    EXPECT_GT(Difference(first, DecodePicture(Source("trim.mov"), 2.4)), 3 * atStart);
+    EXPECT_GT(Difference(first, oracle::DecodeRgb(Source("trim.mov"), 2.4)), 3 * atStart);
 }
 
 TEST_F(EditsBatchTest, CroppingARowsBordersLeavesNoBorderColourInTheOutput)
@@ -214,8 +202,8 @@ TEST_F(EditsBatchTest, CroppingARowsBordersLeavesNoBorderColourInTheOutput)
     r.CropTop = r.CropBottom = r.CropLeft = r.CropRight = 40;
     w.btnStart->click();
     ASSERT_TRUE(jobstest::WaitFor([&] { return !w.Batch().Running(); }, 540));
-    const QByteArray out = DecodePicture(QDir(OutDir()).filePath("border_(new).mp4"), 0.5);
-    const QByteArray source = DecodePicture(Source("border.mov"), 0.5);
+    const QByteArray out = oracle::DecodeRgb(QDir(OutDir()).filePath("border_(new).mp4"), 0.5);
+    const QByteArray source = oracle::DecodeRgb(Source("border.mov"), 0.5);
     ASSERT_EQ(out.size(), kWidth * kHeight * 3);
     // Magenta: red and blue well above green.
     auto magenta = [](const TMean& m) { return (m.R + m.B) / 2 - m.G; };

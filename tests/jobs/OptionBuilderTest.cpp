@@ -80,8 +80,8 @@ TEST_F(OptionBuilderTest, ZoomModesWithAndWithoutCrop)
         {"full", false, "320x240", "320:240", "", 0, 0},
         {"full", true, "320x240", "320:240", "", 10, 20},
         {"lbox", true, "", "320:180", "crop=20:10:600:340,scale=320:180,pad=320:240:0:30", 0, 0},
-        {"pan", false, "320x240", "320:240", "", 0, 142},
-        {"center", false, "320x240", "320:240", "pad=320:240:0:30:black", 0, 0},
+        {"pan", false, "320x240", "320:240", "", 0, 80},
+        {"center", false, "320x180", "320:240", "pad=320:240:0:30:black", 0, 0},
         {"unknown", false, "", "", "", 0, 0},
     };
     for (const TCase& c : cases) {
@@ -94,6 +94,22 @@ TEST_F(OptionBuilderTest, ZoomModesWithAndWithoutCrop)
         EXPECT_EQ(r.Out.CropLeft, c.CropLeft);
         EXPECT_EQ(r.Out.FileFormat, "avi");
     }
+}
+
+// Pan and scan leaves a 4:3 picture whichever way the source is too wide or too tall, and centre
+// fits the whole picture between bars whether it is shrunk or enlarged.
+TEST_F(OptionBuilderTest, PanCutsToFourByThreeAndCentreFitsBothWays)
+{
+    Profile("avi", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", "640x480"}});
+    const TResult tall = Build(TSourcePicture{1, 360, 640, 800000}, "pan");
+    EXPECT_EQ(tall.Out.CropTop, 184); // (640 - 360 * 3 / 4) / 2, made even
+    EXPECT_EQ(tall.Out.CropLeft, 0);
+    const TResult enlarged = Build(TSourcePicture{1, 320, 180, 800000}, "center");
+    EXPECT_EQ(enlarged.Out.FrameSize, "640x360");
+    EXPECT_EQ(enlarged.Out.VideoFilters, "pad=640:480:0:60:black");
+    const TResult narrow = Build(TSourcePicture{1, 240, 240, 800000}, "center");
+    EXPECT_EQ(narrow.Out.FrameSize, "480x480");
+    EXPECT_EQ(narrow.Out.VideoFilters, "pad=640:480:80:0:black");
 }
 
 TEST_F(OptionBuilderTest, EqualSizesGiveNoBars)

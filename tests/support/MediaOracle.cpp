@@ -78,4 +78,14 @@ int64_t PacketBytes(const QString& path, const char* type)
     return bytes;
 }
 
+QByteArray DecodeRgb(const QString& path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v", "1", "-f",
+                            "rawvideo", "-pix_fmt", "rgb24", "-"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    return ffmpeg.readAllStandardOutput();
+}
+
 } // namespace oracle

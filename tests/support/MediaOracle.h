@@ -40,4 +40,8 @@ TFile Probe(const QString& path, bool countFrames = false);
 // Bytes in the packets of the first stream of a type ("v", "a"); -1 when it cannot be read.
 int64_t PacketBytes(const QString& path, const char* type);
 
+// The picture shown at seconds, as RGB bytes (3 a pixel, rows top down), decoded by the ffmpeg
+// program; empty when it cannot be read.
+QByteArray DecodeRgb(const QString& path, double seconds);
+
 } // namespace oracle
