@@ -42,7 +42,7 @@ constexpr TVideoEncoderSettings kModernVideoEncoders[] = {
     // The encoder prints its own information lines unless told not to.
     {"libx265", "pix_fmt=yuv420p\npreset=fast\nx265-params=log-level=error"},
     {"libvpx-vp9", "pix_fmt=yuv420p\ndeadline=good\ncpu-used=5\nrow-mt=1"},
-    {"libsvtav1", "pix_fmt=yuv420p\npreset=8"},
+    {"libsvtav1", "pix_fmt=yuv420p\npreset=7"},
 };
 
 // The sample rates Opus codes; any other rate is coded at the first, full-band one.

@@ -213,8 +213,8 @@ TEST_F(OptionBuilderTest, ModernVideoEncodersGetTheirSettings)
         {"libx265", "mp4", "pix_fmt=yuv420p\npreset=fast\nx265-params=log-level=error", "hvc1"},
         {"libx265", "mkv", "pix_fmt=yuv420p\npreset=fast\nx265-params=log-level=error", ""},
         {"libvpx-vp9", "webm", "pix_fmt=yuv420p\ndeadline=good\ncpu-used=5\nrow-mt=1", ""},
-        {"libsvtav1", "webm", "pix_fmt=yuv420p\npreset=8", ""},
-        {"libsvtav1", "mkv", "pix_fmt=yuv420p\npreset=8", ""},
+        {"libsvtav1", "webm", "pix_fmt=yuv420p\npreset=7", ""},
+        {"libsvtav1", "mkv", "pix_fmt=yuv420p\npreset=7", ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Encoder) + " " + c.Ext);
