@@ -22,6 +22,7 @@
 #include "engine/libs/FFmpegLogger.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -137,6 +138,10 @@ int main(int argc, char** argv)
     }
     argc = static_cast<int>(rest.size());
     argv = rest.data();
+    // The AV1 encoder prints its information lines itself, past the library's log; without -v
+    // only its warnings and errors, unless the user set its level.
+    if (!verbose)
+        setenv("SVT_LOG", "2", 0);
 
     if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
         TProfileArguments profileArgs;
