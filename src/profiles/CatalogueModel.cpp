@@ -22,7 +22,8 @@ void TCatalogueModel::Fill(const TIniFile& settings)
     // one expanded later by a click: a shown name always belongs to its code's profile.
     // The categories that follow both editions come last and leave the icon list alone.
     std::vector<TRow> headers;
-    for (const TCatalogueEdition* edition : {&VideoConverterCatalogue(), &MovFlvCatalogue(), &ModernFormatsCatalogue()}) {
+    for (const TCatalogueEdition* edition :
+         {&VideoConverterCatalogue(), &MovFlvCatalogue(), &ModernFormatsCatalogue()}) {
         for (const TCatalogueCategory& category : edition->Categories) {
             TRow header;
             header.Text = category.Header;

@@ -39,7 +39,8 @@ public:
     explicit TCatalogueModel(QObject* parent = nullptr);
 
     // Rebuilds every row: the video-converter edition's categories, then the MOV-to-FLV
-    // edition's, then the modern formats. Headers take their state from section "lstformat" (default collapsed).
+    // edition's, then the modern formats. Headers take their state from section "lstformat"
+    // (default collapsed).
     void Fill(const TIniFile& settings);
     // Writes every header's collapsed flag under its code, in row order.
     void SaveCategoryStates(TIniFile& settings) const;
