@@ -174,6 +174,34 @@ APPLE_TV = [
     mp4_h264("1280x720", "4000", 31, sizes=SZ_TV, audio_part=aac("160"), coder=1),
 ]
 
+# Modern formats: 720p and the source's frame rate by default (a default frame size of "as
+# source" would be stored as no size at all); the encoders' speed settings are the option
+# builder's.
+SZ_MODERN = "as source,640x360,854x480,1280x720,1920x1080,2560x1440,3840x2160"
+BR_MODERN = "as source,500,750,1000,1500,2000,2500,3000,4000,6000,8000,12000"
+FR_MODERN = "as source,23.976,24,25,29.97,30,50,59.94,60"
+OPUS_RATES = "8000,12000,16000,24000,48000"
+
+
+def opus(bitrate="128", enc="OPUS", bitrates="32,48,64,96,128,160,192,256"):
+    return audio(enc, OPUS_RATES, "48000", bitrates, bitrate, CH_ALL)
+
+
+def modern_video(ext, enc, bitrate, audio_part):
+    return prof(ext, "null", video(enc, SZ_MODERN, "1280x720", BR_MODERN, bitrate, FR_MODERN, "as source"),
+                audio_part)
+
+
+MODERN = [
+    modern_video("mp4", "H265", "2000", aac("160", "48000")),
+    modern_video("webm", "VP9,AV1", "2000", opus()),
+    modern_video("webm", "AV1,VP9", "1500", opus()),
+    modern_video("mkv", "AV1,H265,VP9", "1500", opus(enc="OPUS,AAC,FLAC")),
+    audio_only("opus", opus(bitrates="16,24,32,48,64,96,128,160,192,256,320")),
+    audio_only("flac", audio("FLAC", "as source,8000,11025,16000,22050,32000,44100,48000,88200,96000", "as source",
+                             "as source", "as source", CH_ALL, "as source")),
+]
+
 COMMON = {
     3: [mp4_mpeg4("480x320", "1000")],
     4: [mp4_mpeg4("320x240", "1000", "psp", "as source,320x240,368x208,480x272"),
@@ -268,6 +296,8 @@ COMMON = {
               h264_extras(31, "3000", 1))],
     26: GENERAL_VIDEO,
     27: GENERAL_AUDIO,
+    # Added after both editions' categories; served by both files.
+    28: MODERN,
 }
 
 KEY_ORDER = ["FileExt", "Format", "VideoSize", "iVideoSize", "VideoEncoder", "iVideoEncoder",

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -27,8 +28,36 @@ int RoundEven(double value)
 const QStringList kNamedVideoEncoders = {
     "mpeg4", "libxvid", "mpeg1video", "mpeg2video", "msmpeg4", "msmpeg4v1", "msmpeg4v2", "huffyuv",
     "dvvideo", "rawvideo", "h263p", "h263", "rv10", "rv20", "ljpeg", "mjpeg", "svq1", "zlib", "wmv1",
-    "wmv2", "libx264",
+    "wmv2", "libx264", "libx265", "libvpx-vp9", "libsvtav1",
 };
+
+// Settings of the modern formats' video encoders: 8-bit 4:2:0 pictures, which every player of
+// the format shows, and speeds that keep a 720p job within about three times the H.264
+// profile's time on a two-core machine (the encoders' own defaults take far longer).
+struct TVideoEncoderSettings {
+    const char* Encoder;
+    const char* Lines;
+};
+constexpr TVideoEncoderSettings kModernVideoEncoders[] = {
+    // The encoder prints its own information lines unless told not to.
+    {"libx265", "pix_fmt=yuv420p\npreset=fast\nx265-params=log-level=error"},
+    {"libvpx-vp9", "pix_fmt=yuv420p\ndeadline=good\ncpu-used=5\nrow-mt=1"},
+    {"libsvtav1", "pix_fmt=yuv420p\npreset=7"},
+};
+
+// The sample rates Opus codes; any other rate is coded at the first, full-band one.
+constexpr int kOpusSampleRates[] = {48000, 24000, 16000, 12000, 8000};
+
+// Lossless sound: a bit rate means nothing to it.
+bool IsLosslessAudio(const QString& encoder)
+{
+    return encoder == QLatin1String("libflac") || encoder == QLatin1String("flac");
+}
+
+void AppendLines(std::string& lines, const std::string& more)
+{
+    lines = lines.empty() ? more : lines + "\n" + more;
+}
 
 const QStringList kContainers = {"ipod", "3gp", "3g2", "avi", "psp", "mov", "vcd", "flv", "mpegts", "vob"};
 
@@ -154,6 +183,14 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
             // The library's default tolerance (4 Mbit) lets a short file miss a lower target
             // by far; one second's worth of the target keeps the average near it.
             out.VideoBitrateTolerance = out.VideoBitrate;
+        for (const TVideoEncoderSettings& settings : kModernVideoEncoders)
+            if (out.VideoCodec == settings.Encoder)
+                AppendLines(out.ExtOptions, settings.Lines);
+        // Players of MP4 and QuickTime files look for H.265 under the tag that keeps the
+        // parameter sets in the file's header.
+        const QString ext = m_profiles.ReadString(m_section, QStringLiteral("FileExt"), QStringLiteral("mp4")).toLower();
+        if (out.VideoCodec == "libx265" && (ext == "mp4" || ext == "mov" || ext == "m4v"))
+            out.VideoTag = "hvc1";
     }
     BuildAudio(out, false);
 }
@@ -209,7 +246,7 @@ void TOptionBuilder::BuildH264Extras(TOutputOptions& out) const
         out.VideoBufSize = static_cast<int32_t>(std::min<qint64>(bufSize, INT32_MAX));
     }
     if (!lines.empty())
-        out.ExtOptions = out.ExtOptions.empty() ? lines : out.ExtOptions + "\n" + lines;
+        AppendLines(out.ExtOptions, lines);
 }
 
 void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const
@@ -314,6 +351,14 @@ void TOptionBuilder::BuildAudio(TOutputOptions& out, bool audioOnly) const
     const QString rate = Para(QStringLiteral("paraSampleRate"), QStringLiteral("44100"));
     if (rate != kAsSource && IsWholeNumber(rate) && rate.toInt() > 0)
         out.AudioSampleRate = rate.toInt();
+    if (encoder == QLatin1String("libopus")
+        && std::find(std::begin(kOpusSampleRates), std::end(kOpusSampleRates), out.AudioSampleRate)
+            == std::end(kOpusSampleRates))
+        // The source's rate or one Opus does not code: the library would take the nearest,
+        // coding 32000 Hz sound at 24000; full band is what the format is made for.
+        out.AudioSampleRate = kOpusSampleRates[0];
+    if (IsLosslessAudio(encoder))
+        return;
     const QString bitRate = Para(QStringLiteral("paraAudioBitRate"), QStringLiteral("128"));
     if (bitRate != kAsSource && IsDecimalNumber(bitRate)) {
         const double bits = bitRate.toDouble() * 1000;

@@ -61,10 +61,12 @@ TCatalogueDelegate::TCatalogueDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
 {
     m_glyphs = {MakeGlyph(false), MakeGlyph(true)};
-    // The MOV-to-FLV edition's pictures: Flash video, general video, general audio.
+    // The MOV-to-FLV edition's pictures: Flash video, general video, general audio; then the
+    // modern formats' (kModernFormatsIcon).
     m_icons = {MakeIcon(QColor(0xD0, 0x40, 0x30), QStringLiteral("F")),
                MakeIcon(QColor(0x30, 0x70, 0xC0), QStringLiteral("V")),
-               MakeIcon(QColor(0x30, 0x99, 0x50), QStringLiteral("A"))};
+               MakeIcon(QColor(0x30, 0x99, 0x50), QStringLiteral("A")),
+               MakeIcon(QColor(0x80, 0x40, 0xB0), QStringLiteral("M"))};
 }
 
 QSize TCatalogueDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

@@ -120,6 +120,18 @@ TCatalogueEdition MakeMovFlv()
     return e;
 }
 
+TCatalogueEdition MakeModernFormats()
+{
+    TCatalogueEdition e;
+    e.Categories = {
+        {28, "Modern formats",
+         {"H.265/HEVC Video (*.mp4)", "WebM VP9 + Opus Video (*.webm)", "WebM AV1 + Opus Video (*.webm)",
+          "MKV AV1 + Opus Video (*.mkv)", "Opus Audio (*.opus)", "FLAC Lossless Audio (*.flac)"},
+         kModernFormatsIcon},
+    };
+    return e;
+}
+
 } // namespace
 
 const TCatalogueEdition& VideoConverterCatalogue()
@@ -131,5 +143,11 @@ const TCatalogueEdition& VideoConverterCatalogue()
 const TCatalogueEdition& MovFlvCatalogue()
 {
     static const TCatalogueEdition edition = MakeMovFlv();
+    return edition;
+}
+
+const TCatalogueEdition& ModernFormatsCatalogue()
+{
+    static const TCatalogueEdition edition = MakeModernFormats();
     return edition;
 }

@@ -13,6 +13,9 @@ struct TCatalogueCategory {
     int Number;
     QString Header;
     QStringList Profiles;
+    // A picture of the category's own in the catalogue box's icon list; -1: the edition's
+    // icon list, indexed by the category's number.
+    int Icon = -1;
 };
 
 // The catalogue of one product edition.
@@ -24,3 +27,10 @@ struct TCatalogueEdition {
 const TCatalogueEdition& VideoConverterCatalogue();
 // The MOV-to-FLV edition: categories 0 to 2, filled after the video-converter edition.
 const TCatalogueEdition& MovFlvCatalogue();
+// Categories that follow both editions' catalogues whichever edition is in effect: "Modern
+// formats" (category 28, served by both profile parameter files).
+const TCatalogueEdition& ModernFormatsCatalogue();
+
+// The icon of the "Modern formats" header in the catalogue box's icon list, after the
+// MOV-to-FLV edition's three.
+constexpr int kModernFormatsIcon = 3;

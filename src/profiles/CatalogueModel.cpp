@@ -20,8 +20,10 @@ void TCatalogueModel::Fill(const TIniFile& settings)
     // overwriting the entries of categories 0 to 2 it names. Profile rows are inserted only
     // afterwards, so a header expanded here shows the same names, with the same codes, as
     // one expanded later by a click: a shown name always belongs to its code's profile.
+    // The categories that follow both editions come last and leave the icon list alone.
     std::vector<TRow> headers;
-    for (const TCatalogueEdition* edition : {&VideoConverterCatalogue(), &MovFlvCatalogue()}) {
+    for (const TCatalogueEdition* edition :
+         {&VideoConverterCatalogue(), &MovFlvCatalogue(), &ModernFormatsCatalogue()}) {
         for (const TCatalogueCategory& category : edition->Categories) {
             TRow header;
             header.Text = category.Header;
@@ -30,11 +32,13 @@ void TCatalogueModel::Fill(const TIniFile& settings)
             header.Info.Code = category.Number;
             header.Info.Collapsed = settings.ReadBool(kCategoryStateSection,
                                                       QString::number(category.Number), true);
+            header.Icon = category.Icon;
             headers.push_back(header);
             for (int i = 0; i < category.Profiles.size() && i < kTableSize; ++i)
                 m_names[category.Number][i] = category.Profiles[i];
         }
-        m_iconCount = static_cast<int>(edition->Categories.size());
+        if (edition != &ModernFormatsCatalogue())
+            m_iconCount = static_cast<int>(edition->Categories.size());
     }
     for (TRow& header : headers) {
         std::vector<TRow> profiles = ProfileRows(header.Info.Code);
@@ -146,7 +150,11 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const
     case kCollapsedRole:
         return row.Info.Collapsed;
     case kIconIndexRole:
-        return row.Info.IsCategory && row.Info.Code < m_iconCount ? row.Info.Code : -1;
+        if (!row.Info.IsCategory)
+            return -1;
+        if (row.Icon >= 0)
+            return row.Icon;
+        return row.Info.Code < m_iconCount ? row.Info.Code : -1;
     default:
         return QVariant();
     }

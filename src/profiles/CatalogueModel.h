@@ -39,7 +39,8 @@ public:
     explicit TCatalogueModel(QObject* parent = nullptr);
 
     // Rebuilds every row: the video-converter edition's categories, then the MOV-to-FLV
-    // edition's. Headers take their state from section "lstformat" (default collapsed).
+    // edition's, then the modern formats. Headers take their state from section "lstformat"
+    // (default collapsed).
     void Fill(const TIniFile& settings);
     // Writes every header's collapsed flag under its code, in row order.
     void SaveCategoryStates(TIniFile& settings) const;
@@ -56,7 +57,8 @@ public:
     int FindRow(const QString& text) const;
     // The profile name of the table, empty when there is no such profile.
     QString ProfileName(int category, int index) const;
-    // Header icons come from the edition filled last: categories below this count have one.
+    // Header icons come from the edition filled last: categories below this count have one
+    // (besides a category with a picture of its own).
     int IconCount() const { return m_iconCount; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -66,6 +68,7 @@ private:
     struct TRow {
         QString Text;
         TItemInfo Info;
+        int Icon = -1; // headers: a picture of the category's own, else -1
     };
 
     std::vector<TRow> ProfileRows(int category) const;

@@ -95,7 +95,7 @@ std::optional<QString> Lookup(const std::array<std::pair<const char*, const char
     return std::nullopt;
 }
 
-constexpr std::array<std::pair<const char*, const char*>, 27> kVideoEncoders{{
+constexpr std::array<std::pair<const char*, const char*>, 30> kVideoEncoders{{
     {"mpeg-4", "mpeg4"},   {"3gp", "3gp"},         {"3g2", "3g2"},
     {"xvid", "libxvid"},   {"mov", "mov"},         {"wmv1", "wmv1"},
     {"wmv2", "wmv2"},      {"wmv3", "wmv3"},       {"flv", "flv"},
@@ -105,14 +105,17 @@ constexpr std::array<std::pair<const char*, const char*>, 27> kVideoEncoders{{
     {"rv10", "rv10"},      {"rv20", "rv20"},       {"dvvideo", "dvvideo"},
     {"huffyuv", "huffyuv"}, {"ljpeg", "ljpeg"},    {"mjpeg", "mjpeg"},
     {"svq1", "svq1"},      {"zlib", "zlib"},       {"h264", "libx264"},
+    // The modern formats' encoders.
+    {"h265", "libx265"},   {"vp9", "libvpx-vp9"},  {"av1", "libsvtav1"},
 }};
 
-constexpr std::array<std::pair<const char*, const char*>, 15> kAudioEncoders{{
+constexpr std::array<std::pair<const char*, const char*>, 16> kAudioEncoders{{
     {"mp3", "libmp3lame"},   {"ogg", "vorbis"},         {"mp2", "mp2"},
     {"aac", "libfaac"},      {"ac-3", "ac3"},           {"flac", "libflac"},
     {"amr_nb", "libopencore_amrnb"}, {"pcm_s16", "pcm_s16le"}, {"pcm_u16", "pcm_u16le"},
     {"pcm_alaw", "pcm_alaw"}, {"pcm_mulaw", "pcm_mulaw"}, {"adpcm_ms", "adpcm_ms"},
     {"adpcm_ima_wav", "adpcm_ima_wav"}, {"wma1", "wmav1"}, {"wma2", "wmav2"},
+    {"opus", "libopus"},
 }};
 
 } // namespace

@@ -133,6 +133,25 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
     EXPECT_EQ(known.exitCode(), 0) << known.readAllStandardError().toStdString();
 }
 
+// The AV1 encoder prints its own information lines past the library's log: like the
+// libraries' own, they show only with -v.
+TEST_F(ConvertToolTest, AV1EncodersInformationLinesOnlyWithVerbose)
+{
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "-v" : "quiet");
+        QStringList arguments{Source(), "-o", "vcodec=libsvtav1", "-o", "acodec=libopus", "-o", "t=0.2",
+                              dir.filePath(verbose ? "v.webm" : "q.webm")};
+        if (verbose)
+            arguments.prepend("-v");
+        QProcess tool;
+        Start(tool, arguments);
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        const QString err = tool.readAllStandardError();
+        EXPECT_EQ(tool.exitCode(), 0) << err.toStdString();
+        EXPECT_EQ(err.contains("Svt[info]"), verbose) << err.toStdString();
+    }
+}
+
 TEST_F(ConvertToolTest, HelpAndVersion)
 {
     for (const char* arg : {"--help", "-h", "--version"}) {

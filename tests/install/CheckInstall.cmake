@@ -17,7 +17,8 @@ set(prefix ${root}/usr)
 foreach(file bin/quobo bin/quobo-convert bin/quobo-probe share/quobo/quobomovflvformat.ini
              share/quobo/quobovideoformat.ini share/applications/quobo.desktop
              share/metainfo/io.github.quobo.Quobo.metainfo.xml share/icons/hicolor/48x48/apps/quobo.png
-             share/icons/hicolor/256x256/apps/quobo.png share/man/man1/quobo-convert.1)
+             share/icons/hicolor/256x256/apps/quobo.png share/man/man1/quobo-convert.1
+             share/man/man1/quobo-probe.1)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

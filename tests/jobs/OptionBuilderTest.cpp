@@ -216,6 +216,62 @@ TEST_F(OptionBuilderTest, X264PresetFollowsTheDevice)
     }
 }
 
+// The modern formats' encoders get their speed and picture settings, H.265 in MP4 the tag its
+// players look for.
+TEST_F(OptionBuilderTest, ModernVideoEncodersGetTheirSettings)
+{
+    struct TCase {
+        const char* Encoder;
+        const char* Ext;
+        std::string Lines, Tag;
+    };
+    const TCase cases[] = {
+        {"libx265", "mp4", "pix_fmt=yuv420p\npreset=fast\nx265-params=log-level=error", "hvc1"},
+        {"libx265", "mkv", "pix_fmt=yuv420p\npreset=fast\nx265-params=log-level=error", ""},
+        {"libvpx-vp9", "webm", "pix_fmt=yuv420p\ndeadline=good\ncpu-used=5\nrow-mt=1", ""},
+        {"libsvtav1", "webm", "pix_fmt=yuv420p\npreset=7", ""},
+        {"libsvtav1", "mkv", "pix_fmt=yuv420p\npreset=7", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Encoder) + " " + c.Ext);
+        profiles.WriteString("formatInfo7", "FileExt", c.Ext);
+        Profile("null", {{"paraVideoEncoder", c.Encoder}, {"paraVideoSize", "1280x720"}, {"paraVideoBitRate", "2000"}});
+        const TResult r = Build(k640x360, "full");
+        EXPECT_EQ(r.Out.VideoCodec, c.Encoder);
+        EXPECT_EQ(r.Out.ExtOptions, c.Lines);
+        EXPECT_EQ(r.Out.VideoTag, c.Tag);
+        EXPECT_EQ(r.Out.VideoBitrate, 2000000);
+        EXPECT_EQ(r.Out.FrameSize, "1280x720");
+        EXPECT_EQ(r.Out.FileFormat, ""); // the container goes by the extension
+    }
+}
+
+// Opus codes five sample rates: others, and the source's, become full band. Lossless FLAC
+// takes no bit rate, in a video profile or on its own.
+TEST_F(OptionBuilderTest, OpusRatesAndLosslessFlac)
+{
+    const struct {
+        const char* Video;
+        const char* Audio;
+        const char* Rate;
+        int32_t SampleRate, BitRate;
+    } cases[] = {
+        {"", "libopus", "44100", 48000, 128000},    {"", "libopus", "24000", 24000, 128000},
+        {"", "libopus", "as source", 48000, 128000}, {"libsvtav1", "libopus", "32000", 48000, 128000},
+        {"libsvtav1", "libopus", "8000", 8000, 128000}, {"", "libflac", "as source", -1, -1},
+        {"libsvtav1", "libflac", "96000", 96000, -1},  {"", "aac", "32000", 32000, 128000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Audio) + " " + c.Rate + (*c.Video ? " with video" : ""));
+        Profile("null", {{"paraVideoEncoder", c.Video}, {"paraVideoSize", "320x240"}, {"paraAudioEncoder", c.Audio},
+                         {"paraSampleRate", c.Rate}, {"paraAudioBitRate", "128"}});
+        const TResult r = Build(k640x360, "full");
+        EXPECT_EQ(r.Out.AudioCodec, c.Audio);
+        EXPECT_EQ(r.Out.AudioSampleRate, c.SampleRate);
+        EXPECT_EQ(r.Out.AudioBitrate, c.BitRate);
+    }
+}
+
 TEST_F(OptionBuilderTest, BitRatesBeyond32BitsAreCappedNotOverflowed)
 {
     // 2147484 kbit/s is more bits per second than an int holds.

@@ -70,7 +70,8 @@ std::string ContainerOfExtension(const QString& ext)
         {"mp4", "mp4"}, {"m4a", "mp4"}, {"3gp", "3gp"}, {"3g2", "3g2"}, {"mov", "mov"}, {"avi", "avi"},
         {"wmv", "asf"}, {"wma", "asf"}, {"mpg", "mpeg"}, {"vob", "mpeg"}, {"dv", "dv"}, {"flv", "flv"},
         {"wav", "wav"}, {"ogg", "ogg"}, {"mp3", "mp3"}, {"ac3", "ac3"}, {"aac", "aac"}, {"ts", "mpegts"},
-        {"swf", "swf"}, {"mkv", "matroska"}, {"mp2", "mp3"}, {"flac", "flac"}};
+        {"swf", "swf"}, {"mkv", "matroska"}, {"mp2", "mp3"}, {"flac", "flac"}, {"webm", "webm"},
+        {"opus", "ogg"}};
     const auto it = containers.find(ext.toLower());
     return it == containers.end() ? "<unknown " + ext.toStdString() + ">" : it->second;
 }
@@ -79,10 +80,12 @@ constexpr int kSourceWidth = 320, kSourceHeight = 240;
 constexpr double kSourceSeconds = 2.0;
 
 // Encoders whose bit rate is a target they steer to (the others write what the picture needs).
+// The AV1 encoder's variable rate settles only over clips far longer than these.
 bool HasRateTarget(const std::string& encoder)
 {
     static const std::set<std::string> steered = {"libx264", "mpeg4", "libxvid", "flv", "h263", "h263p",
-                                                  "mpeg1video", "mpeg2video", "msmpeg4", "wmv1", "wmv2"};
+                                                  "mpeg1video", "mpeg2video", "msmpeg4", "wmv1", "wmv2",
+                                                  "libx265", "libvpx-vp9"};
     return steered.count(encoder) > 0;
 }
 
@@ -217,8 +220,10 @@ TEST_P(ShippedProfilesConvertTest, ConvertsToWhatTheProfilePromises)
         if (const double channels = Number(settings, section, "paraChannel"); channels > 0) {
             EXPECT_EQ(audio->Channels, int(channels));
         }
-        // Variable-rate and lossless sound spends what a plain tone needs.
-        static const std::set<std::string> variable = {"vorbis", "libvorbis", "flac", "libflac", "pcm_s16le"};
+        // Variable-rate and lossless sound spends what a plain tone needs (Opus more than its
+        // target on a short tone).
+        static const std::set<std::string> variable = {"vorbis", "libvorbis", "flac", "libflac", "pcm_s16le",
+                                                       "libopus"};
         if (const double kbits = Number(settings, section, "paraAudioBitRate"); kbits > 0 && !variable.count(audioEncoder)) {
             const double written = oracle::PacketBytes(output, "a") * 8 / kSourceSeconds / 1000;
             EXPECT_NEAR(written, kbits, kbits * 0.15) << "audio kbit/s";

@@ -51,23 +51,45 @@ const QStringList kGeneralVideo{"MPEG-1 Video (*.mpg)", "MPEG-2 Video (*.mpg)", 
                                 "Divx Video (*.avi)", "Xvid Video (*.avi)",
                                 "DV - NTSC -Digital Video Format (*.dv)", "DV - PAL -Digital Video Format (*.dv)"};
 
-TEST_F(CatalogueModelTest, FirstFillShowsBothEditionsHeadersCollapsed)
+TEST_F(CatalogueModelTest, FirstFillShowsBothEditionsHeadersCollapsedThenTheModernFormats)
 {
     model.Fill(Settings());
-    ASSERT_EQ(model.Count(), 31);
-    for (int i = 0; i < 31; ++i) {
+    ASSERT_EQ(model.Count(), 32);
+    for (int i = 0; i < 32; ++i) {
         EXPECT_TRUE(model.Info(i).IsCategory) << i;
         EXPECT_TRUE(model.Info(i).Collapsed) << i;
-        EXPECT_EQ(model.Info(i).Code, i < 28 ? i : i - 28) << i;
+        EXPECT_EQ(model.Info(i).Code, i < 28 ? i : i < 31 ? i - 28 : 28) << i;
     }
     EXPECT_EQ(model.Text(0), "Apple iPod");
     EXPECT_EQ(model.Text(13), "Nitendeo WII");
     EXPECT_EQ(model.Text(27), "General Audio formates");
-    EXPECT_EQ(Texts().mid(28), (QStringList{"Flash Video", "General Video formates", "General Audio formates"}));
-    // Icons come from the edition filled last: only codes 0 to 2 have one.
+    EXPECT_EQ(Texts().mid(28),
+              (QStringList{"Flash Video", "General Video formates", "General Audio formates", "Modern formats"}));
+    // Icons come from the edition filled last: only codes 0 to 2 have one, besides the modern
+    // formats' own picture.
     EXPECT_EQ(model.data(model.index(1), TCatalogueModel::kIconIndexRole).toInt(), 1);
     EXPECT_EQ(model.data(model.index(3), TCatalogueModel::kIconIndexRole).toInt(), -1);
     EXPECT_EQ(model.data(model.index(30), TCatalogueModel::kIconIndexRole).toInt(), 2);
+    EXPECT_EQ(model.data(model.index(31), TCatalogueModel::kIconIndexRole).toInt(), kModernFormatsIcon);
+}
+
+TEST_F(CatalogueModelTest, ModernFormatsFollowEveryOtherCategoryWithNewCodes)
+{
+    TIniFile settings = Settings();
+    settings.WriteBool("lstformat", "28", false);
+    model.Fill(settings);
+    const int header = model.FindRow("Modern formats");
+    ASSERT_EQ(header, 31);
+    EXPECT_FALSE(model.Info(header).Collapsed);
+    const auto modern = ProfilesBelow(header);
+    ASSERT_EQ(modern.size(), 6u);
+    EXPECT_EQ(modern.front(), std::make_pair(QString("H.265/HEVC Video (*.mp4)"), 2800));
+    EXPECT_EQ(modern.back(), std::make_pair(QString("FLAC Lossless Audio (*.flac)"), 2805));
+    EXPECT_EQ(header + 7, model.Count()); // nothing after it
+    // Collapsing it and saving keeps its state under its own key.
+    ASSERT_TRUE(model.Collapse(header));
+    model.SaveCategoryStates(settings);
+    EXPECT_EQ(settings.ReadString("lstformat", "28", ""), "1");
 }
 
 TEST_F(CatalogueModelTest, OverlappingCategoriesShowTheLaterEditionsNames)
@@ -116,7 +138,7 @@ TEST_F(CatalogueModelTest, StoredStatesExpandDuringTheFillWithTheSameNamesAsACli
     ASSERT_EQ(general.size(), 7u);
     EXPECT_EQ(general.back(), std::make_pair(QString("AC-3 Audio Codec (*.ac3)"), 2706));
     EXPECT_EQ(ProfilesBelow(LastRow("Flash Video")), ipod);
-    EXPECT_EQ(model.Count(), 31 + 9 + 7 + 9);
+    EXPECT_EQ(model.Count(), 32 + 9 + 7 + 9);
 }
 
 TEST_F(CatalogueModelTest, SavedStatesOfSharedCodesFollowTheLaterHeader)
@@ -136,7 +158,7 @@ TEST_F(CatalogueModelTest, SavedStatesOfSharedCodesFollowTheLaterHeader)
     TCatalogueModel again;
     again.Fill(settings);
     EXPECT_TRUE(again.Info(0).Collapsed);
-    EXPECT_EQ(again.Count(), 31 + 7);
+    EXPECT_EQ(again.Count(), 32 + 7);
 }
 
 TEST_F(CatalogueModelTest, CollapseRemovesOnlyTheRunBelowItsHeader)
@@ -144,14 +166,14 @@ TEST_F(CatalogueModelTest, CollapseRemovesOnlyTheRunBelowItsHeader)
     model.Fill(Settings());
     model.Expand(4);  // Sony PSP, 5 profiles
     model.Expand(3);  // GPhone, 1 profile
-    ASSERT_EQ(model.Count(), 37);
+    ASSERT_EQ(model.Count(), 38);
     const int psp = model.FindRow("Sony PSP");
     EXPECT_EQ(psp, 5);
     EXPECT_EQ(model.Info(psp + 4).Code, 403);
     EXPECT_EQ(model.Text(psp + 4), "PSP H.264/AVC Video (*.mp4)");
 
     ASSERT_TRUE(model.Collapse(3));
-    EXPECT_EQ(model.Count(), 36);
+    EXPECT_EQ(model.Count(), 37);
     EXPECT_TRUE(model.Info(3).Collapsed);
     EXPECT_FALSE(model.Info(4).Collapsed);
     EXPECT_EQ(model.Info(5).Code, 400);
@@ -160,7 +182,7 @@ TEST_F(CatalogueModelTest, CollapseRemovesOnlyTheRunBelowItsHeader)
     EXPECT_FALSE(model.Expand(-1));
     EXPECT_FALSE(model.Collapse(model.Count()));
     ASSERT_TRUE(model.Toggle(4));
-    EXPECT_EQ(model.Count(), 31);
+    EXPECT_EQ(model.Count(), 32);
 }
 
 TEST(CatalogueGeometryTest, HeightsFollowTheRowCountUpToTheirLimits)

@@ -96,6 +96,41 @@ TEST_F(MainWindowProfilesTest, APickLoadsAndSeedsTheProfileAndCloseSavesTheCateg
     EXPECT_EQ(Settings().ReadString("lstformat", "26", ""), "1");
 }
 
+TEST_F(MainWindowProfilesTest, ModernFormatsLoadAndStoreLikeTheOthers)
+{
+    TfrmMain& w = Open();
+    auto& model = w.Catalogue().Model();
+    const int modern = model.FindRow("Modern formats");
+    ASSERT_GE(modern, 0);
+    model.Expand(modern);
+    PickRow(w, model.FindRow("WebM VP9 + Opus Video (*.webm)"));
+    EXPECT_EQ(w.CurrentFormatCode, "2801");
+    EXPECT_EQ(w.cmbVideoEncoder->currentText(), "VP9");
+    EXPECT_EQ(w.cmbVideoSize->currentText(), "1280x720");
+    EXPECT_EQ(w.cmbAudioEncoder->currentText(), "OPUS");
+    const QString section = "formatInfo2801";
+    EXPECT_EQ(Settings().ReadString(section, "paraVideoEncoder", ""), "libvpx-vp9");
+    EXPECT_EQ(Settings().ReadString(section, "paraVideoBitRate", ""), "2000");
+    EXPECT_EQ(Settings().ReadString(section, "paraAudioEncoder", ""), "libopus");
+    EXPECT_EQ(Settings().ReadString(section, "paraSampleRate", ""), "48000");
+    EXPECT_EQ(Settings().ReadString(section, "paraChannel", ""), "2");
+
+    // The other encoder of the list is stored under its library name.
+    const int av1 = w.cmbVideoEncoder->findText("AV1");
+    ASSERT_GE(av1, 0);
+    w.cmbVideoEncoder->setCurrentIndex(av1);
+    emit w.cmbVideoEncoder->activated(av1);
+    EXPECT_EQ(Settings().ReadString(section, "paraVideoEncoder", ""), "libsvtav1");
+
+    // Lossless audio: no video controls, and no bit rate but the source's.
+    PickRow(w, model.FindRow("FLAC Lossless Audio (*.flac)"));
+    EXPECT_EQ(w.CurrentFormatCode, "2805");
+    EXPECT_FALSE(w.cmbVideoEncoder->isEnabled());
+    EXPECT_EQ(Settings().ReadString("formatInfo2805", "paraAudioEncoder", ""), "libflac");
+    EXPECT_EQ(Settings().ReadString("formatInfo2805", "paraAudioBitRate", ""), "as source");
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+}
+
 TEST_F(MainWindowProfilesTest, TheOtherCodeOfASharedNameReloadsThePanel)
 {
     TfrmMain& w = Open();

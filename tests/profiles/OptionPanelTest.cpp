@@ -253,12 +253,14 @@ TEST(OptionRulesTest, EncoderChannelAndVolumeTables)
     const std::pair<const char*, const char*> video[] = {
         {"MPEG-4", "mpeg4"}, {"XVID", "libxvid"}, {"WMV2", "wmv2"}, {"flv", "flv"},
         {"MSMPEG4V2", "msmpeg4v2"}, {"MPEG1VIDEO", "mpeg1video"}, {"mpeg2video", "mpeg2video"},
-        {"H263", "h263"}, {"DVVIDEO", "dvvideo"}, {"MJPEG", "mjpeg"}, {"H264", "libx264"}, {"h264", "libx264"}};
+        {"H263", "h263"}, {"DVVIDEO", "dvvideo"}, {"MJPEG", "mjpeg"}, {"H264", "libx264"}, {"h264", "libx264"},
+        {"H265", "libx265"}, {"VP9", "libvpx-vp9"}, {"AV1", "libsvtav1"}};
     for (const auto& [entry, name] : video)
         EXPECT_EQ(MapVideoEncoder(entry), QString(name)) << entry;
     const std::pair<const char*, const char*> audio[] = {
         {"MP3", "libmp3lame"}, {"OGG", "vorbis"}, {"AAC", "libfaac"}, {"AC-3", "ac3"}, {"FLAC", "libflac"},
-        {"PCM_S16", "pcm_s16le"}, {"ADPCM_IMA_WAV", "adpcm_ima_wav"}, {"WMA1", "wmav1"}, {"WMA2", "wmav2"}};
+        {"PCM_S16", "pcm_s16le"}, {"ADPCM_IMA_WAV", "adpcm_ima_wav"}, {"WMA1", "wmav1"}, {"WMA2", "wmav2"},
+        {"OPUS", "libopus"}};
     for (const auto& [entry, name] : audio)
         EXPECT_EQ(MapAudioEncoder(entry), QString(name)) << entry;
     for (const char* unknown : {"H.264", "mpeg4 ", "", "aac,"}) {

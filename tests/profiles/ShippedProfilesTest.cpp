@@ -38,10 +38,12 @@ std::map<int, QString> MovFlvProfiles()
 
 std::map<int, QString> VideoConverterProfiles()
 {
+    // Its own edition and the modern formats, which both files serve.
     std::map<int, QString> profiles;
-    for (const TCatalogueCategory& category : VideoConverterCatalogue().Categories)
-        for (int index = 0; index < category.Profiles.size(); ++index)
-            profiles[category.Number * 100 + index] = category.Profiles[index];
+    for (const TCatalogueEdition* edition : {&VideoConverterCatalogue(), &ModernFormatsCatalogue()})
+        for (const TCatalogueCategory& category : edition->Categories)
+            for (int index = 0; index < category.Profiles.size(); ++index)
+                profiles[category.Number * 100 + index] = category.Profiles[index];
     return profiles;
 }
 

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// quobo-make-clips FOLDER COUNT [KIND]: writes COUNT small clips in rotating containers, for
-// benchmarks and manual checks of the headless tools. KIND "720p" writes two-second 1280x720
-// MP4 clips, "wav" two-second WAV files.
+// quobo-make-clips FOLDER COUNT [KIND [SECONDS]]: writes COUNT small clips in rotating
+// containers, for benchmarks and manual checks of the headless tools. KIND "720p" writes
+// two-second 1280x720 MP4 clips, "wav" two-second WAV files, "720p-grain" 1280x720 30 fps MP4
+// clips of SECONDS (default 6) with fresh grain in every picture, which gives encoders detail
+// to spend their time on as filmed pictures do.
 #include "engine/libs/FFmpegException.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: quobo-make-clips FOLDER COUNT [720p|wav]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: quobo-make-clips FOLDER COUNT [720p|wav|720p-grain [SECONDS]]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -29,8 +32,22 @@ int main(int argc, char** argv)
         testmedia::ToneOnly("mp3", "libmp3lame"),
     };
     const char* extensions[] = {"mp4", "avi", "mkv", "flv", "mp3"};
-    const std::string kind = argc == 4 ? argv[3] : "";
+    const std::string kind = argc >= 4 ? argv[3] : "";
     try {
+        if (kind == "720p-grain") {
+            const int seconds = argc == 5 ? std::max(1, std::atoi(argv[4])) : 6;
+            testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+            spec.Video->Width = 1280;
+            spec.Video->Height = 720;
+            spec.Video->RateNum = 30;
+            spec.Video->Frames = 30 * seconds;
+            spec.Video->Grain = 6;
+            spec.Video->BitRate = 12000000;
+            spec.Audio->Seconds = seconds;
+            for (int i = 0; i < count; ++i)
+                testmedia::WriteMediaFile(QStringLiteral("%1/720p-grain-%2.mp4").arg(folder).arg(i), spec);
+            return 0;
+        }
         if (kind == "720p" || kind == "wav") {
             testmedia::TMediaSpec spec = kind == "wav" ? testmedia::ToneOnly("wav", "pcm_s16le")
                                                        : testmedia::VideoWithTone("mp4", "mpeg4", "aac");

@@ -22,6 +22,7 @@
 #include "engine/libs/FFmpegLogger.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -35,20 +36,43 @@ const char* const kUsage =
     "usage: quobo-convert [-v] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
     "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...\n";
 
+// The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
+// names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
+// entries are "  TERM  text" lines, and "Exit status:" is a section of its own.
 const char* const kHelp =
     "Converts media files with the engine's options or with a profile of the catalogue.\n"
     "\n"
+    "The profile form converts each FILE as the desktop program would: CODE is the number in the\n"
+    "section names of the profile parameter file (0 for FLV, 1 for iPod H.264, 2700 for MP3, 2800\n"
+    "to 2805 for the modern formats). The profile's values come from the settings file, which is\n"
+    "only read; a profile never adjusted converts with its own defaults. One line is printed per\n"
+    "file: \"FILE -> done: OUTPUT\", \"FILE -> failed: REASON\" or \"FILE -> stopped: ...\".\n"
+    "\n"
+    "The other form converts INPUT into OUTPUT with engine options, e.g. -o vcodec=libx264\n"
+    "-o s=640x360; an option name that neither the engine nor the codec libraries know is refused.\n"
+    "Progress goes to stdout, messages to stderr.\n"
+    "\n"
+    "Ctrl-C, SIGTERM and SIGHUP stop cleanly: what was written stays playable, and a file that\n"
+    "already had the output's name is never replaced.\n"
+    "\n"
+    "Options:\n"
     "  -i NAME=VALUE     an option of the input (before INPUT)\n"
     "  -o NAME=VALUE     an option of the output (after INPUT), e.g. -o vcodec=libx264 -o b=4000k\n"
     "  --profile CODE    the profile's number (its section in the profile file, e.g. 0 for FLV)\n"
-    "  --outdir DIR      output folder of the profile form (default: the settings' output folder)\n"
+    "  --outdir DIR      output folder of the profile form (default: the settings' output folder,\n"
+    "                    else $HOME/videoconverter)\n"
     "  --settings FILE   settings file to read the profile's values from (only read)\n"
     "  --jobs N          files converted at once in the profile form (default 1)\n"
     "  -v, --verbose     the libraries' information lines too (warnings and errors always)\n"
     "  -h, --help        this text\n"
     "  --version         the program's version\n"
     "\n"
-    "Exit status: 0 when every file converted, 1 when one did not, 2 for a usage error.\n";
+    "Exit status: 0 when every file converted, 1 when one did not, 2 for a usage error.\n"
+    "\n"
+    "Files:\n"
+    "  PREFIX/share/quobo/       the profile parameter files of a copy installed in PREFIX\n"
+    "  $XDG_CONFIG_HOME/quobo/   the settings file (quobomovflvconverter.ini) of an installed\n"
+    "                            copy; a build keeps it beside the program\n";
 
 int Usage(const std::string& error = std::string())
 {
@@ -114,6 +138,10 @@ int main(int argc, char** argv)
     }
     argc = static_cast<int>(rest.size());
     argv = rest.data();
+    // The AV1 encoder prints its information lines itself, past the library's log; without -v
+    // only its warnings and errors, unless the user set its level.
+    if (!verbose)
+        setenv("SVT_LOG", "2", 0);
 
     if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
         TProfileArguments profileArgs;

@@ -51,10 +51,18 @@ void PrintStreams(TAVProbe& probe)
 
 const char* const kUsage = "usage: quobo-probe [-v] [--text] FILE...\n";
 
+// The manual page is made from this text at build time (cmake/HelpToMan.cmake); see the
+// note in quobo-convert's main.cpp for its form.
 const char* const kHelp =
     "Prints what the media probe reads from each file: container, length, bit rate, tags and\n"
     "streams.\n"
     "\n"
+    "For each FILE the summary names its container, duration, bit rate and tags, and the codec,\n"
+    "size, frame rate, sample rate, channels and language of each stream, as the desktop\n"
+    "program's file information shows them. A file that cannot be read is reported on stderr with\n"
+    "the reason, and the others are still read.\n"
+    "\n"
+    "Options:\n"
     "  --text          the probe's full text instead of the summary\n"
     "  -v, --verbose   the libraries' information lines too (warnings and errors always)\n"
     "  -h, --help      this text\n"
