@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "editing/WatermarkPicture.h"
 
+#include "platform/FileNames.h"
+
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -60,7 +62,7 @@ TOverlayPicture LoadOverlayPicture(const QString& path)
 std::shared_ptr<const TOverlayPicture> TWatermarkPictures::Get(const QString& path)
 {
     namespace fs = std::filesystem;
-    const fs::path file(QFile::encodeName(path).toStdString());
+    const fs::path file(NativeFileName(path));
     std::error_code error;
     const fs::file_time_type modified = fs::last_write_time(file, error);
     const uintmax_t size = error ? 0 : fs::file_size(file, error);
