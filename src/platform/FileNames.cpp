@@ -3,6 +3,7 @@
 #include "platform/FileNames.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -86,6 +87,19 @@ void AppendUtf8(QByteArray& out, char32_t codePoint)
 bool IsEscape(char16_t unit)
 {
     return unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF;
+}
+
+void SortByShownName(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = QString::compare(DisplayFileName(a), DisplayFileName(b), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : FileNameBytes(a) < FileNameBytes(b);
+    });
+}
+
+QString ChildName(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 std::filesystem::path PathOf(const QString& name)
@@ -255,4 +269,40 @@ QStringList FilesUnder(const QString& folder)
     for (const std::string& name : found)
         names << FileNameFromBytes(name);
     return names;
+}
+
+QStringList FilterPatterns(const QString& entry)
+{
+    QString patterns = entry;
+    const qsizetype open = entry.lastIndexOf(u'(');
+    if (open >= 0 && entry.endsWith(u')'))
+        patterns = entry.mid(open + 1, entry.size() - open - 2);
+    return patterns.split(u' ', Qt::SkipEmptyParts);
+}
+
+TFolderListing ListFolder(const QString& folder, const QStringList& patterns)
+{
+    QList<QRegularExpression> matchers;
+    for (const QString& pattern : patterns)
+        matchers << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                       QRegularExpression::CaseInsensitiveOption);
+    TFolderListing listing;
+    for (const QString& name : FolderEntries(folder)) {
+        if (name.startsWith(u'.'))
+            continue;
+        const QString full = ChildName(folder, name);
+        const TFileKind kind = FileKindOf(full);
+        if (kind == TFileKind::fkFolder) {
+            listing.Folders << full;
+        } else if (kind != TFileKind::fkMissing) {
+            const QString shown = DisplayFileName(name);
+            if (matchers.isEmpty()
+                || std::any_of(matchers.cbegin(), matchers.cend(),
+                               [&](const QRegularExpression& m) { return m.match(shown).hasMatch(); }))
+                listing.Files << full;
+        }
+    }
+    SortByShownName(listing.Folders);
+    SortByShownName(listing.Files);
+    return listing;
 }

@@ -64,3 +64,15 @@ QStringList FolderEntries(const QString& folder);
 // bytes. Symbolic links to folders are not followed.
 QStringList FilesUnder(const QString& folder);
 
+// Patterns of one entry of a Qt-style filter ("MOV files (*.mov *.qt)" -> "*.mov", "*.qt";
+// an entry without parentheses is a pattern list itself).
+QStringList FilterPatterns(const QString& entry);
+
+// What the open dialog lists of a folder: its sub-folders, then its files that match one of
+// patterns (case-insensitive; none matches everything), each sorted by the text shown. Names
+// starting with "." are left out. Full names, carrying their bytes.
+struct TFolderListing {
+    QStringList Folders;
+    QStringList Files;
+};
+TFolderListing ListFolder(const QString& folder, const QStringList& patterns);

@@ -4,20 +4,16 @@
 
 #include "platform/FileNames.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -25,56 +21,7 @@ namespace {
 constexpr int kFolderRole = Qt::UserRole + 1; // true for a folder row
 constexpr int kNameRole = Qt::UserRole;       // the full name, with its bytes
 
-void SortByShownName(QStringList& names)
-{
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int order = QString::compare(DisplayFileName(a), DisplayFileName(b), Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : FileNameBytes(a) < FileNameBytes(b);
-    });
-}
-
-QString ChildName(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 } // namespace
-
-QStringList FilterPatterns(const QString& entry)
-{
-    QString patterns = entry;
-    const qsizetype open = entry.lastIndexOf(u'(');
-    if (open >= 0 && entry.endsWith(u')'))
-        patterns = entry.mid(open + 1, entry.size() - open - 2);
-    return patterns.split(u' ', Qt::SkipEmptyParts);
-}
-
-TFolderListing ListFolder(const QString& folder, const QStringList& patterns)
-{
-    QList<QRegularExpression> matchers;
-    for (const QString& pattern : patterns)
-        matchers << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                       QRegularExpression::CaseInsensitiveOption);
-    TFolderListing listing;
-    for (const QString& name : FolderEntries(folder)) {
-        if (name.startsWith(u'.'))
-            continue;
-        const QString full = ChildName(folder, name);
-        const TFileKind kind = FileKindOf(full);
-        if (kind == TFileKind::fkFolder) {
-            listing.Folders << full;
-        } else if (kind != TFileKind::fkMissing) {
-            const QString shown = DisplayFileName(name);
-            if (matchers.isEmpty()
-                || std::any_of(matchers.cbegin(), matchers.cend(),
-                               [&](const QRegularExpression& m) { return m.match(shown).hasMatch(); }))
-                listing.Files << full;
-        }
-    }
-    SortByShownName(listing.Folders);
-    SortByShownName(listing.Files);
-    return listing;
-}
 
 TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
     : QDialog(parent)

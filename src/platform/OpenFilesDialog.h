@@ -13,19 +13,6 @@ class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
-// Patterns of one entry of a Qt-style filter ("MOV files (*.mov *.qt)" -> "*.mov", "*.qt";
-// an entry without parentheses is a pattern list itself).
-QStringList FilterPatterns(const QString& entry);
-
-// What the open dialog lists of a folder: its sub-folders, then its files that match one of
-// patterns (case-insensitive; none matches everything), each sorted by the text shown. Names
-// starting with "." are left out. Full names, carrying their bytes (platform/FileNames.h).
-struct TFolderListing {
-    QStringList Folders;
-    QStringList Files;
-};
-TFolderListing ListFolder(const QString& folder, const QStringList& patterns);
-
 // Chooses files to open, listing folders by their bytes: Qt's own file dialog leaves out the
 // names that are not valid UTF-8 and could not give them back. Names are shown with U+FFFD
 // for such bytes and returned as platform/FileNames.h carries them. Several files can be
