@@ -9,6 +9,7 @@
 #include "jobs/FileList.h"
 #include "jobs/PreviewWindow.h"
 #include "platform/Desktop.h"
+#include "platform/FileNames.h"
 
 #include <clocale>
 
@@ -36,6 +37,8 @@ int RunQuobo(int argc, char** argv)
     cover->WatchMainWindow(&main);
     main.show();
     // The one command line: files to add, as a file manager's "Open with" passes them.
-    main.Files().AddGivenFiles(QCoreApplication::arguments().mid(1));
+    // The names' own bytes: QCoreApplication::arguments() decodes them lossily. The
+    // application took its own options out of argv already.
+    main.Files().AddGivenFiles(FileNamesOfArguments(argc, argv));
     return app.exec();
 }

@@ -4,6 +4,8 @@
 #include "engine/libs/FFmpegLoader.h"
 #include "jobs/FileList.h"
 #include "player/VideoSinkWidget.h"
+#include "platform/FileNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
@@ -53,8 +55,9 @@ TFileListItem* EditRow(TFileList& files)
     return files.SelectedRow();
 }
 
-QString ShortSourceName(const QString& path, int limit, int keep)
+QString ShortSourceName(const QString& source, int limit, int keep)
 {
+    const QString path = DisplayFileName(source);
     if (path.size() < limit)
         return path;
     const QString suffix = QFileInfo(path).suffix();

@@ -2,11 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "editing/WatermarkPicture.h"
 
+#include "platform/FileNames.h"
+
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,10 +26,16 @@ TOverlayPicture LoadOverlayPicture(const QString& path)
 {
     if (path.isEmpty())
         Fail(path, QStringLiteral("no file name"));
-    QImageReader reader(path);
+    // Opened by the name's bytes (QImageReader would re-encode the name lossily).
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail(DisplayFileName(path), QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull())
-        Fail(path, reader.errorString());
+        Fail(DisplayFileName(path), reader.errorString());
 
     TOverlayPicture picture;
     const int width = image.width(), height = image.height();
@@ -33,7 +44,7 @@ TOverlayPicture LoadOverlayPicture(const QString& path)
         if (image.hasAlphaChannel())
             picture.Opacity.resize(static_cast<size_t>(width) * height);
     } catch (const std::bad_alloc&) {
-        Fail(path, QStringLiteral("out of memory"));
+        Fail(DisplayFileName(path), QStringLiteral("out of memory"));
     }
     if (!picture.Opacity.empty()) {
         // Straight (not premultiplied) colours: a half-transparent pixel keeps its own colour.
@@ -60,7 +71,7 @@ TOverlayPicture LoadOverlayPicture(const QString& path)
 std::shared_ptr<const TOverlayPicture> TWatermarkPictures::Get(const QString& path)
 {
     namespace fs = std::filesystem;
-    const fs::path file(QFile::encodeName(path).toStdString());
+    const fs::path file(NativeFileName(path));
     std::error_code error;
     const fs::file_time_type modified = fs::last_write_time(file, error);
     const uintmax_t size = error ? 0 : fs::file_size(file, error);

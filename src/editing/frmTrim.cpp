@@ -165,14 +165,10 @@ void TfrmTrim::ShowRow(TFileListItem& row)
         m_rowEdits = r;
     }
     m_previewStopped = false;
-    if (!m_preview->Open(row.text(fcSource).isEmpty() ? r.SourceFile : row.text(fcSource)))
+    // The row shows the name for the user; the record holds the file's own bytes.
+    if (!m_preview->Open(r.SourceFile.isEmpty() ? row.text(fcSource) : r.SourceFile))
         return;
-    QString name = r.SourceFile;
-    if (name.size() > 50) {
-        const QString suffix = QFileInfo(name).suffix();
-        name = name.left(44) + QStringLiteral("..") + (suffix.isEmpty() ? QString() : "." + suffix) + QStringLiteral("  ");
-    }
-    lblSourceName->setText(name);
+    lblSourceName->setText(ShortSourceName(r.SourceFile, 51, 44));
     const TTrimMarks marks = TrimMarksOfRow(r.TrimStart, r.TrimLength, m_duration);
     if (r.TrimStart >= 0)
         m_markStart = marks.Start;

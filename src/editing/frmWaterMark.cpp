@@ -4,6 +4,7 @@
 #include "editing/EditPreview.h"
 #include "editing/FrameDrawing.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 #include "player/PreviewText.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -368,7 +369,7 @@ void TfrmWaterMark::ShowRow()
         cmbColorBox->setCurrentIndex(0);
     }
     if (!r.WatermarkImage.isEmpty()) {
-        edtAddImage->setText(r.WatermarkImage);
+        SetImageName(r.WatermarkImage);
         trcImageAlpha->setValue(r.ImageAlpha);
     }
     edtAddImageChange();
@@ -424,8 +425,17 @@ void TfrmWaterMark::edtFontChange()
     UpdateLive();
 }
 
+void TfrmWaterMark::SetImageName(const QString& name)
+{
+    m_imageName = name;
+    edtAddImage->setText(DisplayFileName(name));
+}
+
 void TfrmWaterMark::edtAddImageChange()
 {
+    // The box shows the name; a text put there otherwise is the name itself.
+    if (edtAddImage->text() != DisplayFileName(m_imageName))
+        m_imageName = edtAddImage->text();
     const bool hasPath = !edtAddImage->text().isEmpty();
     for (QSlider* slider : {trcImageHoriz, trcImageVert, trcImageAlpha})
         slider->setEnabled(hasPath);
@@ -443,7 +453,7 @@ void TfrmWaterMark::UpdateLive()
     live.WatermarkColor = SelectedColor();
     live.TextHorzPos = trcTextHoriz->value();
     live.TextVertPos = trcTextVert->value();
-    live.WatermarkImage = edtAddImage->text();
+    live.WatermarkImage = m_imageName;
     live.ImageHorzPos = trcImageHoriz->value();
     live.ImageVertPos = trcImageVert->value();
     live.ImageAlpha = trcImageAlpha->value();
@@ -515,7 +525,7 @@ void TfrmWaterMark::btnBrowsClick()
     const QStringList files =
         m_fileDialogs->GetOpenFileNames(this, QString(), QString(), QStringLiteral("Bitmap files (*.bmp)"));
     if (!files.isEmpty())
-        edtAddImage->setText(files.first());
+        SetImageName(files.first());
 }
 
 void TfrmWaterMark::btnResetClick()
@@ -561,7 +571,7 @@ void TfrmWaterMark::btnOkClick()
     r.ImageHorzPos = imageX < 0 ? 0 : trcImageHoriz->value();
     r.ImageY = imageY < 0 ? 0 : imageY;
     r.ImageVertPos = imageY < 0 ? 0 : trcImageVert->value();
-    r.WatermarkImage = edtAddImage->text();
+    r.WatermarkImage = m_imageName;
     r.ImageAlpha = trcImageAlpha->value();
     r.TransparentStyle = rbTransparent1->isChecked() ? 1 : 2;
     r.Brightness = trcBrightness->value();

@@ -88,6 +88,8 @@ private:
     void BuildPreview(QWidget* group);
     void edtFontChange();
     void edtAddImageChange();
+    // The picture's name, with its bytes; the box shows it with U+FFFD for bytes not UTF-8.
+    void SetImageName(const QString& name);
     void ApplyEditFont();
     QColor SelectedColor() const;
     void SelectColor(const QColor& color);
@@ -97,6 +99,7 @@ private:
 
     TlvFilesRecord& m_record;
     TFileDialogs* m_fileDialogs;
+    QString m_imageName; // the picture edtAddImage shows
     std::unique_ptr<TEditPreview> m_preview;
     std::int64_t m_duration = 0;
     bool m_playing = false;

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLogger.h"
+#include "platform/FileNames.h"
 #include "profiles/ProfileDefaults.h"
 
 TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TProfileValues profile, const TIniFile& profiles,
@@ -54,7 +55,7 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
         auto skip = [&](const QString& error) { result.Skipped.push_back({row.RowIndex, error}); };
 
         TInputOptions in;
-        in.FileName = record.SourceFile.toStdString();
+        in.FileName = NativeFileName(record.SourceFile);
         if (!probe.OpenFile(record.SourceFile)) {
             skip(QString::fromStdString(probe.LastError()));
             continue;
@@ -67,7 +68,7 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
         m_namer.Reserve(output);
         record.ZoomMode = zoom;
         TOutputOptions out;
-        out.FileName = output.toStdString();
+        out.FileName = NativeFileName(output);
 
         TSourcePicture picture;
         picture.VideoStreamCount = probe.VideoStreamCount();

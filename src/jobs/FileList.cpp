@@ -9,9 +9,9 @@
 #include "jobs/OutputNaming.h"
 #include "jobs/ProgressText.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 #include "profiles/ProfileFile.h"
 
-#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace pk = profilekeys;
 
@@ -170,7 +172,7 @@ int TFileList::AddGivenFiles(const QStringList& files)
         return 0;
     QStringList absolute;
     for (const QString& file : files)
-        absolute << QFileInfo(file).absoluteFilePath();
+        absolute << AbsoluteFileName(file);
     return AddFiles(absolute);
 }
 
@@ -188,30 +190,32 @@ int TFileList::AddFiles(const QStringList& files)
     int added = 0;
     QStringList skipped; // "name: reason"
     for (const QString& file : files) {
-        const QFileInfo info(file);
-        if (!info.exists()) {
-            skipped << file + QStringLiteral(": the file does not exist");
+        // Names carry the file's bytes (see platform/FileNames.h); the user sees them shown.
+        const QString shown = DisplayFileName(file);
+        const TFileKind kind = FileKindOf(file);
+        if (kind == TFileKind::fkMissing) {
+            skipped << shown + QStringLiteral(": the file does not exist");
             continue;
         }
-        if (info.isDir()) {
-            skipped << file + QStringLiteral(": a folder, not a file");
+        if (kind == TFileKind::fkFolder) {
+            skipped << shown + QStringLiteral(": a folder, not a file");
             continue;
         }
         bool listed = false;
         for (int row = 0; row < RowCount() && !listed; ++row)
-            listed = Row(row)->text(fcSource) == file; // case matters: two names, two files
+            listed = Row(row)->Record().SourceFile == file; // case matters: two names, two files
         if (listed)
             continue;
 
         TInputOptions in;
-        in.FileName = file.toStdString();
+        in.FileName = NativeFileName(file);
         const int task = converter.AddTask(in.FileName, &in);
         if (task < 0) {
             // Not a media file the libraries can open; the reason without the name again.
             QString reason = QString::fromStdString(converter.LastErrMsg());
-            if (reason.startsWith(file + QStringLiteral(": ")))
-                reason = reason.mid(file.size() + 2);
-            skipped << file + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("not a media file") : reason);
+            if (reason.startsWith(shown + QStringLiteral(": ")))
+                reason = reason.mid(shown.size() + 2);
+            skipped << shown + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("not a media file") : reason);
             continue;
         }
         TFileStreamInfo stream;
@@ -223,13 +227,14 @@ int TFileList::AddFiles(const QStringList& files)
         record->ZoomMode = zoom;
         auto* item = new TFileListItem(std::move(record));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setText(fcSource, file);
-        item->setToolTip(fcSource, file);
+        item->setText(fcSource, shown);
+        item->setToolTip(fcSource, shown);
         item->setText(fcLength, LengthText(stream.Duration));
         item->setText(fcTrimmedLength, LengthText(stream.Duration));
         item->setCheckState(fcSource, Qt::Checked);
         m_view->addTopLevelItem(item);
-        m_lastFolder = info.absolutePath();
+        const QString absolute = AbsoluteFileName(file);
+        m_lastFolder = absolute.left(std::max<qsizetype>(1, absolute.lastIndexOf(u'/')));
         ++added;
         if (RowCount() == 1)
             CreateColumns();
@@ -257,20 +262,18 @@ int TFileList::AddDropped(const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
-        const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
-        if (!QFileInfo(path).isDir()) {
+        // The address carries the name's bytes percent-encoded; toLocalFile would decode them
+        // as UTF-8 and lose those that are not.
+        const QString path = AbsoluteFileName(
+            FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
+        if (FileKindOf(path) != TFileKind::fkFolder) {
             files << path;
             continue;
         }
-        QStringList inFolder;
-        QDirIterator it(path, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
+        // Qt's folder listing leaves out names that are not UTF-8: list the bytes.
+        for (const QString& file : FilesUnder(path))
             if (HasMediaExtension(file))
-                inFolder << file;
-        }
-        inFolder.sort();
-        files << inFolder;
+                files << file;
     }
     if (files.isEmpty())
         return 0;
@@ -292,8 +295,8 @@ void TFileList::RefreshDestinations()
         const QString output = namer.MakeOutputFileName(item->Record().SourceFile, suffix);
         if (item->checkState(fcSource) == Qt::Checked)
             namer.Reserve(output);
-        item->setText(fcDestination, QFileInfo(output).fileName());
-        item->setToolTip(fcDestination, output);
+        item->setText(fcDestination, DisplayFileName(QFileInfo(output).fileName()));
+        item->setToolTip(fcDestination, DisplayFileName(output));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/GlobalObject.h"
 #include "core/Settings.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ TOutputNamer::TOutputNamer(QString folder)
 QString TOutputNamer::OutputFolder() const
 {
     if (!m_settings) {
-        QDir().mkpath(m_folder);
+        MakeFolderPath(m_folder);
         return m_folder;
     }
     const QString folder = settings::ReadFolder(*m_settings, settings::kOutPutDir);
@@ -37,7 +38,8 @@ QString TOutputNamer::MakeOutputFileName(const QString& source, const QString& s
     if (TGlobalObject::RightText(folder, 1) != QStringLiteral("/"))
         folder += u'/';
     const QString base = folder + QFileInfo(source).completeBaseName();
-    auto taken = [this](const QString& name) { return QFileInfo::exists(name) || m_reserved.contains(name); };
+    // The base name keeps the source's bytes, and the check looks for exactly those bytes.
+    auto taken = [this](const QString& name) { return FileNameExists(name) || m_reserved.contains(name); };
     QString name = base + QStringLiteral("_(new)") + suffix;
     for (int n = 1; taken(name); ++n)
         name = base + QStringLiteral("_(new_%1)").arg(n) + suffix;

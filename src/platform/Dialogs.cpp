@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "platform/Desktop.h"
+#include "platform/OpenFilesDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -35,8 +36,9 @@ TMsgResult TQtMessageBoxes::Show(QWidget* parent, const QString& text, const QSt
 QStringList TQtFileDialogs::GetOpenFileNames(QWidget* parent, const QString& caption,
                                              const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter, nullptr,
-                                         QFileDialog::DontUseNativeDialog);
+    // Qt's own dialog leaves out names that are not valid UTF-8: this one lists the bytes.
+    TfrmOpenFiles dialog(parent, caption, folder, filter);
+    return dialog.exec() == QDialog::Accepted ? dialog.SelectedFiles() : QStringList();
 }
 
 QString TQtFileDialogs::GetExistingDirectory(QWidget* parent, const QString& caption,

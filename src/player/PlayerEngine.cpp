@@ -5,6 +5,7 @@
 #include "engine/libs/Format.h"
 #include "engine/libs/MainThread.h"
 #include "engine/libs/WideFileName.h"
+#include "platform/FileNames.h"
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
 #include "player/VideoOutput.h"
@@ -28,7 +29,7 @@ namespace {
 
 std::string NameOf(const TVideoState& playback)
 {
-    return playback.FileName.toStdString();
+    return NativeFileName(playback.FileName); // bytes, as the engine's messages carry them
 }
 
 double NowSeconds()

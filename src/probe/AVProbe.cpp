@@ -11,10 +11,9 @@
 #include "engine/libs/MainThread.h"
 #include "engine/libs/Rational.h"
 #include "engine/libs/WideFileName.h"
+#include "platform/FileNames.h"
 #include "probe/ProbeText.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -183,24 +182,25 @@ bool TCustomAVProbe::OpenFile(const QString& fileName, const std::string& format
         }
     }
 
-    const std::string libraryName = WideNameForLibrary(fileName);
+    // Messages carry the name's bytes, as the engine's do.
+    const std::string name = NativeFileName(fileName);
+    const std::string libraryName = LibraryNameOfBytes(name);
     AVFormatContext* context = nullptr;
     int result = 0;
     // The library would open a folder and only fail on reading it, with a vaguer text; and
     // it would wait for ever on a named pipe that nobody writes.
     struct stat info {};
-    const bool local = !NeedsWideName(fileName) && !libraryName.empty()
-        && ::stat(QFile::encodeName(fileName).constData(), &info) == 0;
+    const bool local = !name.empty() && ::stat(name.c_str(), &info) == 0;
     if (local && S_ISDIR(info.st_mode)) {
         result = AVERROR(EISDIR);
     } else if (local && !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) {
-        ReportError(kLevelError, fileName.toStdString() + ": not a regular file or a device");
+        ReportError(kLevelError, name + ": not a regular file or a device");
         return false;
     } else {
         result = OpenInputContext(&context, libraryName, format, nullptr);
     }
     if (result < 0) {
-        ReportError(kLevelError, fileName.toStdString() + ": " + OpenErrorText(result));
+        ReportError(kLevelError, name + ": " + OpenErrorText(result));
         CloseFile();
         return false;
     }
@@ -212,7 +212,7 @@ bool TCustomAVProbe::OpenFile(const QString& fileName, const std::string& format
         result = lav::avformat_find_stream_info(m_context, nullptr);
     }
     if (result < 0) {
-        m_lastError = fileName.toStdString() + ": could not find codec parameters";
+        m_lastError = name + ": could not find codec parameters";
         CloseFile();
         return false;
     }
@@ -259,9 +259,8 @@ void TCustomAVProbe::RefreshInfo()
         containerSize = std::max<std::int64_t>(0, lav::avio_size(m_context->pb));
     m_fileSize = containerSize;
     if (containerSize <= 0) {
-        const QFileInfo file(WideNameFromLibrary(m_context->url));
-        if (!file.filePath().isEmpty() && file.exists() && !file.isDir())
-            m_fileSize = file.size();
+        if (const std::int64_t size = FileSizeOf(WideNameFromLibrary(m_context->url)); size >= 0)
+            m_fileSize = size;
     }
 
     m_streamCount = static_cast<int>(m_context->nb_streams);
@@ -482,7 +481,7 @@ std::string TCustomAVProbe::GetInfoText()
     if (!RequireContext())
         return {};
     std::string text;
-    AppendLine(text, "File Name: " + FileName().toStdString());
+    AppendLine(text, "File Name: " + NativeFileName(FileName()));
     const AVInputFormat* format = m_context->iformat;
     AppendLine(text, std::string("Format Name: ") + (format ? format->name : ""));
     AppendLine(text, std::string("Format Long Name: ")

@@ -5,6 +5,8 @@
 #include "engine/MediaConverter.h"
 #include "probe/FileInfoText.h"
 
+#include "platform/FileNames.h"
+
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -76,12 +78,12 @@ void TfrmFileInfo::FormShow(const QString& sourceFile)
 
     m_converter->ClearTasks();
     TInputOptions options;
-    const int taskIndex = m_converter->AddTask(QFile::encodeName(sourceFile).toStdString(), &options);
+    const int taskIndex = m_converter->AddTask(NativeFileName(sourceFile), &options);
     TAVProbe& probe = m_converter->Probe();
     if (!probe.OpenFile(sourceFile) || probe.VideoStreamCount() <= 0)
         return;
 
-    lblSourceName->setText(ShortInfoFileName(sourceFile));
+    lblSourceName->setText(ShortInfoFileName(DisplayFileName(sourceFile)));
     TFileStreamInfo file;
     probe.GetFileStreamInfo(file);
     lblFileLength->setText(InfoDurationText(file.Duration));

@@ -8,6 +8,7 @@
 #include "editing/frmTrim.h"
 #include "editing/frmWaterMark.h"
 #include "jobs/FileList.h"
+#include "platform/FileNames.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QApplication>
+#include <unistd.h>
 #include <QMouseEvent>
 #include <cstdlib>
 
@@ -157,6 +159,18 @@ TEST_F(EditDialogsTest, WaterMarkOkStoresTheChosenEditsAndReopeningShowsThem)
     EXPECT_EQ(Record().Saturation, 255);
     EXPECT_EQ(Record().Exposure, 0);
     EXPECT_FALSE(Record().ProcessImage);
+
+    // A picture whose name is not UTF-8: shown with U+FFFD, stored with its bytes.
+    const std::string byteName = QFile::encodeName(Source("mark")).toStdString() + "\xe9.bmp";
+    ASSERT_EQ(::rename(QFile::encodeName(bmp).constData(), byteName.c_str()), 0);
+    fakes.Dialogs->FilesToOpen = {FileNameFromBytes(byteName)};
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        dialog.btnBrows->click();
+        EXPECT_EQ(dialog.edtAddImage->text(), Source("mark\uFFFD.bmp"));
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(NativeFileName(Record().WatermarkImage), byteName);
+    ::unlink(byteName.c_str());
 }
 
 TEST_F(EditDialogsTest, WaterMarkPreviewDrawsTheTextAtItsPercentAndTheCropFrame)

@@ -3,6 +3,7 @@
 #include "editing/FrameDrawing.h"
 #include "editing/WatermarkPicture.h"
 #include "jobs/FileRecord.h"
+#include "platform/FileNames.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -438,6 +440,15 @@ TEST(WatermarkPictures, ReadOnceWhileTheFileStaysTheSame)
                 << e.what();
         }
     }
+
+    // A name that is not UTF-8 is read by its bytes.
+    const std::string byteName = QFile::encodeName(dir.filePath("mark")).toStdString() + "\xe9.bmp";
+    QImage small(2, 2, QImage::Format_RGB32);
+    small.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(small.save(dir.filePath("small.bmp"), "BMP"));
+    ASSERT_EQ(::rename(QFile::encodeName(dir.filePath("small.bmp")).constData(), byteName.c_str()), 0);
+    EXPECT_EQ(pictures.Get(FileNameFromBytes(byteName))->Pixels.Pixel(1, 1), 0x010203u);
+    ::unlink(byteName.c_str());
 }
 
 } // namespace

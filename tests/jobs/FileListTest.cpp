@@ -7,7 +7,9 @@
 #include "jobs/FileList.h"
 #include "jobs/FileRowDelegate.h"
 #include "jobs/ProgressText.h"
+#include "platform/FileNames.h"
 #include "profiles/CatalogueBox.h"
+#include "support/ByteNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,6 +111,55 @@ TEST_F(FileListTest, FilesGivenOnTheCommandLineAreAddedAsAddWouldAddThem)
     QDir::setCurrent(before);
     EXPECT_EQ(Column(fcSource), QStringList({Source("a.mov"), Source("b.mov")}));
     EXPECT_EQ(w.Files().AddGivenFiles({}), 0);
+}
+
+// Names need not be UTF-8: the command line and a dropped folder give their bytes, the list
+// shows them with U+FFFD, and the outputs are written under names that keep them.
+TEST_F(FileListTest, NamesOfAnyBytesKeepTheirBytesFromCommandLineAndDropToTheOutput)
+{
+    const std::string root = QFile::encodeName(sourceDir.path()).toStdString();
+    const bytenames::TRemoveTree cleanup{root}, cleanupOut{QFile::encodeName(OutDir()).toStdString()};
+    const std::string folder = root + "/d\xe9";
+    ASSERT_TRUE(MakeFolderPath(FileNameFromBytes(folder)));
+    const std::string given[] = {"caf\xe9.mov", root + "/Gr\xc3\xbc\xc3\x9f" "e.mov"};
+    const std::string dropped = folder + "/\xff\xfe.mov";
+    for (const std::string& name : {root + "/" + given[0], given[1], dropped})
+        jobstest::WriteClip(FileNameFromBytes(name));
+    TfrmMain& w = Open();
+
+    const QString before = QDir::currentPath();
+    ASSERT_EQ(::chdir(root.c_str()), 0);
+    const char* argv[] = {"quobo", given[0].c_str(), given[1].c_str()};
+    EXPECT_EQ(w.Files().AddGivenFiles(FileNamesOfArguments(3, const_cast<char**>(argv))), 2);
+    QDir::setCurrent(before);
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(folder).toPercentEncoding("/"))});
+    const QPoint at = w.lvFiles->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.lvFiles->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.lvFiles->viewport(), &drop);
+    ASSERT_EQ(w.lvFiles->topLevelItemCount(), 3) << (fakes.Messages->Shown.empty() ? "" : fakes.Messages->Shown[0].Text.toStdString());
+
+    const std::string sources[] = {root + "/" + given[0], given[1], dropped};
+    const std::string outputs[] = {"caf\xe9_(new).mp4", "Gr\xc3\xbc\xc3\x9f" "e_(new).mp4", "\xff\xfe_(new).mp4"};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(NativeFileName(w.Files().Row(row)->Record().SourceFile), sources[row]);
+        EXPECT_EQ(Column(fcSource)[row], QString::fromUtf8(sources[row].c_str()));
+        EXPECT_EQ(Column(fcDestination)[row], QString::fromUtf8(outputs[row].c_str()));
+    }
+    EXPECT_EQ(Column(fcDestination)[0], QStringLiteral("caf\uFFFD_(new).mp4"));
+    EXPECT_EQ(Column(fcLength), QStringList({"1", "1", "1"}));
+
+    w.btnStart->click();
+    ASSERT_TRUE(jobstest::WaitFor([&] { return !w.Batch().Running(); }, 540));
+    EXPECT_EQ(Column(fcProgress), QStringList({"100%", "100%", "100%"}));
+    const std::string out = QFile::encodeName(OutDir()).toStdString();
+    for (const std::string& output : outputs)
+        EXPECT_GT(FileSizeOf(FileNameFromBytes(out + "/" + output)), 1000) << output;
+    EXPECT_EQ(FolderEntries(OutDir()).size(), 3) << "no part file is left";
+    // The outputs exist now: the next names count up, keeping the bytes.
+    EXPECT_EQ(NativeFileName(w.Files().Row(0)->toolTip(fcDestination)), out + "/caf\xef\xbf\xbd_(new_1).mp4");
 }
 
 TEST_F(FileListTest, CheckCommandsAndMenuEnabling)

@@ -10,6 +10,7 @@
 #include "engine/libs/FFmpegLogger.h"
 #include "jobs/BatchBuilder.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 #include "ToolText.h"
 
 #include <QDir>
@@ -112,7 +113,7 @@ int RunProfileBatch(const TProfileArguments& args)
     const QString code = QString::number(args.Code);
     const QString outputFolder = args.OutputFolder.empty()
         ? settings::ReadFolder(settings, settings::kOutPutDir)
-        : QDir(QString::fromStdString(args.OutputFolder)).absolutePath();
+        : AbsoluteFileName(FileNameFromBytes(args.OutputFolder));
 
     TMediaConverter converter;
     if (!converter.LoadAVLib(console::ProgramFolder() + "/LibAV")) {
@@ -126,7 +127,8 @@ int RunProfileBatch(const TProfileArguments& args)
     std::vector<TBatchRow> rows;
     for (size_t i = 0; i < args.Files.size(); ++i) {
         auto record = std::make_unique<TlvFilesRecord>();
-        record->SourceFile = QFileInfo(QString::fromStdString(args.Files[i])).absoluteFilePath();
+        // The names' own bytes, which need not be UTF-8 (see platform/FileNames.h).
+        record->SourceFile = AbsoluteFileName(FileNameFromBytes(args.Files[i]));
         rows.push_back({static_cast<int>(i), record.get(), true});
         records.push_back(std::move(record));
     }
@@ -143,7 +145,7 @@ int RunProfileBatch(const TProfileArguments& args)
     }
     std::map<int, std::string> results; // row -> result line
     for (const TSkippedRow& skipped : batch.Skipped)
-        results[skipped.RowIndex] = "failed: " + tooltext::WithoutLead(records[skipped.RowIndex]->SourceFile.toStdString(),
+        results[skipped.RowIndex] = "failed: " + tooltext::WithoutLead(DisplayFileName(records[skipped.RowIndex]->SourceFile).toStdString(),
                                                                    skipped.Error.toStdString());
     std::map<int, const TQueuedJob*> byTask;
     for (const TQueuedJob& job : batch.Jobs)
@@ -154,21 +156,23 @@ int RunProfileBatch(const TProfileArguments& args)
         ? std::vector<TTerminateInfo>()
         : console::RunJobs(converter, printLock, [&](int task) {
               const auto it = byTask.find(task);
-              return it == byTask.end() ? std::string() : QFileInfo(records[it->second->RowIndex]->SourceFile).fileName().toStdString();
+              return it == byTask.end() ? std::string() : DisplayFileName(QFileInfo(records[it->second->RowIndex]->SourceFile).fileName()).toStdString();
           }, args.Jobs);
     for (size_t task = 0; task < ended.size(); ++task) {
         const TQueuedJob& job = *byTask.at(static_cast<int>(task));
         const TTerminateInfo& info = ended[task];
-        results[job.RowIndex] = info.Finished ? "done: " + job.Output.toStdString()
-            : info.Exception                  ? "failed: " + tooltext::WithoutLead(job.Output.toStdString(), info.ExceptionMsg)
-                                              : "stopped: " + console::StoppedText(info, job.Output.toStdString());
+        // The engine's messages carry the names' bytes; the line is shown as text at the end.
+        const std::string output = NativeFileName(job.Output);
+        results[job.RowIndex] = info.Finished ? "done: " + output
+            : info.Exception                  ? "failed: " + tooltext::WithoutLead(output, info.ExceptionMsg)
+                                              : "stopped: " + console::StoppedText(info, output);
     }
     int failures = 0;
     for (size_t i = 0; i < args.Files.size(); ++i) {
         const std::string& line = results[static_cast<int>(i)];
         if (line.rfind("done: ", 0) != 0)
             ++failures;
-        std::printf("%s -> %s\n", args.Files[i].c_str(), line.c_str());
+        std::printf("%s\n", DisplayText(args.Files[i] + " -> " + line).c_str());
     }
     return failures == 0 ? 0 : 1;
 }

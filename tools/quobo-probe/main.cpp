@@ -6,6 +6,7 @@
 #include "engine/libs/FFmpegLoader.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "probe/AVProbe.h"
+#include "platform/FileNames.h"
 #include "probe/ProbeText.h"
 #include "ToolText.h"
 
@@ -85,7 +86,9 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QStringList files;
     bool fullText = false, verbose = false, optionsEnd = false;
-    for (const QString& arg : app.arguments().mid(1)) {
+    // The names' own bytes, which need not be UTF-8: QCoreApplication::arguments() would
+    // decode them lossily (see platform/FileNames.h).
+    for (const QString& arg : FileNamesOfArguments(argc, argv)) {
         if (optionsEnd || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
             files << arg;
         } else if (arg == QLatin1String("--")) {
@@ -102,7 +105,7 @@ int main(int argc, char** argv)
         } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
             verbose = true;
         } else {
-            return Usage(QStringLiteral("unknown option ") + arg);
+            return Usage(QStringLiteral("unknown option ") + DisplayFileName(arg));
         }
     }
     if (files.isEmpty())
@@ -126,14 +129,14 @@ int main(int argc, char** argv)
     TAVProbe probe;
     for (const QString& file : files) {
         if (!probe.OpenFile(file)) {
-            const std::string name = file.toStdString();
-            std::fprintf(stderr, "%s\n", tooltext::FileMessage(name, probe.LastError()).c_str());
+            // The probe's text carries the name's bytes; it is shown as text.
+            std::fprintf(stderr, "%s\n", DisplayText(tooltext::FileMessage(NativeFileName(file), probe.LastError())).c_str());
             ++failures;
             continue;
         }
-        std::printf("%s\n", file.toUtf8().constData());
+        std::printf("%s\n", DisplayFileName(file).toUtf8().constData());
         if (fullText) {
-            std::fputs(probe.GetInfoText().c_str(), stdout);
+            std::fputs(DisplayText(probe.GetInfoText()).c_str(), stdout);
             continue;
         }
         TFileStreamInfo info;

@@ -4,6 +4,7 @@
 
 #include "engine/libs/Compat.h"
 #include "engine/libs/EntryPoints.h"
+#include "platform/FileNames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -79,7 +80,7 @@ std::int64_t WideSeek(void* opaque, std::int64_t position, int whence)
 // Decoded file name of a wide form: everything after the prefix.
 QString NameOfWideForm(const char* text)
 {
-    return QString::fromUtf8(text + kPrefixLength);
+    return FileNameFromBytes(QByteArray(text + kPrefixLength));
 }
 
 // An I/O context over a newly opened file (path as the system stores it), or a negative
@@ -134,23 +135,13 @@ void FreeWideIO(AVIOContext** pb)
 
 bool NeedsWideName(const QString& name)
 {
-    const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    if (colon >= 0) {
-        const QByteArray scheme = ":" + name.left(colon).toUtf8() + ":";
-        if (std::strstr(kLibraryProtocols, scheme.constData()) != nullptr)
-            return false;
-        const qsizetype slash = name.indexOf(QLatin1Char('/'));
-        if (slash < 0 || colon < slash)
-            return true;
-    }
-    return QString::fromUtf8(name.toUtf8()) != name;
+    const std::string bytes = NativeFileName(name);
+    return LibraryNameOfBytes(bytes) != bytes;
 }
 
 std::string WideNameForLibrary(const QString& name)
 {
-    if (NeedsWideName(name))
-        return std::string(kWideNamePrefix) + name.toUtf8().toStdString();
-    return name.toUtf8().toStdString();
+    return LibraryNameOfBytes(NativeFileName(name));
 }
 
 bool IsWideForm(const char* text)
@@ -161,9 +152,7 @@ bool IsWideForm(const char* text)
 
 std::string LibraryNameOfBytes(const std::string& name)
 {
-    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    if (text.toUtf8().toStdString() == name)
-        return WideNameForLibrary(text);
+    // The library reads "<scheme>:" before any "/" as a protocol; other names are files.
     const std::size_t colon = name.find(':');
     if (colon == std::string::npos || name.find('/') < colon)
         return name;
@@ -179,7 +168,7 @@ QString WideNameFromLibrary(const char* text)
         return {};
     if (IsWideForm(text))
         return NameOfWideForm(text);
-    return QString::fromUtf8(text);
+    return FileNameFromBytes(QByteArray(text));
 }
 
 bool IsWideIO(const AVIOContext* pb)

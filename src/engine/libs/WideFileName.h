@@ -8,11 +8,12 @@
 
 #include <string>
 
-// File names between the program and the format library. A name the library would misread
-// (one with a ":" before its first "/", which it takes for a protocol, or one that does not
-// survive the trip to 8-bit text) is handed over as "unicode:utf8:" + UTF-8 and opened through
-// our own I/O context; every other name is passed as it stands and opened by the library.
-// Names whose scheme is a library protocol (http:, pipe:, ...) are always passed unchanged.
+// File names between the program and the format library. A name is handed over as the bytes
+// the system stores (a QString name carries them as platform/FileNames.h describes), except a
+// name the library would misread: one with a ":" before its first "/", which it takes for a
+// protocol, is handed over as "unicode:utf8:" + its bytes and opened through our own I/O
+// context. Names whose scheme is a library protocol (http:, pipe:, ...) are always passed
+// unchanged.
 
 inline constexpr char kWideNamePrefix[] = "unicode:utf8:";
 
@@ -20,10 +21,11 @@ bool NeedsWideName(const QString& name);
 // The text to hand to the library for name.
 std::string WideNameForLibrary(const QString& name);
 // The text to hand to the library for a file name given as the bytes the system stores (a
-// name need not be valid UTF-8): valid UTF-8 as WideNameForLibrary; other bytes pass as they
-// stand, or after the wide prefix where a ":" before the first "/" would read as a protocol.
+// name need not be valid UTF-8): the bytes as they stand, or after the wide prefix where a ":"
+// before the first "/" would read as a protocol.
 std::string LibraryNameOfBytes(const std::string& name);
-// The name for a text stored in a library context (its url field, for example).
+// The name for a text stored in a library context (its url field, for example), its bytes
+// kept as platform/FileNames.h carries them.
 QString WideNameFromLibrary(const char* text);
 // True for the "unicode:utf8:<name>" form with a non-empty name.
 bool IsWideForm(const char* text);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/libs/WideFileName.h"
+#include "platform/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,15 @@ TEST(WideFileName, NamesThatAreNotUtf8PassAsTheirBytes)
     };
     for (const auto& [name, library] : cases)
         EXPECT_EQ(LibraryNameOfBytes(name), library) << name;
+}
+
+TEST(WideFileName, NamesCarryingBytesGoToTheLibraryAsThoseBytesAndComeBack)
+{
+    for (const std::string bytes : {"/tmp/caf\xe9.avi", "x:\xfe.avi", "\xff"}) {
+        const QString name = FileNameFromBytes(bytes);
+        const std::string library = WideNameForLibrary(name);
+        EXPECT_EQ(library, LibraryNameOfBytes(bytes)) << bytes;
+        EXPECT_EQ(NeedsWideName(name), library != bytes) << bytes;
+        EXPECT_EQ(WideNameFromLibrary(library.c_str()), name) << bytes;
+    }
 }

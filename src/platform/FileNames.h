@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <string>
+
+// File names as the system stores them, carried in a QString without loss.
+//
+// A file name here is bytes and need not be valid UTF-8. Qt decodes names as UTF-8 and turns
+// each byte it cannot decode into U+FFFD (and its folder listings leave such names out), so a
+// name that went through Qt's own decoding cannot be opened again. Here valid UTF-8 decodes as
+// usual and each byte outside a valid sequence is carried as the lone surrogate U+DC80..U+DCFF
+// (a "surrogate escape"); encoding turns those back into the same bytes, so
+// FileNameBytes(FileNameFromBytes(b)) == b for every b.
+//
+// Names read from the system (the command line, a folder listing, a dropped address) are
+// decoded with FileNameFromBytes; names handed to the system or to a library are encoded with
+// FileNameBytes / NativeFileName; text shown to the user goes through DisplayFileName, which
+// shows each escaped byte as U+FFFD (the same text Qt's own decoding gives).
+
+QString FileNameFromBytes(const char* data, qsizetype size);
+inline QString FileNameFromBytes(const QByteArray& bytes) { return FileNameFromBytes(bytes.constData(), bytes.size()); }
+inline QString FileNameFromBytes(const std::string& bytes)
+{
+    return FileNameFromBytes(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+QByteArray FileNameBytes(const QString& name);
+inline std::string NativeFileName(const QString& name) { return FileNameBytes(name).toStdString(); }
+
+// The name for the user: every escaped byte shows as U+FFFD.
+QString DisplayFileName(const QString& name);
+// Bytes (a message that may hold a file name) as text for the user: valid UTF-8 as it stands,
+// every other byte as U+FFFD.
+std::string DisplayText(const std::string& bytes);
+// True when name carries bytes that are not valid UTF-8.
+bool HasEscapedBytes(const QString& name);
+
+// The arguments argv[first..argc) as file names (QCoreApplication::arguments() decodes them
+// lossily).
+QStringList FileNamesOfArguments(int argc, char** argv, int first = 1);
+
+// The name made absolute against the current folder, with "." and ".." parts and doubled
+// slashes removed as text (QFileInfo::absoluteFilePath would re-encode it lossily).
+QString AbsoluteFileName(const QString& name);
+
+// Checks of the file system on the bytes of a name (QFileInfo would re-encode it lossily).
+enum class TFileKind { fkMissing, fkFile, fkFolder, fkOther };
+TFileKind FileKindOf(const QString& name); // follows symbolic links
+inline bool FileNameExists(const QString& name) { return FileKindOf(name) != TFileKind::fkMissing; }
+// The size of a regular file, or -1.
+std::int64_t FileSizeOf(const QString& name);
+// Makes the folder and its parents; true when it exists afterwards.
+bool MakeFolderPath(const QString& folder);
+
+// The names in folder (files and folders alike, without "." and ".."), in the order the
+// system lists them; empty when the folder cannot be read.
+QStringList FolderEntries(const QString& folder);
+// Every regular file under folder, its sub-folders included, as full names, sorted by their
+// bytes. Symbolic links to folders are not followed.
+QStringList FilesUnder(const QString& folder);
+
+// Patterns of one entry of a Qt-style filter ("MOV files (*.mov *.qt)" -> "*.mov", "*.qt";
+// an entry without parentheses is a pattern list itself).
+QStringList FilterPatterns(const QString& entry);
+
+// What the open dialog lists of a folder: its sub-folders, then its files that match one of
+// patterns (case-insensitive; none matches everything), each sorted by the text shown. Names
+// starting with "." are left out. Full names, carrying their bytes.
+struct TFolderListing {
+    QStringList Folders;
+    QStringList Files;
+};
+TFolderListing ListFolder(const QString& folder, const QStringList& patterns);

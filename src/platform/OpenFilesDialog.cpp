@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "platform/OpenFilesDialog.h"
+
+#include "platform/FileNames.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFolderRole = Qt::UserRole + 1; // true for a folder row
+constexpr int kNameRole = Qt::UserRole;       // the full name, with its bytes
+
+} // namespace
+
+TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+    : QDialog(parent)
+{
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Open") : caption);
+    resize(560, 400);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Look in:"), this));
+    edtFolder = new QLineEdit(this);
+    top->addWidget(edtFolder, 1);
+    btnUp = new QToolButton(this);
+    btnUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    btnUp->setToolTip(QStringLiteral("Parent folder"));
+    top->addWidget(btnUp);
+    layout->addLayout(top);
+    lstFiles = new QListWidget(this);
+    lstFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(lstFiles, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Files of type:"), this));
+    cmbFilter = new QComboBox(this);
+    for (const QString& entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+        cmbFilter->addItem(entry);
+    if (cmbFilter->count() == 0)
+        cmbFilter->addItem(QStringLiteral("All files (*)"));
+    bottom->addWidget(cmbFilter, 1);
+    btnOpen = new QPushButton(QStringLiteral("&Open"), this);
+    btnOpen->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bottom->addWidget(btnOpen);
+    bottom->addWidget(btnCancel);
+    layout->addLayout(bottom);
+
+    connect(btnOpen, &QPushButton::clicked, this, &TfrmOpenFiles::btnOpenClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnUp, &QToolButton::clicked, this, &TfrmOpenFiles::btnUpClick);
+    connect(edtFolder, &QLineEdit::returnPressed, this, &TfrmOpenFiles::edtFolderReturn);
+    connect(lstFiles, &QListWidget::itemActivated, this, &TfrmOpenFiles::lstFilesActivated);
+    connect(cmbFilter, &QComboBox::currentIndexChanged, this, &TfrmOpenFiles::Refill);
+
+    m_folder = AbsoluteFileName(QStringLiteral("."));
+    OpenFolder(folder.isEmpty() ? m_folder : folder);
+    Refill();
+}
+
+void TfrmOpenFiles::OpenFolder(const QString& folder)
+{
+    const QString absolute = AbsoluteFileName(folder);
+    if (FileKindOf(absolute) == TFileKind::fkFolder && ::access(FileNameBytes(absolute).constData(), R_OK | X_OK) == 0)
+        m_folder = absolute;
+    Refill();
+}
+
+void TfrmOpenFiles::Refill()
+{
+    edtFolder->setText(DisplayFileName(m_folder));
+    lstFiles->clear();
+    const TFolderListing listing = ListFolder(m_folder, FilterPatterns(cmbFilter->currentText()));
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    auto add = [&](const QString& name, bool isFolder) {
+        const qsizetype slash = name.lastIndexOf(u'/');
+        auto* item = new QListWidgetItem(isFolder ? folderIcon : fileIcon, DisplayFileName(name.mid(slash + 1)), lstFiles);
+        item->setData(kNameRole, name);
+        item->setData(kFolderRole, isFolder);
+    };
+    for (const QString& name : listing.Folders)
+        add(name, true);
+    for (const QString& name : listing.Files)
+        add(name, false);
+}
+
+void TfrmOpenFiles::btnOpenClick()
+{
+    const QList<QListWidgetItem*> chosen = lstFiles->selectedItems();
+    if (chosen.size() == 1 && chosen[0]->data(kFolderRole).toBool()) {
+        OpenFolder(chosen[0]->data(kNameRole).toString());
+        return;
+    }
+    QStringList files;
+    for (int row = 0; row < lstFiles->count(); ++row) {
+        const QListWidgetItem* item = lstFiles->item(row);
+        if (item->isSelected() && !item->data(kFolderRole).toBool())
+            files << item->data(kNameRole).toString();
+    }
+    if (files.isEmpty())
+        return;
+    m_selected = files;
+    accept();
+}
+
+void TfrmOpenFiles::btnUpClick()
+{
+    const qsizetype slash = m_folder.lastIndexOf(u'/');
+    OpenFolder(slash > 0 ? m_folder.left(slash) : QStringLiteral("/"));
+}
+
+void TfrmOpenFiles::edtFolderReturn()
+{
+    // A typed folder is text; the shown one (with U+FFFD) stands for the folder already open.
+    if (edtFolder->text() != DisplayFileName(m_folder))
+        OpenFolder(edtFolder->text());
+    else
+        Refill();
+}
+
+void TfrmOpenFiles::lstFilesActivated(QListWidgetItem* item)
+{
+    if (item->data(kFolderRole).toBool()) {
+        OpenFolder(item->data(kNameRole).toString());
+        return;
+    }
+    lstFiles->clearSelection();
+    item->setSelected(true);
+    btnOpenClick();
+}

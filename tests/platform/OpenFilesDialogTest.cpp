@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "platform/FileNames.h"
+#include "platform/OpenFilesDialog.h"
+#include "support/ByteNames.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class OpenFilesDialogTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string root = QFile::encodeName(dir.path()).toStdString();
+    bytenames::TRemoveTree cleanup{root};
+
+    void SetUp() override
+    {
+        for (const char* folder : {"/d\xe9", "/.hidden"})
+            ASSERT_EQ(::mkdir((root + folder).c_str(), 0755), 0);
+        for (const char* file : {"/caf\xe9.MOV", "/caf\xe8.mov", "/b.mov", "/notes.txt", "/d\xe9/inner.mov"})
+            ::close(::open((root + file).c_str(), O_WRONLY | O_CREAT, 0644));
+    }
+    QString Name(const std::string& bytes) const { return FileNameFromBytes(root + bytes); }
+    static QStringList Shown(const QListWidget* list)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+        return texts;
+    }
+    static void Select(QListWidget* list, const QStringList& texts)
+    {
+        list->clearSelection();
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSelected(texts.contains(list->item(row)->text()));
+    }
+};
+
+TEST_F(OpenFilesDialogTest, ListsFoldersThenMatchingFilesByTheirBytes)
+{
+    EXPECT_EQ(FilterPatterns("MOV files (*.mov *.qt)"), QStringList({"*.mov", "*.qt"}));
+    EXPECT_EQ(FilterPatterns("*.bmp"), QStringList({"*.bmp"}));
+    const TFolderListing movies = ListFolder(Name(""), {"*.mov"});
+    EXPECT_EQ(movies.Folders, QStringList({Name("/d\xe9")}));
+    // Sorted by the text shown, the bytes deciding between equal texts; the case of the
+    // suffix does not matter.
+    EXPECT_EQ(movies.Files, QStringList({Name("/b.mov"), Name("/caf\xe8.mov"), Name("/caf\xe9.MOV")}));
+    EXPECT_EQ(ListFolder(Name(""), {}).Files.size(), 4);
+    EXPECT_TRUE(ListFolder(Name("/gone"), {}).Files.isEmpty());
+}
+
+TEST_F(OpenFilesDialogTest, ChosenFilesComeBackWithTheirBytes)
+{
+    TfrmOpenFiles dialog(nullptr, "Open", Name(""), "MOV files (*.mov);;All files (*)");
+    const QString shown = QStringLiteral("caf\uFFFD");
+    EXPECT_EQ(dialog.edtFolder->text(), dir.path());
+    EXPECT_EQ(Shown(dialog.lstFiles), QStringList({"d\uFFFD", "b.mov", shown + ".mov", shown + ".MOV"}));
+    dialog.cmbFilter->setCurrentIndex(1);
+    EXPECT_TRUE(Shown(dialog.lstFiles).contains("notes.txt"));
+    dialog.cmbFilter->setCurrentIndex(0);
+
+    // Two files that show alike are still two files.
+    Select(dialog.lstFiles, {shown + ".mov", shown + ".MOV"});
+    dialog.btnOpen->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.SelectedFiles(), QStringList({Name("/caf\xe8.mov"), Name("/caf\xe9.MOV")}));
+
+    // Into a folder whose name is not UTF-8 and back up; a typed folder that does not exist
+    // leaves the dialog where it was.
+    Select(dialog.lstFiles, {"d\uFFFD"});
+    dialog.btnOpen->click();
+    EXPECT_EQ(dialog.Folder(), Name("/d\xe9"));
+    EXPECT_EQ(Shown(dialog.lstFiles), QStringList({"inner.mov"}));
+    dialog.edtFolder->setText(dir.filePath("gone"));
+    emit dialog.edtFolder->returnPressed();
+    EXPECT_EQ(dialog.Folder(), Name("/d\xe9"));
+    emit dialog.lstFiles->itemActivated(dialog.lstFiles->item(0));
+    EXPECT_EQ(dialog.SelectedFiles(), QStringList({Name("/d\xe9/inner.mov")}));
+    dialog.btnUp->click();
+    EXPECT_EQ(dialog.Folder(), Name(""));
+
+    // Open with nothing chosen does nothing.
+    dialog.setResult(QDialog::Rejected);
+    dialog.lstFiles->clearSelection();
+    dialog.btnOpen->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+} // namespace
