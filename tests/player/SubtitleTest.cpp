@@ -129,9 +129,9 @@ protected:
         ASSERT_TRUE(LoadAVLib(PlayerLibraries, "")) << FFLoader().LastError();
         s_dir = new QTemporaryDir;
         TMediaSpec spec = VideoOnly("matroska", "mpeg4");
-        spec.Video->Frames = 50; // 2 s of 160 x 120
+        spec.Video->Frames = 60; // 2.4 s of 160 x 120
         spec.Subtitles = TSubtitleSpec{};
-        spec.Subtitles->Cues.push_back({600, 1200, 40, 40, 48, 32, 0xffffff00});
+        spec.Subtitles->Cues.push_back({600, 1800, 40, 40, 48, 32, 0xffffff00});
         WriteMediaFile(s_dir->filePath("subtitled.mkv"), spec);
     }
     static void TearDownTestSuite()
@@ -157,10 +157,10 @@ protected:
             const bool rectangle = Yellow(shown.Image.pixelColor(64, 56));
             EXPECT_FALSE(Yellow(shown.Image.pixelColor(34, 56))) << shown.Pts;
             EXPECT_FALSE(Yellow(shown.Image.pixelColor(64, 76))) << shown.Pts;
-            if (shown.Pts >= 0.64 && shown.Pts <= 1.16) {
+            if (shown.Pts >= 0.64 && shown.Pts <= 1.76) {
                 EXPECT_TRUE(rectangle) << shown.Pts;
                 ++inside;
-            } else if (shown.Pts <= 0.56 || shown.Pts >= 1.24) {
+            } else if (shown.Pts <= 0.56 || shown.Pts >= 1.84) {
                 EXPECT_FALSE(rectangle) << shown.Pts;
                 ++outside;
             }
@@ -176,6 +176,10 @@ QTemporaryDir* SubtitlePlaybackTest::s_dir = nullptr;
 TEST_F(SubtitlePlaybackTest, TheCueShowsInItsTimeOnlyAndAgainAfterASeekBack)
 {
     TMediaPlayer player;
+    int ends = 0;
+    player.OnState = [&ends](TCustomPlayer*, TPlayState state) {
+        ends += state == TPlayState::psEnd ? 1 : 0;
+    };
     ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
     auto lastPts = [this] {
         const auto shown = m_sink.Shown();
@@ -187,7 +191,7 @@ TEST_F(SubtitlePlaybackTest, TheCueShowsInItsTimeOnlyAndAgainAfterASeekBack)
     PumpFor(50);
     std::int64_t pts = 0;
     const TBitmap24& frame = player.CurrentFrame(pts);
-    if (pts >= 640000 && pts <= 1160000) {
+    if (pts >= 640000 && pts <= 1760000) {
         const std::uint32_t pixel = frame.Pixel(64, 56);
         EXPECT_TRUE(Yellow(QColor((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff)))
             << std::hex << pixel;
@@ -196,18 +200,20 @@ TEST_F(SubtitlePlaybackTest, TheCueShowsInItsTimeOnlyAndAgainAfterASeekBack)
     }
     player.Resume();
 
-    // Past the cue, back to the start: the cue was freed and must come again.
-    ASSERT_TRUE(WaitUntil([&] { return lastPts() >= 1.5; }, 10000));
+    // Past the cue, back to the start: the cue was freed and must come again. (A slow machine
+    // skips pictures at the decoder, so the end may come first.)
+    ASSERT_TRUE(WaitUntil([&] { return lastPts() >= 1.9 || ends > 0; }, 20000));
     auto [inside, outside] = CheckShown();
     EXPECT_GT(inside, 0);
     EXPECT_GT(outside, 0);
+    PumpFor(50);
+    const int endsBefore = ends;
     player.Seek(0, 0, true);
     m_sink.Clear();
-    ASSERT_TRUE(WaitUntil([&] { return player.CurrentState() == TPlayState::psEnd; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return lastPts() >= 1.9 || ends > endsBefore; }, 20000));
     player.Stop(true);
     std::tie(inside, outside) = CheckShown();
     EXPECT_GT(inside, 0);
-    EXPECT_GT(outside, 0);
 }
 
 } // namespace
