@@ -286,26 +286,8 @@ void TfrmMain::CreatePreviewBox()
     services.StoreMute = [this](bool mute) {
         TIniFile(SettingsPath()).WriteInteger(settings::kSection, settings::kMute, mute ? 1 : 0);
     };
-    services.SnapshotFolder = [this] {
-        TIniFile ini(SettingsPath());
-        const QString folder =
-            ini.ReadString(settings::kSection, settings::kSnapOutPutDir, settings::DefaultFolder());
-        EnsureFolderOrFallback(ini, settings::kSnapOutPutDir, folder, *m_context.Services.MessageBoxes, this);
-        return folder;
-    };
-    services.SnapshotOptions = [this] {
-        const TIniFile ini(SettingsPath());
-        auto flag = [&](const QString& key, bool def) {
-            return ini.ReadInteger(settings::kSection, key, def ? 1 : 0) == 1;
-        };
-        TSnapshotOptions options;
-        options.FullSize = flag(settings::kSnapFullSize, settings::kSnapFullSizeDefault);
-        options.SmallSize = flag(settings::kSnapSmallSize, settings::kSnapSmallSizeDefault);
-        options.Bmp = flag(settings::kSnapBmp, settings::kSnapBmpDefault);
-        options.Jpg = flag(settings::kSnapJpg, settings::kSnapJpgDefault);
-        options.JpgQuality = ini.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault);
-        return options;
-    };
+    services.SettingsPath = [this] { return SettingsPath(); };
+    services.Messages = m_context.Services.MessageBoxes;
     services.OpenFolder = [this](const QString& folder) { m_context.Services.Shell->OpenFolder(folder); };
     m_preview = new TPreviewBox(controls, std::move(services), this);
 }

@@ -2,17 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/frmProgress.h"
 
-#include "core/GlobalObject.h"
-#include "core/IniFile.h"
-#include "core/MessageText.h"
-#include "core/Settings.h"
 #include "engine/Bitmap24.h"
 #include "engine/MediaConverter.h"
 #include "jobs/AdvertBox.h"
 #include "jobs/ProgressText.h"
 #include "platform/Dialogs.h"
+#include "player/Snapshot.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,13 +30,6 @@ QLabel* MakeCaption(QWidget* parent, const QString& text, int x, int y, int widt
     return label;
 }
 
-// The bitmap as a picture of its own (the bitmap is reused by the next frame).
-QImage ToImage(const TBitmap24& bitmap)
-{
-    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
-        return {};
-    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(), QImage::Format_BGR888).copy();
-}
 } // namespace
 
 TPreviewImage::TPreviewImage(QWidget* parent)
@@ -209,43 +198,6 @@ void TfrmProgress::done(int result)
 
 void TfrmProgress::imgbtnSnapClick()
 {
-    const QImage full = m_context.Preview ? ToImage(*m_context.Preview) : QImage();
-    const QImage small = imgPreview->Picture().copy();
-
-    TIniFile settings(m_context.SettingsPath());
-    QString folder = settings::ReadFolder(settings, settings::kSnapOutPutDir);
-    EnsureFolderOrFallback(settings, settings::kSnapOutPutDir, folder, *m_context.Messages, this);
-    auto flag = [&](const QString& key, bool def) { return settings.ReadInteger(settings::kSection, key, def ? 1 : 0) == 1; };
-    const bool fullSize = flag(settings::kSnapFullSize, settings::kSnapFullSizeDefault);
-    const bool smallSize = flag(settings::kSnapSmallSize, settings::kSnapSmallSizeDefault);
-    const bool bmp = flag(settings::kSnapBmp, settings::kSnapBmpDefault);
-    const bool jpg = flag(settings::kSnapJpg, settings::kSnapJpgDefault);
-    const int quality = settings.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault);
-    if (TGlobalObject::RightText(folder, 1) != QStringLiteral("/"))
-        folder += u'/';
-
-    struct TShot {
-        bool Wanted;
-        const QImage& Picture;
-        const char* Name;
-        const char* Format;
-    };
-    const TShot shots[] = {
-        {fullSize && bmp, full, "Snapshot_full.bmp", "BMP"},
-        {smallSize && bmp, small, "Snapshot_small.bmp", "BMP"},
-        {fullSize && jpg, full, "Snapshot_full.jpg", "JPG"},
-        {smallSize && jpg, small, "Snapshot_small.jpg", "JPG"},
-    };
-    for (const TShot& shot : shots) {
-        // Before the first frame there is no full-size picture to save.
-        if (!shot.Wanted || shot.Picture.isNull())
-            continue;
-        const QString path = folder + QLatin1String(shot.Name);
-        const bool jpeg = qstrcmp(shot.Format, "JPG") == 0;
-        if (!shot.Picture.save(path, shot.Format, jpeg ? quality : -1)) {
-            m_context.Messages->Show(this, ExceptionMessageText(QStringLiteral("Cannot create file \"%1\"").arg(path)),
-                                     QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miError);
-            return;
-        }
-    }
+    const QImage full = m_context.Preview ? SnapshotImage(*m_context.Preview) : QImage();
+    SaveSnapshot(m_context.SettingsPath(), full, imgPreview->Picture().copy(), *m_context.Messages, this);
 }

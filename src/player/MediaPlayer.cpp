@@ -352,6 +352,8 @@ const TBitmap24& TCustomPlayer::CurrentFrame(std::int64_t& pts)
         shownPts = playback->ShownPicture.Pts;
     }
     pts = std::llround(shownPts * 1000000.0) - playback->StartTime;
+    if (picture != nullptr)
+        BlendDueSubtitle(*playback, picture, shownPts);
     if (picture == nullptr) {
         bitmap.SetSize(playback->VideoSt->codecpar->width, playback->VideoSt->codecpar->height);
         bitmap.FillRect(0, 0, bitmap.Width(), bitmap.Height(), 0x000000);

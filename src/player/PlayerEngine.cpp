@@ -83,7 +83,14 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
             playback.AudioQueue.Put(&player.FlushPacket);
         }
         if (playback.SubtitleStream >= 0) {
+            // Numbered once the queue is empty, as the video below; a subtitle thread waiting
+            // for room wakes and drops the packet from before the seek that it holds.
             playback.SubtitleQueue.Flush();
+            {
+                std::lock_guard<std::mutex> lock(playback.SubPictureMutex);
+                playback.SubtitleFlushSerial = serial;
+            }
+            playback.SubPictureCond.notify_all();
             playback.SubtitleQueue.Put(&player.FlushPacket);
         }
         if (playback.VideoStream >= 0) {

@@ -14,17 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QImage ImageOf(const TBitmap24& bitmap)
-{
-    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(),
-                  QImage::Format_BGR888)
-        .copy();
-}
-
-} // namespace
-
 TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices services,
                          QObject* parent)
     : QObject(parent), m_c(controls), m_services(std::move(services)),
@@ -168,16 +157,15 @@ void TPreviewBox::imgbtnSnapClick()
     const TBitmap24& frame = m_player->CurrentFrame();
     if (frame.Width() <= 0)
         return;
-    const QImage full = ImageOf(frame);
+    const QImage full = SnapshotImage(frame);
     // The small picture is the panel's size, stretched without keeping the aspect.
     const QImage small = full.scaled(m_c.pan1->width(), m_c.pan1->height(), Qt::IgnoreAspectRatio,
                                      Qt::SmoothTransformation);
-    const QString folder = m_services.SnapshotFolder();
-    const TSnapshotOptions options =
-        m_services.SnapshotOptions ? m_services.SnapshotOptions() : TSnapshotOptions{};
-    m_lastSnapshot = WriteSnapshots(folder, full, small, options);
-    if (m_services.OpenFolder)
-        m_services.OpenFolder(folder);
+    const TSnapshotResult result =
+        SaveSnapshot(m_services.SettingsPath(), full, small, *m_services.Messages, m_c.pan1->window());
+    m_lastSnapshot = result.Written;
+    if (!result.Failed && m_services.OpenFolder)
+        m_services.OpenFolder(result.Folder);
 }
 
 void TPreviewBox::PreviewPlayerFileOpen(std::int64_t duration, int frameWidth, int frameHeight,

@@ -4,6 +4,7 @@
 
 #include "player/MediaPlayer.h"
 #include "player/PreviewText.h"
+#include "player/Snapshot.h"
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@ class QLabel;
 class QSlider;
 class QToolButton;
 class QWidget;
+class TMessageBoxes;
 class TVideoSinkWidget;
 
 // The main window's controls of the preview box; the window creates and places them.
@@ -41,10 +43,11 @@ struct TPreviewServices {
     // Stores the "volume" and "mute" settings.
     std::function<void(int volume)> StoreVolume;
     std::function<void(bool mute)> StoreMute;
-    // The snapshot folder (created, or the fallback stored, with the user warned) and the
-    // options; then the folder is shown to the user.
-    std::function<QString()> SnapshotFolder;
-    std::function<TSnapshotOptions()> SnapshotOptions;
+    // The settings file, whose snapshot settings the Snap button follows (SaveSnapshot); the
+    // message boxes that warn about the folder and report a file that cannot be written. A
+    // snapshot written whole is then shown with OpenFolder.
+    std::function<QString()> SettingsPath;
+    std::shared_ptr<TMessageBoxes> Messages;
     std::function<void(const QString& folder)> OpenFolder;
     // The library folder (the program folder's "LibAV").
     QString LibraryFolder;

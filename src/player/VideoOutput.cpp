@@ -6,6 +6,7 @@
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"
+#include "player/SubtitleBlend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -259,27 +260,121 @@ void VideoThread(TVideoState& playback)
     }
 }
 
+bool SubtitleAborted(const TVideoState& playback)
+{
+    return playback.SubtitleQueue.AbortRequested();
+}
+
+// Empties the subtitle queue; under SubPictureMutex.
+void ClearSubtitles(TVideoState& playback)
+{
+    for (TSubPicture& slot : playback.SubPictureQueue)
+        slot.Subtitle.reset();
+    playback.SubPictureCount = 0;
+    playback.SubPictureReadIndex = 0;
+    playback.SubPictureWriteIndex = 0;
+}
+
 void SubtitleThread(TVideoState& playback)
 {
     NameCurrentThread("quobo-subtitle");
     TPacketPtr packet(lav::av_packet_alloc());
     for (;;) {
+        while (playback.Paused && !SubtitleAborted(playback) && playback.SeekWhilePaused == 0)
+            std::this_thread::sleep_for(10ms);
         if (playback.SubtitleQueue.Get(packet.get(), true) < 0)
             break;
         if (IsFlushPacket(packet.get())) {
             packet->data = nullptr;
             lav::avcodec_flush_buffers(playback.SubtitleDecoder.get());
+            {
+                // Read after the flush packet was taken, as the video thread does.
+                std::lock_guard<std::mutex> lock(playback.SubPictureMutex);
+                playback.SubtitleSerial = playback.SubtitleFlushSerial;
+                ClearSubtitles(playback);
+            }
+            playback.SubPictureCond.notify_all();
             continue;
         }
-        AVSubtitle subtitle{};
+        bool stale;
+        {
+            // A seek while waiting for room: the packet held is from before it.
+            std::unique_lock<std::mutex> lock(playback.SubPictureMutex);
+            playback.SubPictureCond.wait(lock, [&playback] {
+                return playback.SubPictureCount < kSubPictureQueueSize || SubtitleAborted(playback)
+                       || playback.SubtitleSerial != playback.SubtitleFlushSerial;
+            });
+            if (SubtitleAborted(playback)) {
+                lav::av_packet_unref(packet.get());
+                break;
+            }
+            stale = playback.SubtitleSerial != playback.SubtitleFlushSerial;
+        }
+        if (stale) {
+            lav::av_packet_unref(packet.get());
+            continue;
+        }
+        const double pts = packet->pts != AV_NOPTS_VALUE
+                               ? static_cast<double>(packet->pts) * av_q2d(playback.SubtitleSt->time_base)
+                               : 0;
+        TSubtitlePtr subtitle(new AVSubtitle{});
         int got = 0;
-        if (lav::avcodec_decode_subtitle2(playback.SubtitleDecoder.get(), &subtitle, &got,
-                                          packet.get())
-                >= 0
-            && got)
-            lav::avsubtitle_free(&subtitle);
+        const int decoded = lav::avcodec_decode_subtitle2(playback.SubtitleDecoder.get(),
+                                                          subtitle.get(), &got, packet.get());
         lav::av_packet_unref(packet.get());
+        // Only bitmap subtitles are drawn; text ones are dropped.
+        if (decoded < 0 || !got || subtitle->format != 0)
+            continue;
+        ConvertSubtitlePalettes(*subtitle);
+        {
+            std::lock_guard<std::mutex> lock(playback.SubPictureMutex);
+            // Decoded from a packet taken before a seek that came meanwhile.
+            if (playback.SubtitleSerial != playback.SubtitleFlushSerial)
+                continue;
+            TSubPicture& slot =
+                playback.SubPictureQueue[static_cast<size_t>(playback.SubPictureWriteIndex)];
+            slot.Pts = pts;
+            slot.Subtitle = std::move(subtitle);
+            slot.Serial = playback.SubtitleSerial;
+            playback.SubPictureWriteIndex = (playback.SubPictureWriteIndex + 1) % kSubPictureQueueSize;
+            ++playback.SubPictureCount;
+        }
     }
+}
+
+// Frees the subtitles whose time is over at the picture of time pts: the first one once the
+// picture is after its end, or after the start of the one behind it; also those from before
+// the latest seek, and all of them once the stream has closed. Play thread.
+void ExpireSubtitles(TVideoState& playback, double pts)
+{
+    bool freed = false;
+    {
+        std::lock_guard<std::mutex> lock(playback.SubPictureMutex);
+        if (playback.SubtitleStreamChanged) {
+            ClearSubtitles(playback);
+            playback.SubtitleStreamChanged = false;
+            freed = true;
+        }
+        while (playback.SubPictureCount > 0) {
+            TSubPicture& first =
+                playback.SubPictureQueue[static_cast<size_t>(playback.SubPictureReadIndex)];
+            const TSubPicture& second = playback.SubPictureQueue[static_cast<size_t>(
+                (playback.SubPictureReadIndex + 1) % kSubPictureQueueSize)];
+            const bool over =
+                first.Serial != playback.SubtitleFlushSerial
+                || pts > first.Pts + first.Subtitle->end_display_time / 1000.0
+                || (playback.SubPictureCount > 1
+                    && pts > second.Pts + second.Subtitle->start_display_time / 1000.0);
+            if (!over)
+                break;
+            first.Subtitle.reset();
+            playback.SubPictureReadIndex = (playback.SubPictureReadIndex + 1) % kSubPictureQueueSize;
+            --playback.SubPictureCount;
+            freed = true;
+        }
+    }
+    if (freed)
+        playback.SubPictureCond.notify_all();
 }
 
 void RefreshThread(TVideoState& playback)
@@ -406,6 +501,7 @@ void VideoRefresh(TVideoState& playback, bool consume)
             shown.SampleAspect = slot.SampleAspect;
             shown.TargetClock = slot.TargetClock;
         }
+        ExpireSubtitles(playback, pts);
         VideoDisplay(playback);
         if (consume)
             ReleaseReadSlot(playback);
@@ -436,8 +532,32 @@ void VideoDisplay(TVideoState& playback)
         shown.Height = playback.ShownPicture.Height;
         shown.SampleAspect = playback.ShownPicture.SampleAspect;
     }
-    if (shown.Frame != nullptr)
-        player.ShowPicture(playback, shown);
+    if (shown.Frame == nullptr)
+        return;
+    BlendDueSubtitle(playback, shown.Frame, shown.Pts);
+    player.ShowPicture(playback, shown);
+}
+
+void BlendDueSubtitle(TVideoState& playback, TFramePtr& picture, double pts)
+{
+    std::shared_ptr<const AVSubtitle> subtitle;
+    {
+        std::lock_guard<std::mutex> lock(playback.SubPictureMutex);
+        if (playback.SubPictureCount == 0)
+            return;
+        const TSubPicture& first =
+            playback.SubPictureQueue[static_cast<size_t>(playback.SubPictureReadIndex)];
+        if (first.Serial != playback.SubtitleFlushSerial
+            || pts < first.Pts + first.Subtitle->start_display_time / 1000.0)
+            return;
+        subtitle = first.Subtitle;
+    }
+    if (subtitle->num_rects == 0)
+        return;
+    // The picture shares its pixels with the queued slot: blend into a copy of its own.
+    if (lav::av_frame_make_writable(picture.get()) < 0)
+        return;
+    BlendSubtitle(*picture, *subtitle);
 }
 
 TFitRect FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight,
@@ -495,6 +615,11 @@ void StartSubtitleThread(TVideoState& playback)
 
 void StopSubtitleThread(TVideoState& playback)
 {
+    {
+        std::lock_guard<std::mutex> lock(playback.SubPictureMutex);
+        playback.SubtitleStreamChanged = true;
+    }
+    playback.SubPictureCond.notify_all();
     if (playback.SubtitleThread.joinable())
         playback.SubtitleThread.join();
 }

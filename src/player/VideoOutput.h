@@ -8,7 +8,8 @@
 // into YUV 4:2:0 through a filter graph (bicubic), runs the frame hook and queues it in one of
 // two slots with the wall-clock time at which it is due; the refresh shows a slot when its
 // time has come, drops late ones and everything from before a seek. The subtitle thread
-// decodes the subtitle queue (its pictures are not drawn yet).
+// decodes bitmap subtitles into a queue of four; the one that is due is blended into each
+// picture as it is shown, and freed once the pictures pass its end.
 
 void StartVideoThread(TVideoState& playback);
 // Joins the video thread; the video queue must have been aborted.
@@ -23,6 +24,9 @@ void StopRefreshThread(TVideoState& playback);
 void VideoRefresh(TVideoState& playback, bool consume);
 // Shows the current picture, or the waveform of a file without pictures, again.
 void VideoDisplay(TVideoState& playback);
+// Blends the subtitle due at a picture of time pts (seconds) into it, making the picture's
+// pixels its own first. Any thread.
+void BlendDueSubtitle(TVideoState& playback, TFramePtr& picture, double pts);
 
 // The wall-clock time at which a picture of time pts is due, against the master clock.
 // Video thread, under PictureMutex.

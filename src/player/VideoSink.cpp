@@ -14,14 +14,20 @@ void TRecordingSink::ShowImage(const QImage& image, const QRect& target, double 
 {
     const long long now = lav::av_gettime != nullptr ? lav::av_gettime() : 0;
     std::lock_guard<std::mutex> lock(m_lock);
-    m_shown.push_back({pts, target, now});
     m_last = image.copy();
+    m_shown.push_back({pts, target, now, m_keepImages ? m_last : QImage()});
 }
 
 void TRecordingSink::SetAreaSize(QSize area)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_area = area;
+}
+
+void TRecordingSink::KeepImages(bool keep)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_keepImages = keep;
 }
 
 std::vector<TRecordingSink::TShown> TRecordingSink::Shown() const

@@ -29,6 +29,7 @@ public:
         double Pts = 0;
         QRect Target;
         long long WallMicroseconds = 0; // av_gettime when it arrived
+        QImage Image;                   // only when images are kept
     };
 
     explicit TRecordingSink(QSize area) : m_area(area) {}
@@ -37,6 +38,8 @@ public:
     void ShowImage(const QImage& image, const QRect& target, double pts) override;
 
     void SetAreaSize(QSize area);
+    // Keep every picture with its entry, not only the last one.
+    void KeepImages(bool keep);
     std::vector<TShown> Shown() const;
     QImage LastImage() const;
     void Clear();
@@ -46,4 +49,5 @@ private:
     QSize m_area;              // guarded by m_lock
     std::vector<TShown> m_shown; // guarded by m_lock
     QImage m_last;             // guarded by m_lock
+    bool m_keepImages = false; // guarded by m_lock
 };

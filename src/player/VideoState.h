@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -43,6 +44,15 @@ struct TVideoPicture {
     AVRational SampleAspect{0, 1};
     int Serial = 0;          // the flush it was decoded after (see FlushSerial)
 };
+
+// One subtitle slot: a decoded bitmap subtitle, its palette already A Y Cb Cr. Shared so that
+// a picture being drawn keeps the subtitle it blends while the queue moves on.
+struct TSubPicture {
+    double Pts = 0; // seconds; its start and end display times count from here
+    std::shared_ptr<const AVSubtitle> Subtitle;
+    int Serial = 0; // the seek it was decoded after (see SubtitleFlushSerial)
+};
+inline constexpr int kSubPictureQueueSize = 4;
 
 // One playback: the open file, its decoders and queues, the threads that play it and their
 // clocks. Created by StreamOpen, ended by StreamClose. The flags are polled by the threads;
@@ -139,6 +149,21 @@ struct TVideoState {
     int GraphWidth = 0; // what the graph was built for
     int GraphHeight = 0;
     int GraphFormat = -1;
+    // Subtitle queue: the subtitle thread fills the slot at the write index; the refresh
+    // frees the one at the read index when its time is over. All guarded by SubPictureMutex.
+    std::array<TSubPicture, kSubPictureQueueSize> SubPictureQueue;
+    int SubPictureCount = 0;
+    int SubPictureReadIndex = 0;
+    int SubPictureWriteIndex = 0;
+    std::mutex SubPictureMutex;
+    std::condition_variable SubPictureCond;
+    // Set when the subtitle stream closes: the refresh empties the queue.
+    bool SubtitleStreamChanged = false;
+    // The seek whose flush packet is the last put in the subtitle queue (read thread, under
+    // SubPictureMutex); subtitles queued with another number are from before it.
+    std::atomic<int> SubtitleFlushSerial{0};
+    int SubtitleSerial = 0; // subtitle thread only: SubtitleFlushSerial at its last flush packet
+
     // Frame skipping: written by the video thread and the refresh.
     std::atomic<float> SkipFrames{1};
     float SkipFramesIndex = 0;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
+#include "core/IniFile.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "player/PreviewBox.h"
 #include "player/VideoState.h"
+#include "support/FakePlatform.h"
 #include "support/TestMedia.h"
 
 #include "PlayerTestSupport.h"
@@ -53,8 +55,12 @@ protected:
         services.Log = [this](const QString& line) { m_log << line; };
         services.StoreVolume = [this](int volume) { m_storedVolume = volume; };
         services.StoreMute = [this](bool mute) { m_storedMute = mute; };
-        services.SnapshotFolder = [this] { return m_dir.path(); };
-        services.SnapshotOptions = [] { return TSnapshotOptions{true, true, false, true, 30}; };
+        // Snapshots: the JPEG pair only, into the test's folder.
+        const QString settingsPath = m_dir.filePath("settings.ini");
+        TIniFile(settingsPath).WriteString("settings", "SnapOutPutDir", m_dir.path());
+        TIniFile(settingsPath).WriteInteger("settings", "snapBmp", 0);
+        services.SettingsPath = [settingsPath] { return settingsPath; };
+        services.Messages = m_messages;
         services.OpenFolder = [this](const QString& folder) { m_opened = folder; };
         m_box = new TPreviewBox(m_controls, std::move(services), &m_window);
         m_window.show();
@@ -71,6 +77,7 @@ protected:
     int m_storedVolume = -1;
     bool m_storedMute = false;
     QString m_opened;
+    std::shared_ptr<TFakeMessageBoxes> m_messages = std::make_shared<TFakeMessageBoxes>();
 };
 
 TEST_F(PreviewBoxTest, PlayShowsTimesSnapsAndTheEndRewindsToAStoppedBox)
@@ -90,6 +97,7 @@ TEST_F(PreviewBoxTest, PlayShowsTimesSnapsAndTheEndRewindsToAStoppedBox)
     m_controls.imgbtnSnap->click();
     EXPECT_EQ(m_box->LastSnapshot().size(), 2); // the JPEG pair only
     EXPECT_EQ(m_opened, m_dir.path());
+    EXPECT_TRUE(m_messages->Shown.empty());
     EXPECT_EQ(QImage(m_dir.filePath("Snapshot_small.jpg")).size(), QSize(243, 171));
     EXPECT_EQ(QImage(m_dir.filePath("Snapshot_full.jpg")).size(), QSize(160, 120));
 

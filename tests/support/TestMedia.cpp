@@ -91,6 +91,65 @@ TEncoder MakeAudio(const TAudioSpec& spec, AVFormatContext* output)
     return encoder;
 }
 
+TEncoder MakeSubtitles(const TSubtitleSpec& spec, const TVideoSpec* video, AVFormatContext* output)
+{
+    const AVCodec* codec = FindEncoder(spec.Codec);
+    TEncoder encoder;
+    encoder.Context.reset(lav::avcodec_alloc_context3(codec));
+    AVCodecContext* context = encoder.Context.get();
+    context->width = video != nullptr ? video->Width : 720;
+    context->height = video != nullptr ? video->Height : 576;
+    context->time_base = {1, 1000};
+    OpenEncoder(encoder, codec, output);
+    return encoder;
+}
+
+// Encodes one cue as a subtitle of one solid rectangle (palette: transparent, the colour) and
+// writes it.
+void WriteCue(TEncoder& encoder, const TSubtitleCue& cue, AVFormatContext* output, AVPacket* packet)
+{
+    AVSubtitle subtitle{};
+    subtitle.format = 0;
+    subtitle.start_display_time = 0;
+    subtitle.end_display_time = static_cast<std::uint32_t>(cue.EndMs - cue.StartMs);
+    subtitle.pts = static_cast<std::int64_t>(cue.StartMs) * 1000;
+    subtitle.rects = static_cast<AVSubtitleRect**>(lav::av_mallocz(sizeof(AVSubtitleRect*)));
+    AVSubtitleRect* rect = static_cast<AVSubtitleRect*>(lav::av_mallocz(sizeof(AVSubtitleRect)));
+    if (subtitle.rects == nullptr || rect == nullptr) {
+        lav::av_free(rect);
+        lav::av_free(subtitle.rects);
+        throw FFmpegException("test media: no memory for a subtitle");
+    }
+    subtitle.rects[0] = rect;
+    subtitle.num_rects = 1;
+    rect->type = SUBTITLE_BITMAP;
+    rect->x = cue.X;
+    rect->y = cue.Y;
+    rect->w = cue.Width;
+    rect->h = cue.Height;
+    rect->nb_colors = 4;
+    rect->linesize[0] = cue.Width;
+    rect->data[0] = static_cast<std::uint8_t*>(lav::av_malloc(static_cast<size_t>(cue.Width * cue.Height)));
+    rect->data[1] = static_cast<std::uint8_t*>(lav::av_mallocz(4 * sizeof(std::uint32_t)));
+    std::vector<std::uint8_t> buffer(1 << 20);
+    int size = -1;
+    if (rect->data[0] != nullptr && rect->data[1] != nullptr) {
+        std::fill_n(rect->data[0], cue.Width * cue.Height, 1);
+        reinterpret_cast<std::uint32_t*>(rect->data[1])[1] = cue.Argb;
+        size = lav::avcodec_encode_subtitle(encoder.Context.get(), buffer.data(),
+                                            static_cast<int>(buffer.size()), &subtitle);
+    }
+    lav::avsubtitle_free(&subtitle);
+    CheckAV(size < 0 ? size : 0, "test media: encode subtitle");
+    CheckAV(lav::av_new_packet(packet, size), "test media: subtitle packet");
+    std::copy_n(buffer.data(), size, packet->data);
+    packet->pts = packet->dts = cue.StartMs;
+    packet->duration = cue.EndMs - cue.StartMs;
+    lav::av_packet_rescale_ts(packet, encoder.Context->time_base, encoder.Stream->time_base);
+    packet->stream_index = encoder.Stream->index;
+    CheckAV(lav::av_interleaved_write_frame(output, packet), "test media: write subtitle");
+}
+
 // Pattern: diagonal bands that move one step per frame, and a square crossing the picture.
 // Deterministic noise in [-amplitude, amplitude] for one sample of one picture.
 int Grain(int amplitude, int x, int y, std::int64_t index)
@@ -243,6 +302,10 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
         video = MakeVideo(*spec.Video, output.get());
     if (spec.Audio)
         audio = MakeAudio(*spec.Audio, output.get());
+    std::optional<TEncoder> subtitles;
+    if (spec.Subtitles)
+        subtitles = MakeSubtitles(*spec.Subtitles, spec.Video ? &*spec.Video : nullptr, output.get());
+    size_t nextCue = 0;
 
     if (!(output->oformat->flags & AVFMT_NOFILE))
         CheckAV(OpenOutputIO(output.get(), name), "test media: create " + path.toStdString());
@@ -259,6 +322,13 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
         if (!videoFlushed && !audioFlushed)
             takeVideo = lav::av_compare_ts(video->NextPts, video->Context->time_base,
                                            audio->NextPts, audio->Context->time_base) <= 0;
+        // Cues go out once the stream taken next has reached their start.
+        const std::int64_t nowMs =
+            takeVideo ? lav::av_rescale_q(video->NextPts, video->Context->time_base, {1, 1000})
+                      : lav::av_rescale_q(audio->NextPts, audio->Context->time_base, {1, 1000});
+        while (subtitles && nextCue < spec.Subtitles->Cues.size()
+               && spec.Subtitles->Cues[nextCue].StartMs <= nowMs)
+            WriteCue(*subtitles, spec.Subtitles->Cues[nextCue++], output.get(), packet.get());
         if (takeVideo) {
             if (video->NextPts < spec.Video->Frames) {
                 const std::int64_t perSecond =
@@ -295,6 +365,8 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
             }
         }
     }
+    while (subtitles && nextCue < spec.Subtitles->Cues.size())
+        WriteCue(*subtitles, spec.Subtitles->Cues[nextCue++], output.get(), packet.get());
     CheckAV(lav::av_write_trailer(output.get()), "test media: write trailer");
 }
 

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Small deterministic media files for tests, written with the libraries' own encoders through
 // the lav:: slots. Needs ConverterLibraries loaded (RequireConverterLibraries does that).
@@ -38,9 +40,27 @@ struct TAudioSpec {
     bool BeepEachSecond = false; // the tone sounds for the first 100 ms of every second only
 };
 
+// One bitmap subtitle: a solid rectangle of one colour, shown from StartMs to EndMs.
+struct TSubtitleCue {
+    int StartMs = 0;
+    int EndMs = 1000;
+    int X = 0;
+    int Y = 0;
+    int Width = 32;
+    int Height = 16;
+    std::uint32_t Argb = 0xffffff00; // alpha, red, green, blue from the top byte down
+};
+
+// A bitmap subtitle stream; its size is the video's.
+struct TSubtitleSpec {
+    std::string Codec = "dvdsub"; // encoder name
+    std::vector<TSubtitleCue> Cues; // in time order
+};
+
 struct TMediaSpec {
     std::optional<TVideoSpec> Video;
     std::optional<TAudioSpec> Audio;
+    std::optional<TSubtitleSpec> Subtitles;
     std::string Container; // muxer name; empty: guessed from the file name
     std::map<std::string, std::string> Tags; // container metadata
 };

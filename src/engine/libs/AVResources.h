@@ -59,6 +59,15 @@ struct TBsfContextDeleter {
 struct TDictionaryDeleter {
     void operator()(AVDictionary* dictionary) const { lav::av_dict_free(&dictionary); }
 };
+// A subtitle the decoder filled: its rectangles go with avsubtitle_free, the record itself
+// was allocated with new.
+struct TSubtitleDeleter {
+    void operator()(AVSubtitle* subtitle) const
+    {
+        lav::avsubtitle_free(subtitle);
+        delete subtitle;
+    }
+};
 struct TStdFileDeleter {
     void operator()(FILE* file) const { std::fclose(file); }
 };
@@ -79,6 +88,7 @@ using TFilterInOutPtr = std::unique_ptr<AVFilterInOut, TFilterInOutDeleter>;
 using TAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAudioFifoDeleter>;
 using TBsfContextPtr = std::unique_ptr<AVBSFContext, TBsfContextDeleter>;
 using TDictionaryPtr = std::unique_ptr<AVDictionary, TDictionaryDeleter>;
+using TSubtitlePtr = std::unique_ptr<AVSubtitle, TSubtitleDeleter>;
 template <class T>
 using TAVMemoryPtr = std::unique_ptr<T, TAVMemoryDeleter>;
 // A file of the C library (the two-pass log, the video statistics).

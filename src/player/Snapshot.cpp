@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "player/Snapshot.h"
+
+#include "core/IniFile.h"
+#include "core/MessageText.h"
+#include "core/Settings.h"
+#include "engine/Bitmap24.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+TSnapshotOptions ReadSnapshotOptions(const TIniFile& ini)
+{
+    auto flag = [&ini](const QString& key, bool def) {
+        return ini.ReadInteger(settings::kSection, key, def ? 1 : 0) == 1;
+    };
+    TSnapshotOptions options;
+    options.FullSize = flag(settings::kSnapFullSize, settings::kSnapFullSizeDefault);
+    options.SmallSize = flag(settings::kSnapSmallSize, settings::kSnapSmallSizeDefault);
+    options.Bmp = flag(settings::kSnapBmp, settings::kSnapBmpDefault);
+    options.Jpg = flag(settings::kSnapJpg, settings::kSnapJpgDefault);
+    options.JpgQuality =
+        ini.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault);
+    return options;
+}
+
+QImage SnapshotImage(const TBitmap24& bitmap)
+{
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        return {};
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(),
+                  QImage::Format_BGR888)
+        .copy();
+}
+
+QStringList WriteSnapshots(const QString& folder, const QImage& full, const QImage& small,
+                           const TSnapshotOptions& options, QString* failed)
+{
+    struct TShot {
+        bool Wanted;
+        const QImage* Image;
+        const char* Name;
+        const char* Format;
+    };
+    const TShot shots[] = {
+        {options.FullSize && options.Bmp, &full, "Snapshot_full.bmp", "BMP"},
+        {options.SmallSize && options.Bmp, &small, "Snapshot_small.bmp", "BMP"},
+        {options.FullSize && options.Jpg, &full, "Snapshot_full.jpg", "JPEG"},
+        {options.SmallSize && options.Jpg, &small, "Snapshot_small.jpg", "JPEG"},
+    };
+    QStringList written;
+    const QDir dir(folder);
+    for (const TShot& shot : shots) {
+        if (!shot.Wanted || shot.Image->isNull())
+            continue;
+        const QString path = dir.filePath(QString::fromLatin1(shot.Name));
+        const int quality = QByteArray(shot.Format) == "JPEG" ? options.JpgQuality : -1;
+        if (!shot.Image->save(path, shot.Format, quality)) {
+            if (failed != nullptr)
+                *failed = path;
+            break;
+        }
+        written << path;
+    }
+    return written;
+}
+
+TSnapshotResult SaveSnapshot(const QString& settingsPath, const QImage& full, const QImage& small,
+                             TMessageBoxes& messages, QWidget* parent)
+{
+    TIniFile ini(settingsPath);
+    TSnapshotResult result;
+    result.Folder = settings::ReadFolder(ini, settings::kSnapOutPutDir);
+    EnsureFolderOrFallback(ini, settings::kSnapOutPutDir, result.Folder, messages, parent);
+    QString failed;
+    result.Written = WriteSnapshots(result.Folder, full, small, ReadSnapshotOptions(ini), &failed);
+    if (!failed.isEmpty()) {
+        result.Failed = true;
+        messages.Show(parent,
+                      ExceptionMessageText(QStringLiteral("Cannot create file \"%1\"").arg(failed)),
+                      QCoreApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miError);
+    }
+    return result;
+}

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "core/IniFile.h"
+#include "player/Snapshot.h"
+#include "support/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SnapshotTest, FilesFollowTheSizeAndFormatChoices)
+{
+    QImage full(64, 48, QImage::Format_RGB32);
+    full.fill(Qt::red);
+    const QImage small = full.scaled(32, 24);
+    const struct {
+        TSnapshotOptions Options;
+        QStringList Files;
+    } cases[] = {
+        {{true, true, true, true, 30},
+         {"Snapshot_full.bmp", "Snapshot_small.bmp", "Snapshot_full.jpg", "Snapshot_small.jpg"}},
+        {{true, true, false, true, 30}, {"Snapshot_full.jpg", "Snapshot_small.jpg"}},
+        {{false, true, true, false, 30}, {"Snapshot_small.bmp"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QStringList written = WriteSnapshots(dir.path(), full, small, c.Options);
+        QStringList names;
+        for (const QString& path : written)
+            names << QFileInfo(path).fileName();
+        EXPECT_EQ(names, c.Files);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.Files.size());
+    }
+    QTemporaryDir dir;
+    WriteSnapshots(dir.path(), full, small, {true, true, true, false, 30});
+    EXPECT_EQ(QImage(dir.filePath("Snapshot_full.bmp")).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(dir.filePath("Snapshot_small.bmp")).size(), QSize(32, 24));
+}
+
+TEST(SnapshotTest, AFolderThatCannotBeMadeWarnsFailsThisSnapshotAndServesTheNextFromTheDefault)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    QFile blocker(home.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString settingsPath = home.filePath("settings.ini");
+    const QString bad = home.filePath("file/snaps"); // under a regular file: never made
+    TIniFile(settingsPath).WriteString("settings", "SnapOutPutDir", bad);
+    TIniFile(settingsPath).WriteInteger("settings", "snapJpg", 0);
+    QImage full(64, 48, QImage::Format_RGB32);
+    full.fill(Qt::blue);
+    const QImage small = full.scaled(32, 24);
+    TFakeMessageBoxes messages;
+
+    TSnapshotResult result = SaveSnapshot(settingsPath, full, small, messages, nullptr);
+    const QString fallback = home.filePath("videoconverter");
+    EXPECT_TRUE(result.Failed);
+    EXPECT_EQ(result.Folder, bad);
+    EXPECT_TRUE(result.Written.isEmpty());
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[0].Caption, "Warning");
+    EXPECT_EQ(messages.Shown[1].Text.toStdString(), ("Cannot create file \"" + bad + "/Snapshot_full.bmp\"").toStdString());
+    EXPECT_EQ(messages.Shown[1].Icon, TMsgIcon::miError);
+
+    result = SaveSnapshot(settingsPath, full, small, messages, nullptr);
+    EXPECT_FALSE(result.Failed);
+    EXPECT_EQ(result.Folder, fallback);
+    EXPECT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(QDir(fallback).entryList(QDir::Files), (QStringList{"Snapshot_full.bmp", "Snapshot_small.bmp"}));
+    EXPECT_EQ(QImage(fallback + "/Snapshot_small.bmp").size(), QSize(32, 24));
+    qputenv("HOME", oldHome);
+}
+
+} // namespace
