@@ -64,7 +64,7 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
             skip(QString::fromStdString(m_converter.LastErrMsg()));
             continue;
         }
-        TSourcePicture picture;
+        TSourcePicture picture; // from the probe, before SetOutputFile closes the input
         if (TAVProbe* probe = m_converter.AVProbe(task, 0)) {
             picture.VideoStreamCount = probe->VideoStreamCount();
             TVideoStreamInfo video;
