@@ -132,6 +132,15 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         SetError(Format("max input files %d reached", kMaxFiles));
         return false;
     }
+    // A named pipe or a socket would keep the library waiting for a writer that may never
+    // come, and a folder would fail later with a vaguer text.
+    struct stat info {};
+    if ((format == nullptr || !(format->flags & AVFMT_NOFILE)) && ::stat(name.c_str(), &info) == 0
+        && !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        resetNames();
+        SetError(name + ": " + (S_ISDIR(info.st_mode) ? LibraryErrorText(AVERROR(EISDIR)) : "not a regular file or a device"));
+        return false;
+    }
 
     AVFormatContext* raw = lav::avformat_alloc_context();
     if (!raw)

@@ -18,8 +18,16 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <future>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -264,6 +272,48 @@ TEST_F(MediaConverterTest, TaskOperationsAreRefusedWhileWorkingUntilCleared)
     c.ClearTasks();
     EXPECT_EQ(c.TasksCount(), 0);
     EXPECT_EQ(c.AddTask(Source(), nullptr), 0) << c.LastErrMsg();
+}
+
+TEST_F(MediaConverterTest, AnInputThatIsNotAFileIsRefusedWithoutWaiting)
+{
+    const std::string fifo = Path("pipe"), socketPath = Path("socket"), folder = Path("folder");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const struct {
+        std::string Name, Reason;
+    } cases[] = {
+        {fifo, "not a regular file or a device"},
+        {socketPath, "not a regular file or a device"},
+        {folder, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        // Refused by the opening itself, whoever calls it: the engine's job as the component's.
+        std::promise<std::string> refused;
+        std::thread opener([&] {
+            TCustomFFmpeg job;
+            refused.set_value(job.AddInput(c.Name, nullptr) ? std::string("opened") : job.LastError());
+        });
+        std::future<std::string> result = refused.get_future();
+        if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << c.Name << ": the opening waits";
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); // lets it go on
+            ::close(writer);
+            opener.join();
+            continue;
+        }
+        opener.join();
+        EXPECT_EQ(result.get(), c.Name + ": " + c.Reason);
+        TMediaConverter converter;
+        EXPECT_EQ(converter.AddTask(c.Name, nullptr), -1);
+        EXPECT_EQ(converter.LastErrMsg(), c.Name + ": " + c.Reason);
+    }
+    ::close(listener);
 }
 
 TEST_F(MediaConverterTest, TaskOperationsReportFailuresInLastErrMsg)
