@@ -72,8 +72,9 @@ public:
     bool AddOutput(const std::string& name, const TOutputOptions* options);
 
     // Closes the descriptors of the inputs and outputs until the run (which opens them again
-    // where they stood), so that a long list of queued jobs holds no file open. Inputs that
-    // are not plain files stay open. Set-up thread, before the run.
+    // where they stood), so that a long list of queued jobs holds no file open, and drops the
+    // encoders' private state, which their opening makes again. Inputs that are not plain
+    // files stay open. Set-up thread, before the run.
     void ParkFiles();
     // Closes the inputs that are plain files completely until the run, which opens them again
     // with what this opening learned (format, streams): a queued job then keeps a few

@@ -326,6 +326,16 @@ void TCustomFFmpeg::ParkFiles()
     for (const auto& in : m_inputs)
         ParkInputIO(in->Ctx.get());
     for (const auto& out : m_outputs) {
+        // An encoder's own state (half a megabyte for some) holds only its defaults until the
+        // run: its opening makes it again and sets the private options there.
+        for (TOutputStream& ost : out->Streams) {
+            AVCodecContext* enc = ost.Enc.get();
+            if (enc == nullptr || enc->priv_data == nullptr || lav::avcodec_is_open(enc))
+                continue;
+            if (ost.Encoder != nullptr && ost.Encoder->priv_class != nullptr)
+                lav::av_opt_free(enc->priv_data);
+            lav::av_freep(&enc->priv_data);
+        }
         AVFormatContext* ctx = out->Ctx.get();
         if (ctx == nullptr || ctx->pb == nullptr || out->HeaderWritten || (ctx->oformat->flags & AVFMT_NOFILE))
             continue;
