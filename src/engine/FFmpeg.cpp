@@ -33,6 +33,15 @@ TAVProbe* TFFmpeg::InputProbe(int fileIndex)
     return m_probes[fileIndex].get();
 }
 
+void TFFmpeg::ReleaseInputs()
+{
+    TCustomFFmpeg::ReleaseInputs();
+    // A probe only holds the context it was given: drop those of the closed inputs.
+    for (int i = 0; i < kMaxFiles; ++i)
+        if (m_probes[i] && InputContext(i) == nullptr)
+            m_probes[i].reset();
+}
+
 void TFFmpeg::RegisterHook(THookHandler handler)
 {
     m_hookHandler = std::move(handler);

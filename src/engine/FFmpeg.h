@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // A conversion job as the converter component keeps it: the engine job plus a probe for each
 // opened input, the option records it was set up with, and the picture side of the run: the
@@ -35,18 +36,35 @@ public:
     ~TFFmpeg() override;
 
     // The probe of an opened input, made on first use; null for an index without an input.
-    // Valid until the run ends (the run closes the inputs).
+    // Valid until ReleaseInputs or the end of the run (both close the inputs).
     TAVProbe* InputProbe(int fileIndex);
 
+    // Records by file index, holding room only for the indexes used (a record is about a
+    // kilobyte, and a long batch keeps one job per file).
+    template <class T>
+    class TRecordTable {
+    public:
+        std::optional<T>& operator[](int index)
+        {
+            if (index >= static_cast<int>(m_items.size()))
+                m_items.resize(static_cast<size_t>(index) + 1);
+            return m_items[static_cast<size_t>(index)];
+        }
+
+    private:
+        std::vector<std::optional<T>> m_items;
+    };
     // The option records the job was set up with (copies), by input and output index.
-    std::array<std::optional<TInputOptions>, kMaxFiles> InputRecords;
-    std::array<std::optional<TOutputOptions>, kMaxFiles> OutputRecords;
+    TRecordTable<TInputOptions> InputRecords;
+    TRecordTable<TOutputOptions> OutputRecords;
 
     // Routes every decoded video frame through handler as a bitmap (the handler may be empty:
     // the frames then still make the round trip).
     void RegisterHook(THookHandler handler);
     // Makes the preview step call handler while the preview-bitmap flag is set.
     void RegisterPreview(TPreviewHandler handler);
+
+    void ReleaseInputs() override;
 
     void SetPreviewFlag(int flag, bool on);
     int PreviewFlags() const { return m_previewFlags.load(); }

@@ -72,9 +72,16 @@ public:
     bool AddOutput(const std::string& name, const TOutputOptions* options);
 
     // Closes the descriptors of the inputs and outputs until the run (which opens them again
-    // where they stood), so that a long list of queued jobs holds no file open. Inputs that
-    // are not plain files stay open. Set-up thread, before the run.
+    // where they stood), so that a long list of queued jobs holds no file open, and drops the
+    // encoders' private state, which their opening makes again. Inputs that are not plain
+    // files stay open. Set-up thread, before the run.
     void ParkFiles();
+    // Closes the inputs that are plain files completely until the run, which opens them again
+    // with what this opening learned (format, streams): a queued job then keeps a few
+    // kilobytes of what it read, not its buffers. Their contexts (and probes) are gone until
+    // the run; the run fails, naming the file, when the file changed meanwhile. Set-up thread,
+    // once the job's outputs are set.
+    virtual void ReleaseInputs();
 
     int InputCount() const;
     int OutputCount() const;
@@ -134,6 +141,7 @@ private:
     void Transcode();
     // Reopens what ParkFiles closed; throws with the file's name when it cannot.
     void ResumeFiles();
+    void ReopenInput(TInputFile& in);
     void FreeJob();
     // Gives a closed output file its final name, or keeps it out of the way of an existing file
     // (stopped run) or removes it (failed run); note gets the words for the run's message.

@@ -72,6 +72,7 @@ struct TGenericOptions::TImpl {
     TDictionaryPtr FormatPrivate;
 
     void Create();
+    void CreateScaler();
     int SetCodecPrivate(const std::string& name, const std::string& value);
     int SetFormatPrivate(const std::string& name, const std::string& value);
 };
@@ -97,6 +98,19 @@ static bool EncoderWordFor(AVCodecContext* video, const std::string& name,
                             AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ) != nullptr;
 }
 
+// Whether the scaler has an option of that name, asked of its class (every AVOption object
+// starts with its class), without keeping a scaler context for it.
+static bool ScalerHasOption(const char* name)
+{
+    static const AVClass* const scalerClass = [] {
+        SwsContext* probe = lav::sws_alloc_context();
+        const AVClass* found = probe ? *reinterpret_cast<const AVClass* const*>(probe) : nullptr;
+        lav::sws_freeContext(probe);
+        return found;
+    }();
+    return scalerClass && lav::av_opt_find(const_cast<const AVClass**>(&scalerClass), name, nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ) != nullptr;
+}
+
 static bool LibrariesBound()
 {
     return lav::avcodec_alloc_context3 && lav::avformat_alloc_context && lav::sws_alloc_context;
@@ -115,6 +129,13 @@ void TGenericOptions::TImpl::Create()
     Format.reset(lav::avformat_alloc_context());
     if (!Format)
         throw FFmpegException(AVErrorText(AVERROR(ENOMEM)));
+}
+
+void TGenericOptions::TImpl::CreateScaler()
+{
+    // Tens of kilobytes, and few jobs set a scaler option: made for the first option tried on it.
+    if (Scaler)
+        return;
     Scaler.reset(lav::sws_alloc_context());
     if (!Scaler)
         throw FFmpegException(AVErrorText(AVERROR(ENOMEM)));
@@ -241,7 +262,8 @@ bool TGenericOptions::Set(const std::string& name, const std::string& value)
             targets = kFormatTarget;
         }
     }
-    if (!found) {
+    if (!found && ScalerHasOption(key)) {
+        d.CreateScaler();
         found = lav::av_opt_find(d.Scaler.get(), key, nullptr, 0, 0);
         if (found) {
             ret = lav::av_opt_set(d.Scaler.get(), key, value.c_str(), 0);

@@ -11,6 +11,8 @@
 #include "engine/libs/MainThread.h"
 #include "engine/libs/WideFileName.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +132,15 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         SetError(Format("max input files %d reached", kMaxFiles));
         return false;
     }
+    // A named pipe or a socket would keep the library waiting for a writer that may never
+    // come, and a folder would fail later with a vaguer text.
+    struct stat info {};
+    if ((format == nullptr || !(format->flags & AVFMT_NOFILE)) && ::stat(name.c_str(), &info) == 0
+        && !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        resetNames();
+        SetError(name + ": " + (S_ISDIR(info.st_mode) ? LibraryErrorText(AVERROR(EISDIR)) : "not a regular file or a device"));
+        return false;
+    }
 
     AVFormatContext* raw = lav::avformat_alloc_context();
     if (!raw)
@@ -171,6 +182,13 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         lav::av_dict_set_int(InOut(params), "channels", o.AudioChannels, 0);
     }
 
+    auto file = std::make_unique<TInputFile>();
+    TInputReopen& reopen = file->Reopen;
+    lav::av_dict_copy(InOut(reopen.Params), params.get(), 0);
+    std::copy(std::begin(ids), std::end(ids), reopen.CodecIds);
+    reopen.CodecIds[0] = raw->video_codec_id;
+    std::copy(std::begin(decoders), std::end(decoders), reopen.Decoders);
+
     AVFormatContext* opened = ctx.release();
     int ret = OpenParkableInputContext(&opened, name, LibraryNameOfBytes(name), format, InOut(params));
     if (ret < 0) {
@@ -203,10 +221,17 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         o.ProgramId = 0;
     }
 
+    std::vector<AVCodecID> headerCodecs;
+    for (unsigned i = 0; i < opened->nb_streams; ++i)
+        headerCodecs.push_back(opened->streams[i]->codecpar->codec_id);
     {
         std::lock_guard<TCodecLock> lock(CodecLock());
         ret = lav::avformat_find_stream_info(opened, nullptr);
     }
+    reopen.Format = opened->iformat;
+    reopen.CodecsFromHeader = headerCodecs.size() == opened->nb_streams;
+    for (unsigned i = 0; i < opened->nb_streams && reopen.CodecsFromHeader; ++i)
+        reopen.CodecsFromHeader = headerCodecs[i] == opened->streams[i]->codecpar->codec_id;
     if (ret < 0 && o.Verbose >= 0) {
         resetNames();
         SetError(name + ": could not find codec parameters");
@@ -218,6 +243,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     if (opened->start_time != AV_NOPTS_VALUE)
         timestamp += opened->start_time;
     if (o.StartTime != 0) {
+        reopen.Seek = true;
+        reopen.SeekTarget = timestamp;
         ret = lav::av_seek_frame(opened, -1, timestamp, AVSEEK_FLAG_BACKWARD);
         if (ret < 0 && o.Verbose > 0)
             FFLogger().LogFmt(this, TLogLevel::llVerbose, "%s: could not seek to position %0.3f",
@@ -225,7 +252,6 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     }
     o.StartTime = 0;
 
-    auto file = std::make_unique<TInputFile>();
     file->Name = name;
     file->TsScale = o.InputTsScale;
     o.InputTsScale = {};
@@ -236,6 +262,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         ist.FileIndex = static_cast<int>(m_inputs.size());
         ist.StreamIndex = static_cast<int>(i);
         ist.St = st;
+        ist.Type = par->codec_type;
         switch (par->codec_type) {
         case AVMEDIA_TYPE_VIDEO: {
             o.FrameWidth = par->width;
@@ -247,6 +274,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
                 o.FrameAspectRatio = 4.0 / 3.0;
             o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
             AVRational rate = st->r_frame_rate.num ? st->r_frame_rate : st->avg_frame_rate;
+            ist.Rate = rate;
             if (rate.num && rate.den)
                 o.FrameRate = rate;
             ist.DecoderChoice = decoders[0];
@@ -298,6 +326,16 @@ void TCustomFFmpeg::ParkFiles()
     for (const auto& in : m_inputs)
         ParkInputIO(in->Ctx.get());
     for (const auto& out : m_outputs) {
+        // An encoder's own state (half a megabyte for some) holds only its defaults until the
+        // run: its opening makes it again and sets the private options there.
+        for (TOutputStream& ost : out->Streams) {
+            AVCodecContext* enc = ost.Enc.get();
+            if (enc == nullptr || enc->priv_data == nullptr || lav::avcodec_is_open(enc))
+                continue;
+            if (ost.Encoder != nullptr && ost.Encoder->priv_class != nullptr)
+                lav::av_opt_free(enc->priv_data);
+            lav::av_freep(&enc->priv_data);
+        }
         AVFormatContext* ctx = out->Ctx.get();
         if (ctx == nullptr || ctx->pb == nullptr || out->HeaderWritten || (ctx->oformat->flags & AVFMT_NOFILE))
             continue;
@@ -311,6 +349,10 @@ void TCustomFFmpeg::ParkFiles()
 void TCustomFFmpeg::ResumeFiles()
 {
     for (const auto& in : m_inputs) {
+        if (in->Closed) {
+            ReopenInput(*in);
+            continue;
+        }
         const int ret = ResumeInputIO(in->Ctx.get());
         if (ret == kInputChanged)
             throw FFmpegException(in->Name + ": the file changed after it was added to the batch");
@@ -329,12 +371,99 @@ void TCustomFFmpeg::ResumeFiles()
     }
 }
 
+void TCustomFFmpeg::ReleaseInputs()
+{
+    if (m_running || m_terminated)
+        return;
+    for (const auto& in : m_inputs) {
+        AVFormatContext* ctx = in->Ctx.get();
+        TInputReopen& reopen = in->Reopen;
+        // Only a plain file read through our own I/O can be told again for the same file.
+        if (in->Closed || ctx == nullptr || !InputFileIdentity(ctx, reopen.Identity))
+            continue;
+        reopen.Discards.clear();
+        reopen.Streams.clear();
+        reopen.ProgramDiscards.clear();
+        for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+            reopen.Discards.push_back(ctx->streams[i]->discard);
+            reopen.Streams.emplace_back(ctx->streams[i]->codecpar->codec_type, ctx->streams[i]->codecpar->codec_id);
+        }
+        for (unsigned p = 0; p < ctx->nb_programs; ++p)
+            reopen.ProgramDiscards.push_back(ctx->programs[p]->discard);
+        for (TInputStream& ist : in->Streams)
+            ist.St = nullptr;
+        in->Ctx.reset();
+        in->Closed = true;
+    }
+}
+
+void TCustomFFmpeg::ReopenInput(TInputFile& in)
+{
+    TInputReopen& reopen = in.Reopen;
+    const auto changed = [&] {
+        return FFmpegException(in.Name + ": the file changed after it was added to the batch");
+    };
+    TFileIdentity now;
+    if (!FileIdentityOf(reopen.Identity.Path, now))
+        throw FFmpegException(in.Name + ": " + LibraryErrorText(AVERROR(errno)));
+    if (!(now == reopen.Identity))
+        throw changed();
+
+    AVFormatContext* raw = lav::avformat_alloc_context();
+    if (!raw)
+        throw FFmpegException("avformat_alloc_context failed");
+    Options.Generic.CopyToFormat(raw, AV_OPT_FLAG_DECODING_PARAM);
+    raw->interrupt_callback = {&TCustomFFmpeg::InterruptCallback, this};
+    raw->video_codec_id = static_cast<AVCodecID>(reopen.CodecIds[0]);
+    raw->audio_codec_id = static_cast<AVCodecID>(reopen.CodecIds[1]);
+    raw->subtitle_codec_id = static_cast<AVCodecID>(reopen.CodecIds[2]);
+    raw->video_codec = reopen.Decoders[0];
+    raw->audio_codec = reopen.Decoders[1];
+    raw->subtitle_codec = reopen.Decoders[2];
+    // The first opening already looked into the packets for their codecs and found what the
+    // header says: no second look.
+    if (reopen.CodecsFromHeader)
+        raw->max_probe_packets = 0;
+    TDictionaryPtr params;
+    lav::av_dict_copy(InOut(params), reopen.Params.get(), 0);
+    int ret = OpenParkableInputContext(&raw, reopen.Identity.Path, LibraryNameOfBytes(reopen.Identity.Path),
+                                       reopen.Format, InOut(params));
+    if (ret < 0)
+        throw FFmpegException(in.Name + ": " + LibraryErrorText(ret));
+    TInputContextPtr ctx(raw);
+    TFileIdentity opened;
+    if (!InputFileIdentity(raw, opened) || !(opened == reopen.Identity))
+        throw changed();
+    {
+        std::lock_guard<TCodecLock> lock(CodecLock());
+        ret = lav::avformat_find_stream_info(raw, nullptr);
+    }
+    if (ret < 0)
+        throw FFmpegException(in.Name + ": could not find codec parameters");
+    if (raw->nb_streams != reopen.Streams.size() || raw->nb_programs != reopen.ProgramDiscards.size())
+        throw changed();
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        const AVCodecParameters* par = raw->streams[i]->codecpar;
+        if (par->codec_type != reopen.Streams[i].first || par->codec_id != reopen.Streams[i].second)
+            throw changed();
+        raw->streams[i]->discard = reopen.Discards[i];
+    }
+    for (unsigned p = 0; p < raw->nb_programs; ++p)
+        raw->programs[p]->discard = reopen.ProgramDiscards[p];
+    if (reopen.Seek)
+        lav::av_seek_frame(raw, -1, reopen.SeekTarget, AVSEEK_FLAG_BACKWARD);
+    for (TInputStream& ist : in.Streams)
+        ist.St = raw->streams[ist.StreamIndex];
+    in.Ctx = std::move(ctx);
+    in.Closed = false;
+}
+
 void TCustomFFmpeg::CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const
 {
     hasVideo = hasAudio = hasSubtitle = false;
     for (const auto& file : m_inputs)
         for (const TInputStream& ist : file->Streams) {
-            switch (ist.St->codecpar->codec_type) {
+            switch (ist.Type) {
             case AVMEDIA_TYPE_VIDEO: hasVideo = true; break;
             case AVMEDIA_TYPE_AUDIO: hasAudio = true; break;
             case AVMEDIA_TYPE_SUBTITLE: hasSubtitle = true; break;
@@ -428,7 +557,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         useVideo &= !o.VideoDisable;
         useSubtitle &= !o.SubtitleDisable;
         const int fileIndex = static_cast<int>(m_outputs.size());
-        out->Streams.reserve(kMaxStreams);
+        out->Streams.reserve(3); // grows for "newvideo" and the like
         try {
             if (useVideo)
                 NewVideoStream(*out);
@@ -488,10 +617,8 @@ std::vector<AVRational> TCustomFFmpeg::InputVideoRates() const
     std::vector<AVRational> rates;
     for (const auto& file : m_inputs)
         for (const TInputStream& ist : file->Streams)
-            if (ist.St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-                AVRational r = ist.St->r_frame_rate.num ? ist.St->r_frame_rate : ist.St->avg_frame_rate;
-                rates.push_back(r);
-            }
+            if (ist.Type == AVMEDIA_TYPE_VIDEO)
+                rates.push_back(ist.Rate);
     return rates;
 }
 

@@ -18,7 +18,9 @@
 struct TInputStream {
     int FileIndex = 0;
     int StreamIndex = 0;
-    AVStream* St = nullptr;
+    AVStream* St = nullptr;                 // null while the input is closed (TInputFile::Closed)
+    AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
+    AVRational Rate{0, 1};                  // video: the frame rate the file gives
     const AVCodec* DecoderChoice = nullptr; // from "vcodec"/"acodec"/"scodec" at open time
 
     // Run state
@@ -34,6 +36,22 @@ struct TInputStream {
     int Quality = 0;
 };
 
+// What opening an input again needs after TCustomFFmpeg::ReleaseInputs closed it: the open
+// call as first made, and what the first opening learned and set.
+struct TInputReopen {
+    const AVInputFormat* Format = nullptr;  // as detected or forced: no second detection
+    TDictionaryPtr Params;                  // the open call's options as given
+    int CodecIds[3] = {};                   // forced decoders (video, audio, subtitle)
+    const AVCodec* Decoders[3] = {};
+    bool CodecsFromHeader = false;          // probing the packets changed no stream's codec
+    bool Seek = false;
+    int64_t SeekTarget = 0;                 // microseconds
+    std::vector<AVDiscard> Discards;        // per stream, and per program
+    std::vector<AVDiscard> ProgramDiscards;
+    std::vector<std::pair<AVMediaType, AVCodecID>> Streams; // to tell another file
+    TFileIdentity Identity;
+};
+
 struct TInputFile {
     TInputContextPtr Ctx;
     std::string Name;
@@ -41,6 +59,8 @@ struct TInputFile {
     std::array<double, kMaxStreams> TsScale{};
     std::vector<TInputStream> Streams;
     bool Eof = false;
+    bool Closed = false; // closed until the run (Reopen says how to open it again)
+    TInputReopen Reopen;
 };
 
 // The sample-format converter of an audio output stream: the resampler, the input it was

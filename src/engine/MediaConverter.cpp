@@ -309,6 +309,8 @@ bool TMediaConverter::SetOutputFile(int taskIndex, const std::string& fileName, 
             });
         }
         job->ParkFiles();
+        // Queued with its output: the input is opened again when the job runs.
+        job->ReleaseInputs();
         return true;
     } catch (const std::exception& e) {
         if (job && index >= 0)

@@ -147,7 +147,8 @@ public:
     void StopTask(bool wait);
     int TasksCount() const;
 
-    // The probe of that input of that job, until the job's run ends; null when there is none.
+    // The probe of that input of that job, from AddTask until SetOutputFile queues the job
+    // (its input is then closed until the run); null when there is none.
     TAVProbe* AVProbe(int taskIndex, int fileIndex);
     // The component's own probe.
     TAVProbe& Probe() { return m_probe; }

@@ -72,6 +72,12 @@ TOptionBuilder::TOptionBuilder(TProfileValues values, const TIniFile& profiles, 
 {
 }
 
+void TOptionBuilder::BuildInputOptions(TInputOptions& in) const
+{
+    if (Para(QStringLiteral("paraVideoEncoder"), QString()).trimmed().isEmpty())
+        in.ExtOptions = "vn=1";
+}
+
 QString TOptionBuilder::Para(const QString& key, const QString& def) const
 {
     return m_values.Value(key, def);
@@ -80,8 +86,12 @@ QString TOptionBuilder::Para(const QString& key, const QString& def) const
 void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
                                      const TSourcePicture& source, TInputOptions& in)
 {
-    m_section = QStringLiteral("formatInfo%1").arg(profileCode);
-    const QString format = m_profiles.ReadString(m_section, QStringLiteral("Format"), QStringLiteral("null"));
+    const QString section = QStringLiteral("formatInfo%1").arg(profileCode);
+    if (section != m_section || m_format.isNull()) {
+        m_section = section;
+        m_format = m_profiles.ReadString(m_section, QStringLiteral("Format"), QStringLiteral("null"));
+    }
+    const QString format = m_format;
     const QString formatLower = format.toLower();
     const QString size = Para(QStringLiteral("paraVideoSize"), QStringLiteral("null"));
 
@@ -104,7 +114,7 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
     const QString videoEncoder = Para(QStringLiteral("paraVideoEncoder"), QString());
     if (videoEncoder.trimmed().isEmpty()) {
         BuildAudio(out, true);
-        in.ExtOptions = "vn=1";
+        BuildInputOptions(in);
         out.DisableVideo = true;
         out.DisableSubtitle = true;
         return;

@@ -39,6 +39,9 @@ public:
     // for the user when a stored value cannot be used at all.
     void BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
                          const TSourcePicture& source, TInputOptions& in);
+    // The input options that come from the profile alone (an audio profile reads no
+    // pictures), for opening the source before its picture is known.
+    void BuildInputOptions(TInputOptions& in) const;
 
 private:
     QString Para(const QString& key, const QString& def) const;
@@ -52,4 +55,5 @@ private:
     TMessageBoxes& m_messages;
     QWidget* m_parent;
     QString m_section;
+    QString m_format; // the profile file's "Format" of m_section, read once
 };

@@ -7,6 +7,7 @@
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,8 +18,16 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <future>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -265,6 +274,48 @@ TEST_F(MediaConverterTest, TaskOperationsAreRefusedWhileWorkingUntilCleared)
     EXPECT_EQ(c.AddTask(Source(), nullptr), 0) << c.LastErrMsg();
 }
 
+TEST_F(MediaConverterTest, AnInputThatIsNotAFileIsRefusedWithoutWaiting)
+{
+    const std::string fifo = Path("pipe"), socketPath = Path("socket"), folder = Path("folder");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const struct {
+        std::string Name, Reason;
+    } cases[] = {
+        {fifo, "not a regular file or a device"},
+        {socketPath, "not a regular file or a device"},
+        {folder, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        // Refused by the opening itself, whoever calls it: the engine's job as the component's.
+        std::promise<std::string> refused;
+        std::thread opener([&] {
+            TCustomFFmpeg job;
+            refused.set_value(job.AddInput(c.Name, nullptr) ? std::string("opened") : job.LastError());
+        });
+        std::future<std::string> result = refused.get_future();
+        if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << c.Name << ": the opening waits";
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); // lets it go on
+            ::close(writer);
+            opener.join();
+            continue;
+        }
+        opener.join();
+        EXPECT_EQ(result.get(), c.Name + ": " + c.Reason);
+        TMediaConverter converter;
+        EXPECT_EQ(converter.AddTask(c.Name, nullptr), -1);
+        EXPECT_EQ(converter.LastErrMsg(), c.Name + ": " + c.Reason);
+    }
+    ::close(listener);
+}
+
 TEST_F(MediaConverterTest, TaskOperationsReportFailuresInLastErrMsg)
 {
     TMediaConverter c;
@@ -497,22 +548,41 @@ TEST_F(MediaConverterTest, AnInputRemovedOrReplacedAfterQueueingFailsItsRunWithI
     TMediaConverter c;
     TTerminateLog log;
     log.Attach(c);
-    const std::string removed = Path("removed.mp4"), replaced = Path("replaced.mp4");
-    QFile::copy(QString::fromStdString(Source(25)), QString::fromStdString(removed));
-    QFile::copy(QString::fromStdString(Source(25)), QString::fromStdString(replaced));
-    for (const std::string& name : {removed, replaced}) {
+    const std::string removed = Path("removed.mp4"), replaced = Path("replaced.mp4"),
+                      rewritten = Path("rewritten.mp4"), kept = Path("kept.mp4");
+    for (const std::string& name : {removed, replaced, rewritten, kept})
+        QFile::copy(QString::fromStdString(Source(25)), QString::fromStdString(name));
+    for (const std::string& name : {removed, replaced, rewritten, kept}) {
         const int task = c.AddTask(name, nullptr);
         ASSERT_GE(task, 0) << c.LastErrMsg();
         const TOutputOptions out = Mpeg4();
         ASSERT_TRUE(c.SetOutputFile(task, name + ".out.mp4", &out)) << c.LastErrMsg();
+        // Queued: the input is closed until the run, and so is its probe.
+        EXPECT_EQ(c.AVProbe(task, 0), nullptr);
     }
     QFile::remove(QString::fromStdString(removed));
     QFile::remove(QString::fromStdString(replaced));
     QFile::copy(QString::fromStdString(Source(50)), QString::fromStdString(replaced));
+    {
+        // Written again in place: same file, same size, a later time.
+        QFile file(QString::fromStdString(rewritten));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        file.seek(0);
+        file.write(bytes);
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    }
 
     c.StartTask(1);
     ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
-    ASSERT_EQ(log.Indexes(), (std::vector<int>{0, 1, -1}));
+    ASSERT_EQ(log.Indexes(), (std::vector<int>{0, 1, 2, 3, -1}));
+    EXPECT_TRUE(log.Infos[2].Exception);
+    EXPECT_EQ(log.Infos[2].ExceptionMsg.rfind(rewritten + ": the file changed after it was added to the batch", 0), 0u)
+        << log.Infos[2].ExceptionMsg;
+    EXPECT_TRUE(log.Infos[3].Finished) << log.Infos[3].ExceptionMsg;
+    const auto facts = oracle::Probe(QString::fromStdString(kept + ".out.mp4"));
+    ASSERT_TRUE(facts.Ok);
+    EXPECT_NEAR(facts.Duration, 1.0, 0.15);
     EXPECT_TRUE(log.Infos[0].Exception);
     EXPECT_EQ(log.Infos[0].ExceptionMsg.rfind(removed + ": No such file or directory", 0), 0u) << log.Infos[0].ExceptionMsg;
     EXPECT_TRUE(log.Infos[1].Exception);

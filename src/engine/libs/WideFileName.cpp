@@ -29,7 +29,13 @@ struct TWideFile {
     off_t Size = 0;
     dev_t Device = 0;
     ino_t Inode = 0;
+    long long ModifiedNs = 0;
 };
+
+long long ModifiedNsOf(const struct stat& info)
+{
+    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+}
 
 int WideRead(void* opaque, std::uint8_t* buffer, int size)
 {
@@ -250,6 +256,7 @@ bool ParkInputIO(AVFormatContext* context)
     file->Size = info.st_size;
     file->Device = info.st_dev;
     file->Inode = info.st_ino;
+    file->ModifiedNs = ModifiedNsOf(info);
     ::close(file->Fd);
     file->Fd = -1;
     return true;
@@ -268,7 +275,7 @@ int ResumeInputIO(AVFormatContext* context)
     struct stat info {};
     // What was read from the file so far describes that file only.
     if (fstat(fd, &info) != 0 || info.st_dev != file->Device || info.st_ino != file->Inode
-        || info.st_size != file->Size) {
+        || info.st_size != file->Size || ModifiedNsOf(info) != file->ModifiedNs) {
         ::close(fd);
         return kInputChanged;
     }
@@ -279,6 +286,42 @@ int ResumeInputIO(AVFormatContext* context)
     }
     file->Fd = fd;
     return 0;
+}
+
+bool InputFileIdentity(const AVFormatContext* context, TFileIdentity& identity)
+{
+    if (context == nullptr || !(context->flags & AVFMT_FLAG_CUSTOM_IO) || !IsWideIO(context->pb))
+        return false;
+    const auto* file = static_cast<const TWideFile*>(context->pb->opaque);
+    identity.Path = file->Path;
+    if (file->Fd < 0) {
+        identity.Device = file->Device;
+        identity.Inode = file->Inode;
+        identity.Size = file->Size;
+        identity.ModifiedNs = file->ModifiedNs;
+        return true;
+    }
+    struct stat info {};
+    if (fstat(file->Fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    identity.Device = info.st_dev;
+    identity.Inode = info.st_ino;
+    identity.Size = info.st_size;
+    identity.ModifiedNs = ModifiedNsOf(info);
+    return true;
+}
+
+bool FileIdentityOf(const std::string& path, TFileIdentity& identity)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    identity.Path = path;
+    identity.Device = info.st_dev;
+    identity.Inode = info.st_ino;
+    identity.Size = info.st_size;
+    identity.ModifiedNs = ModifiedNsOf(info);
+    return true;
 }
 
 void CloseInputContext(AVFormatContext** context)

@@ -49,6 +49,24 @@ bool ParkInputIO(AVFormatContext* context);
 int ResumeInputIO(AVFormatContext* context);
 inline constexpr int kInputChanged = -0x7143424e;
 
+// Which file an input read through our I/O context is: it is the same file as long as these
+// stay the same.
+struct TFileIdentity {
+    std::string Path; // as the system stores it
+    unsigned long long Device = 0, Inode = 0;
+    long long Size = 0, ModifiedNs = 0;
+    bool operator==(const TFileIdentity& other) const
+    {
+        return Path == other.Path && Device == other.Device && Inode == other.Inode && Size == other.Size
+            && ModifiedNs == other.ModifiedNs;
+    }
+};
+// The identity of the file under an input opened by OpenParkableInputContext (parked or not);
+// false for any other input.
+bool InputFileIdentity(const AVFormatContext* context, TFileIdentity& identity);
+// The identity of the file at path now; false when there is none.
+bool FileIdentityOf(const std::string& path, TFileIdentity& identity);
+
 // avformat_close_input, also releasing our I/O context when the input has one.
 void CloseInputContext(AVFormatContext** context);
 
