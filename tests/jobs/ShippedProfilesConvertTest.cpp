@@ -7,6 +7,7 @@
 #include "engine/libs/EntryPoints.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "jobs/BatchBuilder.h"
+#include "jobs/ProfileJob.h"
 #include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"
 #include "support/FakePlatform.h"
@@ -132,24 +133,14 @@ TEST_P(ShippedProfilesConvertTest, ConvertsToWhatTheProfilePromises)
     settings.WriteString("settings", "FormatCode", code);
     settings.WriteString("settings", "OutPutDir", work.filePath("out"));
     const TIniFile profiles(QStringLiteral(QUOBO_DATA_DIR "/") + QString::fromStdString(param.File));
-    TFakeMessageBoxes messages;
-    TMediaConverter converter;
-    TTerminateInfo ended;
-    converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
-        if (info.TaskIndex >= 0)
-            ended = info;
-    };
-
     TlvFilesRecord record;
     record.SourceFile = sourceDir->filePath("clip.mov");
     SeedProfileDefaults(settings, profiles.FileName(), code);
-    TOutputNamer namer(settings, messages);
-    TBatchBuilder builder(converter, TProfileValues::Read(settings, code), profiles, namer, messages);
-    const TBatchBuilder::TResult batch = builder.Build({{0, &record, true}});
+    const profilejob::TRun run = profilejob::Convert(settings, profiles, code, record);
+    const TBatchBuilder::TResult& batch = run.Batch;
     ASSERT_EQ(batch.Jobs.size(), 1u) << (batch.Skipped.empty() ? "" : batch.Skipped[0].Error.toStdString());
-    EXPECT_TRUE(messages.Shown.empty()) << messages.Shown[0].Text.toStdString();
-    converter.StartTask(0);
-    ASSERT_TRUE(ended.Finished) << ended.ExceptionMsg;
+    EXPECT_TRUE(run.Shown.empty()) << run.Shown[0].Text.toStdString();
+    ASSERT_TRUE(run.Ended.Finished) << run.Ended.ExceptionMsg;
 
     // The promise: the seeded defaults of the profile.
     const QString section = FormatSection(code);

@@ -5,13 +5,10 @@
 // output's pictures as the ffmpeg program decodes them. The source is 640x360 with a magenta band
 // 100 pixels wide along every edge (a colour the moving pattern never has), so where the band
 // shows, how wide it is and where black bars are tell what was cropped, scaled and padded.
-#include "core/IniFile.h"
-#include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
-#include "jobs/BatchBuilder.h"
+#include "jobs/ProfileJob.h"
 #include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"
-#include "support/FakePlatform.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
@@ -125,23 +122,14 @@ TEST_P(ZoomModesConvertTest, FitsTheWideSourceIntoTheFrameAsTheModeSays)
     settings.WriteString(FormatSection(code), "paraVideoSize", "320x240");
     settings.WriteString(FormatSection(code), "parazoom", c.Mode);
 
-    TFakeMessageBoxes messages;
-    TMediaConverter converter;
-    TTerminateInfo ended;
-    converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
-        if (info.TaskIndex >= 0)
-            ended = info;
-    };
     TlvFilesRecord record;
     record.SourceFile = sourceDir->filePath("wide.mov");
     record.CropTop = record.CropBottom = record.CropLeft = record.CropRight = c.Crop;
-    TOutputNamer namer(settings, messages);
-    TBatchBuilder builder(converter, TProfileValues::Read(settings, code), profiles, namer, messages);
-    const TBatchBuilder::TResult batch = builder.Build({{0, &record, true}});
+    const profilejob::TRun run = profilejob::Convert(settings, profiles, code, record);
+    const TBatchBuilder::TResult& batch = run.Batch;
     ASSERT_EQ(batch.Jobs.size(), 1u);
     ASSERT_EQ(record.ZoomMode, c.Mode);
-    converter.StartTask(0);
-    ASSERT_TRUE(ended.Finished) << ended.ExceptionMsg;
+    ASSERT_TRUE(run.Ended.Finished) << run.Ended.ExceptionMsg;
 
     const oracle::TFile file = oracle::Probe(batch.Jobs[0].Output);
     ASSERT_TRUE(file.Ok) << file.Error;
