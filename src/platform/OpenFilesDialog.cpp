@@ -122,11 +122,20 @@ void TfrmOpenFiles::btnUpClick()
 
 void TfrmOpenFiles::edtFolderReturn()
 {
-    // A typed folder is text; the shown one (with U+FFFD) stands for the folder already open.
-    if (edtFolder->text() != DisplayFileName(m_folder))
-        OpenFolder(edtFolder->text());
-    else
+    // A typed name is text; the shown one (with U+FFFD) stands for the folder already open.
+    const QString typed = edtFolder->text();
+    if (typed == DisplayFileName(m_folder)) {
         Refill();
+        return;
+    }
+    // A name without a leading "/" is taken in the folder shown; a file's name opens the file.
+    const QString name = typed.startsWith(u'/') ? typed : m_folder + u'/' + typed;
+    if (FileKindOf(name) == TFileKind::fkFile) {
+        m_selected = {AbsoluteFileName(name)};
+        accept();
+        return;
+    }
+    OpenFolder(name);
 }
 
 void TfrmOpenFiles::lstFilesActivated(QListWidgetItem* item)

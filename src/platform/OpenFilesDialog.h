@@ -13,7 +13,7 @@ class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
-// Chooses files to open, listing folders by their bytes: Qt's own file dialog leaves out the
+// Chooses files to open (or one typed name), listing folders by their bytes: Qt's own file dialog leaves out the
 // names that are not valid UTF-8 and could not give them back. Names are shown with U+FFFD
 // for such bytes and returned as platform/FileNames.h carries them. Several files can be
 // chosen in one folder.

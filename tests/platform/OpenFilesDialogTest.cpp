@@ -92,6 +92,17 @@ TEST_F(OpenFilesDialogTest, ChosenFilesComeBackWithTheirBytes)
     dialog.btnUp->click();
     EXPECT_EQ(dialog.Folder(), Name(""));
 
+    // A typed file name, whole or in the folder shown, opens that file.
+    dialog.setResult(QDialog::Rejected);
+    dialog.edtFolder->setText("b.mov");
+    emit dialog.edtFolder->returnPressed();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.SelectedFiles(), QStringList({Name("/b.mov")}));
+    dialog.btnUp->click();
+    dialog.edtFolder->setText(dir.filePath("b.mov"));
+    emit dialog.edtFolder->returnPressed();
+    EXPECT_EQ(dialog.SelectedFiles(), QStringList({Name("/b.mov")}));
+
     // Open with nothing chosen does nothing.
     dialog.setResult(QDialog::Rejected);
     dialog.lstFiles->clearSelection();
