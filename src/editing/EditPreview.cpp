@@ -9,21 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QWidget>
 
 TEditPreview::TEditPreview(QWidget* panel, QString libraryFolder)
     : m_libraryFolder(std::move(libraryFolder)), m_player(std::make_unique<TMediaPlayer>())
 {
-    m_sink = new TVideoSinkWidget(panel);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_sink);
-    m_sink->OnResized = [this] { m_player->AreaResized(); };
-    m_sink->OnDestroying = [this] {
-        m_player->Stop(true);
-        m_sink = nullptr;
-    };
+    EmbedVideoSink(panel, *m_player, m_sink);
     m_player->Hook = true;
 }
 

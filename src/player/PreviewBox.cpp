@@ -12,23 +12,13 @@
 #include <QPainter>
 #include <QSlider>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices services,
                          QObject* parent)
     : QObject(parent), m_c(controls), m_services(std::move(services)),
       m_player(std::make_unique<TMediaPlayer>())
 {
-    m_sink = new TVideoSinkWidget(m_c.pan1);
-    auto* layout = new QVBoxLayout(m_c.pan1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_sink);
-    m_sink->OnResized = [this] { m_player->AreaResized(); };
-    // The panel may go before the box (its window's children are deleted in order).
-    m_sink->OnDestroying = [this] {
-        m_player->Stop(true);
-        m_sink = nullptr;
-    };
+    EmbedVideoSink(m_c.pan1, *m_player, m_sink);
 
     m_player->OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int width, int height,
                                   int& screenWidth, int& screenHeight) {

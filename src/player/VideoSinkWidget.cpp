@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/VideoSinkWidget.h"
 
+#include "player/MediaPlayer.h"
+
 #include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 TVideoSinkWidget::TVideoSinkWidget(QWidget* parent) : QWidget(parent)
 {
@@ -67,4 +70,18 @@ void TVideoSinkWidget::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
+}
+
+void EmbedVideoSink(QWidget* panel, TMediaPlayer& player, TVideoSinkWidget*& sink)
+{
+    sink = new TVideoSinkWidget(panel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sink);
+    sink->OnResized = [&player] { player.AreaResized(); };
+    // The panel may go before the sink's owner (a window's children are deleted in order).
+    sink->OnDestroying = [&player, &sink] {
+        player.Stop(true);
+        sink = nullptr;
+    };
 }

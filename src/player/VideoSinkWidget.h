@@ -10,6 +10,8 @@
 #include <functional>
 #include <mutex>
 
+class TMediaPlayer;
+
 // The host of a player's pictures: a black widget that paints the newest picture. The play
 // thread hands a picture over and asks for a repaint without waiting; the paint runs on the
 // main thread. A resize refits the picture (OnResized), a click takes the focus, and the
@@ -42,3 +44,8 @@ private:
     QImage m_image; // guarded by m_lock
     QRect m_target; // guarded by m_lock
 };
+
+// Fills panel with a new sink for player's pictures and sets sink to it. A resize refits the
+// player's picture; when the panel goes first, the player stops and sink becomes null. The
+// owner of sink clears the sink's OnDestroying when it goes first.
+void EmbedVideoSink(QWidget* panel, TMediaPlayer& player, TVideoSinkWidget*& sink);

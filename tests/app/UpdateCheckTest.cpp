@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -30,18 +29,6 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 QStringList Texts(const TAdvertList& adverts)
@@ -72,7 +59,7 @@ protected:
         check->OnFinished = [this](const TAdvertList&) { ++finished; };
         check->Log = [this](const QString& line) { logged << line; };
         check->Start();
-        EXPECT_TRUE(WaitFor([&] { return check->Done(); }));
+        EXPECT_TRUE(WaitForEvents([&] { return check->Done(); }));
         return check;
     }
     QString Kept() const { return folder.filePath("quobo.xml"); }

@@ -6,25 +6,12 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The main window's show step starts the update check against a loopback server.
 class UpdateWindowTest : public ::testing::Test {
@@ -60,7 +47,7 @@ protected:
     }
     bool WaitForCheck()
     {
-        return WaitFor([this] { return window->UpdateCheck() && window->UpdateCheck()->Check().Done(); });
+        return WaitForEvents([this] { return window->UpdateCheck() && window->UpdateCheck()->Check().Done(); });
     }
 };
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 // Writes a 720p 30 fps clip of the given container, codecs and length to path unless it is
-// there already; adjust changes the spec before writing (flashes, beeps).
+// there already; adjust may change the media description before it is written (flashes, beeps).
 template <typename TAdjust>
 void EnsureBenchClip(const QString& path, const char* container, const char* video, const char* audio,
                      int seconds, const char* description, TAdjust adjust)

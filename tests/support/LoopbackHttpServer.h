@@ -2,11 +2,14 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // A tiny HTTP server on the loopback interface for tests of network code. Each GET is
@@ -63,3 +66,17 @@ private:
     QTcpServer m_server;
     std::map<QTcpSocket*, QByteArray> m_requests;
 };
+
+// Runs the calling thread's event loop (where the server answers) until done() holds; false
+// after the time limit.
+inline bool WaitForEvents(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
