@@ -14,8 +14,10 @@ TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TProfileValues profile,
     , m_profile(std::move(profile))
     , m_profiles(profiles)
     , m_namer(namer)
-    , m_messages(messages)
-    , m_parent(parent)
+    , m_builder(m_profile, profiles, messages, parent)
+    , m_code(m_profile.Code().toInt())
+    , m_suffix(OutputSuffix())
+    , m_zoom(m_profile.Value(QStringLiteral("parazoom"), QStringLiteral("lbox")))
 {
 }
 
@@ -43,63 +45,63 @@ TBatchBuilder::TResult TBatchBuilder::Build(const std::vector<TBatchRow>& rows)
 {
     TResult result;
     m_converter.ClearTasks();
-    const int code = m_profile.Code().toInt();
-    const QString suffix = OutputSuffix();
-    const QString zoom = m_profile.Value(QStringLiteral("parazoom"), QStringLiteral("lbox"));
-    TOptionBuilder builder(m_profile, m_profiles, m_messages, m_parent);
-    for (const TBatchRow& row : rows) {
-        if (!row.Checked)
-            continue;
-        TlvFilesRecord& record = *row.Record;
-        auto skip = [&](const QString& error) { result.Skipped.push_back({row.RowIndex, error}); };
-
-        // The job's own opening of the source is the only one: it checks the file, and its
-        // probe tells the option builder about the picture.
-        TInputOptions in;
-        in.FileName = NativeFileName(record.SourceFile);
-        if (record.TrimStart >= 0)
-            in.StartTime = record.TrimStart;
-        builder.BuildInputOptions(in);
-        const int task = m_converter.AddTask(in.FileName, &in);
-        if (task < 0) {
-            skip(QString::fromStdString(m_converter.LastErrMsg()));
-            continue;
-        }
-        TSourcePicture picture; // from the probe, before SetOutputFile closes the input
-        if (TAVProbe* probe = m_converter.AVProbe(task, 0)) {
-            picture.VideoStreamCount = probe->VideoStreamCount();
-            TVideoStreamInfo video;
-            if (picture.VideoStreamCount > 0 && probe->GetVideoStreamInfo(-1, video)) {
-                picture.Width = video.Width;
-                picture.Height = video.Height;
-                picture.VideoBitRate = video.BitRate;
-            }
-        }
-
-        const QString output = m_namer.MakeOutputFileName(record.SourceFile, suffix);
-        m_namer.Reserve(output);
-        record.ZoomMode = zoom;
-        TOutputOptions out;
-        out.FileName = NativeFileName(output);
-        try {
-            builder.BuildJobOptions(record, code, out, picture, in);
-        } catch (...) {
-            m_converter.RemoveTask(task);
-            throw;
-        }
-        // A trimmed row converts its marked part only: from TrimStart for TrimLength.
-        if (record.TrimLength > 0)
-            out.RecordingTime = record.TrimLength;
-
-        // Frames go through the drawing hook only when there is something to draw.
-        out.CustomHook = NeedsFrameDrawing(record);
-        if (!m_converter.SetOutputFile(task, out.FileName, &out)) {
-            const QString error = QString::fromStdString(m_converter.LastErrMsg());
-            m_converter.RemoveTask(task);
-            skip(error);
-            continue;
-        }
-        result.Jobs.push_back({row.RowIndex, task, output});
-    }
+    for (const TBatchRow& row : rows)
+        AddRow(row, result);
     return result;
+}
+
+void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
+{
+    if (!row.Checked)
+        return;
+    TlvFilesRecord& record = *row.Record;
+    auto skip = [&](const QString& error) { result.Skipped.push_back({row.RowIndex, error}); };
+
+    // The job's own opening of the source is the only one: it checks the file, and its
+    // probe tells the option builder about the picture.
+    TInputOptions in;
+    in.FileName = NativeFileName(record.SourceFile);
+    if (record.TrimStart >= 0)
+        in.StartTime = record.TrimStart;
+    m_builder.BuildInputOptions(in);
+    const int task = m_converter.AddTask(in.FileName, &in);
+    if (task < 0) {
+        skip(QString::fromStdString(m_converter.LastErrMsg()));
+        return;
+    }
+    TSourcePicture picture; // from the probe, before SetOutputFile closes the input
+    if (TAVProbe* probe = m_converter.AVProbe(task, 0)) {
+        picture.VideoStreamCount = probe->VideoStreamCount();
+        TVideoStreamInfo video;
+        if (picture.VideoStreamCount > 0 && probe->GetVideoStreamInfo(-1, video)) {
+            picture.Width = video.Width;
+            picture.Height = video.Height;
+            picture.VideoBitRate = video.BitRate;
+        }
+    }
+
+    const QString output = m_namer.MakeOutputFileName(record.SourceFile, m_suffix);
+    m_namer.Reserve(output);
+    record.ZoomMode = m_zoom;
+    TOutputOptions out;
+    out.FileName = NativeFileName(output);
+    try {
+        m_builder.BuildJobOptions(record, m_code, out, picture, in);
+    } catch (...) {
+        m_converter.RemoveTask(task);
+        throw;
+    }
+    // A trimmed row converts its marked part only: from TrimStart for TrimLength.
+    if (record.TrimLength > 0)
+        out.RecordingTime = record.TrimLength;
+
+    // Frames go through the drawing hook only when there is something to draw.
+    out.CustomHook = NeedsFrameDrawing(record);
+    if (!m_converter.SetOutputFile(task, out.FileName, &out)) {
+        const QString error = QString::fromStdString(m_converter.LastErrMsg());
+        m_converter.RemoveTask(task);
+        skip(error);
+        return;
+    }
+    result.Jobs.push_back({row.RowIndex, task, output});
 }

@@ -54,6 +54,10 @@ public:
     // Clears the converter's jobs first. Throws what the option builder throws for a stored
     // value it cannot use.
     TResult Build(const std::vector<TBatchRow>& rows);
+    // Queues the job of one checked row (an unchecked one is left out) into result, the
+    // converter's jobs as they are: a batch fed to a running converter is built row by row.
+    // Throws like Build.
+    void AddRow(const TBatchRow& row, TResult& result);
 
     // The suffix of the profile's outputs ("." FileExt).
     QString OutputSuffix() const;
@@ -63,8 +67,10 @@ private:
     const TProfileValues m_profile;
     const TIniFile& m_profiles;
     TOutputNamer& m_namer;
-    TMessageBoxes& m_messages;
-    QWidget* m_parent;
+    TOptionBuilder m_builder;
+    const int m_code;
+    const QString m_suffix;
+    const QString m_zoom;
 };
 
 // The profile values a batch converts with (see ConversionValues); each stored value that had

@@ -123,44 +123,54 @@ int RunProfileBatch(const TProfileArguments& args)
     FFLogger().InstallLibraryLogHook();
     FFLogger().ApplyLogLevel();
 
-    std::vector<std::unique_ptr<TlvFilesRecord>> records;
-    std::vector<TBatchRow> rows;
-    for (size_t i = 0; i < args.Files.size(); ++i) {
-        auto record = std::make_unique<TlvFilesRecord>();
-        // The names' own bytes, which need not be UTF-8 (see platform/FileNames.h).
-        record->SourceFile = AbsoluteFileName(FileNameFromBytes(args.Files[i]));
-        rows.push_back({static_cast<int>(i), record.get(), true});
-        records.push_back(std::move(record));
-    }
-
     TConsoleMessages messages;
     TOutputNamer namer(outputFolder);
     TBatchBuilder builder(converter, ReadBatchProfile(settings, profiles.FileName(), code), profiles, namer, messages);
+    // The jobs are set up one file at a time while the converter runs the ones before, so
+    // that a long list holds only the jobs under way.
     TBatchBuilder::TResult batch;
-    try {
-        batch = builder.Build(rows);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "quobo-convert: %s\n", e.what());
-        return 1;
-    }
-    std::map<int, std::string> results; // row -> result line
-    for (const TSkippedRow& skipped : batch.Skipped)
-        results[skipped.RowIndex] = "failed: " + tooltext::WithoutLead(DisplayFileName(records[skipped.RowIndex]->SourceFile).toStdString(),
-                                                                   skipped.Error.toStdString());
-    std::map<int, const TQueuedJob*> byTask;
-    for (const TQueuedJob& job : batch.Jobs)
-        byTask[job.TaskIndex] = &job;
+    std::string fatal; // a stored value the option builder cannot use: nothing is converted
+    std::mutex labelLock;
+    std::map<int, std::string> labels; // task -> the file's name in the progress line
+    size_t next = 0;
+    auto feed = [&]() -> bool {
+        if (next >= args.Files.size())
+            return false;
+        const int row = static_cast<int>(next++);
+        TlvFilesRecord record;
+        // The names' own bytes, which need not be UTF-8 (see platform/FileNames.h).
+        record.SourceFile = AbsoluteFileName(FileNameFromBytes(args.Files[row]));
+        const size_t queued = batch.Jobs.size();
+        try {
+            builder.AddRow({row, &record, true}, batch);
+        } catch (const std::exception& e) {
+            fatal = e.what();
+            return false;
+        }
+        if (batch.Jobs.size() > queued) {
+            std::lock_guard<std::mutex> lock(labelLock);
+            labels[batch.Jobs.back().TaskIndex] = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
+        }
+        return next < args.Files.size();
+    };
 
     console::InstallInterruptHandler();
-    const auto ended = batch.Jobs.empty()
-        ? std::vector<TTerminateInfo>()
-        : console::RunJobs(converter, printLock, [&](int task) {
-              const auto it = byTask.find(task);
-              return it == byTask.end() ? std::string() : DisplayFileName(QFileInfo(records[it->second->RowIndex]->SourceFile).fileName()).toStdString();
-          }, args.Jobs);
-    for (size_t task = 0; task < ended.size(); ++task) {
-        const TQueuedJob& job = *byTask.at(static_cast<int>(task));
-        const TTerminateInfo& info = ended[task];
+    const std::vector<TTerminateInfo> ended = console::RunJobs(converter, printLock, [&](int task) {
+        std::lock_guard<std::mutex> lock(labelLock);
+        const auto it = labels.find(task);
+        return it == labels.end() ? std::string() : it->second;
+    }, args.Jobs, feed);
+    if (!fatal.empty()) {
+        std::fprintf(stderr, "quobo-convert: %s\n", fatal.c_str());
+        return 1;
+    }
+
+    std::map<int, std::string> results; // row -> result line
+    for (const TSkippedRow& skipped : batch.Skipped)
+        results[skipped.RowIndex] = "failed: " + tooltext::WithoutLead(DisplayFileName(AbsoluteFileName(FileNameFromBytes(args.Files[skipped.RowIndex]))).toStdString(),
+                                                                   skipped.Error.toStdString());
+    for (const TQueuedJob& job : batch.Jobs) {
+        const TTerminateInfo& info = ended.at(static_cast<size_t>(job.TaskIndex));
         // The engine's messages carry the names' bytes; the line is shown as text at the end.
         const std::string output = NativeFileName(job.Output);
         results[job.RowIndex] = info.Finished ? "done: " + output
@@ -169,7 +179,9 @@ int RunProfileBatch(const TProfileArguments& args)
     }
     int failures = 0;
     for (size_t i = 0; i < args.Files.size(); ++i) {
-        const std::string& line = results[static_cast<int>(i)];
+        std::string& line = results[static_cast<int>(i)];
+        if (line.empty())
+            line = "stopped: not converted"; // the stop came before its turn
         if (line.rfind("done: ", 0) != 0)
             ++failures;
         std::printf("%s\n", DisplayText(args.Files[i] + " -> " + line).c_str());
