@@ -254,6 +254,43 @@ TEST_F(ConvertToolTest, ProfileModeConvertsEachFileAndReportsEach)
     EXPECT_TRUE(QString(unknown.readAllStandardError()).contains("profile 99999 does not exist"));
 }
 
+// Ctrl-C in a batch: the file converting stops with a playable output, the files after it are
+// never set up and none of them leaves a file.
+TEST_F(ConvertToolTest, ProfileModeStopEndsTheBatchAndLeavesTheRestUnconverted)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+    spec.Video->Frames = 3000;
+    spec.Audio->Seconds = 120.0;
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << dir.filePath(QStringLiteral("long%1.mp4").arg(i));
+        if (i == 0)
+            testmedia::WriteMediaFile(files.back(), spec);
+        else
+            ASSERT_TRUE(QFile::copy(files.front(), files.back()));
+    }
+    const QString outdir = dir.filePath("out");
+    QProcess tool;
+    Start(tool, QStringList{"--profile", "0", "--outdir", outdir, "--settings", dir.filePath("none.ini")} + files);
+    QString out;
+    while (!out.contains("%") && tool.state() == QProcess::Running) {
+        tool.waitForReadyRead(5000);
+        out += tool.readAllStandardOutput();
+    }
+    ::kill(static_cast<pid_t>(tool.processId()), SIGINT);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    out += tool.readAllStandardOutput();
+    EXPECT_EQ(tool.exitCode(), 1);
+    const QString first = outdir + "/long0_(new).flv";
+    EXPECT_TRUE(out.contains(files[0] + " -> stopped: " + first + " is shorter than the input")) << out.toStdString();
+    for (int i = 1; i < 3; ++i)
+        EXPECT_TRUE(out.contains(files[i] + " -> stopped: not converted")) << out.toStdString();
+    const oracle::TFile file = oracle::Probe(first);
+    ASSERT_TRUE(file.Ok) << file.Error;
+    EXPECT_LT(file.Duration, 100.0);
+    EXPECT_EQ(QDir(outdir).entryList(QDir::Files | QDir::Hidden), QStringList{"long0_(new).flv"});
+}
+
 } // namespace
 
 namespace {

@@ -159,7 +159,11 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
 
 std::string StoppedText(const TTerminateInfo& info, const std::string& output)
 {
-    return info.ExceptionMsg.empty() ? output + " is shorter than the input" : info.ExceptionMsg;
+    if (!info.ExceptionMsg.empty())
+        return info.ExceptionMsg;
+    std::error_code error;
+    // A job the stop reached before its turn wrote nothing.
+    return std::filesystem::exists(output, error) ? output + " is shorter than the input" : "not converted";
 }
 
 } // namespace console

@@ -181,7 +181,7 @@ int RunProfileBatch(const TProfileArguments& args)
     for (size_t i = 0; i < args.Files.size(); ++i) {
         std::string& line = results[static_cast<int>(i)];
         if (line.empty())
-            line = "stopped: not converted"; // the stop came before its turn
+            line = "stopped: not converted"; // the stop came before it was set up
         if (line.rfind("done: ", 0) != 0)
             ++failures;
         std::printf("%s\n", DisplayText(args.Files[i] + " -> " + line).c_str());
