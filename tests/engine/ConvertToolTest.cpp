@@ -42,6 +42,18 @@ protected:
         tool.start(QUOBO_CONVERT_TOOL, arguments);
         ASSERT_TRUE(tool.waitForStarted());
     }
+
+    // Sends the signal once the tool has printed its first progress; what it printed so far.
+    static QString SignalOnProgress(QProcess& tool, int signal)
+    {
+        QString out;
+        while (!out.contains("%") && tool.state() == QProcess::Running) {
+            tool.waitForReadyRead(5000);
+            out += tool.readAllStandardOutput();
+        }
+        ::kill(static_cast<pid_t>(tool.processId()), signal);
+        return out;
+    }
 };
 
 TEST_F(ConvertToolTest, ConvertsWithTheGivenOptionsAndReportsProgress)
@@ -66,12 +78,7 @@ TEST_F(ConvertToolTest, InterruptStopsCleanlyWithAPlayableShorterFile)
     const QString output = dir.filePath("stopped.mp4");
     QProcess tool;
     Start(tool, {"-i", "re=1", Source(), "-o", "vcodec=mpeg4", "-o", "acodec=aac", output});
-    QString out;
-    while (!out.contains("%") && tool.state() == QProcess::Running) {
-        tool.waitForReadyRead(5000);
-        out += tool.readAllStandardOutput();
-    }
-    ::kill(static_cast<pid_t>(tool.processId()), SIGINT);
+    SignalOnProgress(tool, SIGINT);
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 1);
@@ -192,12 +199,7 @@ TEST_F(ConvertToolTest, TerminateAndHangUpStopLikeCtrlC)
         }
         QProcess tool;
         Start(tool, {"-i", "re=1", Source(), "-o", "vcodec=mpeg4", "-o", "acodec=aac", output});
-        QString out;
-        while (!out.contains("%") && tool.state() == QProcess::Running) {
-            tool.waitForReadyRead(5000);
-            out += tool.readAllStandardOutput();
-        }
-        ::kill(static_cast<pid_t>(tool.processId()), c.Signal);
+        SignalOnProgress(tool, c.Signal);
         ASSERT_TRUE(tool.waitForFinished(60000));
         EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(tool.exitCode(), 1);
@@ -272,12 +274,7 @@ TEST_F(ConvertToolTest, ProfileModeStopEndsTheBatchAndLeavesTheRestUnconverted)
     const QString outdir = dir.filePath("out");
     QProcess tool;
     Start(tool, QStringList{"--profile", "0", "--outdir", outdir, "--settings", dir.filePath("none.ini")} + files);
-    QString out;
-    while (!out.contains("%") && tool.state() == QProcess::Running) {
-        tool.waitForReadyRead(5000);
-        out += tool.readAllStandardOutput();
-    }
-    ::kill(static_cast<pid_t>(tool.processId()), SIGINT);
+    QString out = SignalOnProgress(tool, SIGINT);
     ASSERT_TRUE(tool.waitForFinished(60000));
     out += tool.readAllStandardOutput();
     EXPECT_EQ(tool.exitCode(), 1);
