@@ -80,8 +80,7 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
         }
     }
 
-    const QString output = m_namer.MakeOutputFileName(record.SourceFile, m_suffix);
-    m_namer.Reserve(output);
+    const QString output = m_namer.ReserveOutputFileName(record.SourceFile, m_suffix);
     record.ZoomMode = m_zoom;
     TOutputOptions out;
     out.FileName = NativeFileName(output);

@@ -38,7 +38,8 @@ struct TSkippedRow {
 // converter's probe, names the output, fills the options with the option builder and queues
 // the job with its output. A row whose source cannot be opened, or whose job cannot be set
 // up, is reported and skipped; the others are queued. The window and the headless converter
-// both use it. Main thread only.
+// both use it. A builder is used on its converter's thread; builders of several converters
+// on threads of their own may share one namer.
 //
 // The profile comes as values (its code and the user's values, read by the caller), so the
 // builder itself reads the settings file only through the namer's output folder.
@@ -54,9 +55,8 @@ public:
     // Clears the converter's jobs first. Throws what the option builder throws for a stored
     // value it cannot use.
     TResult Build(const std::vector<TBatchRow>& rows);
-    // Queues the job of one checked row (an unchecked one is left out) into result, the
-    // converter's jobs as they are: a batch fed to a running converter is built row by row.
-    // Throws like Build.
+    // Queues the job of one checked row (an unchecked one is left out) after the converter's
+    // jobs, into result: for a batch built and run a row at a time. Throws like Build.
     void AddRow(const TBatchRow& row, TResult& result);
 
     // The suffix of the profile's outputs ("." FileExt).

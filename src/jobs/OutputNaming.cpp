@@ -34,6 +34,26 @@ QString TOutputNamer::OutputFolder() const
 
 QString TOutputNamer::MakeOutputFileName(const QString& source, const QString& suffix)
 {
+    std::lock_guard<std::mutex> lock(m_reserving);
+    return FreeName(source, suffix);
+}
+
+void TOutputNamer::Reserve(const QString& name)
+{
+    std::lock_guard<std::mutex> lock(m_reserving);
+    m_reserved.insert(name);
+}
+
+QString TOutputNamer::ReserveOutputFileName(const QString& source, const QString& suffix)
+{
+    std::lock_guard<std::mutex> lock(m_reserving);
+    const QString name = FreeName(source, suffix);
+    m_reserved.insert(name);
+    return name;
+}
+
+QString TOutputNamer::FreeName(const QString& source, const QString& suffix)
+{
     QString folder = OutputFolder();
     if (TGlobalObject::RightText(folder, 1) != QStringLiteral("/"))
         folder += u'/';

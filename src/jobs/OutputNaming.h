@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <mutex>
+
 class TIniFile;
 class TMessageBoxes;
 class QWidget;
@@ -23,14 +25,20 @@ public:
     // default folder for the next read, with a warning.
     QString MakeOutputFileName(const QString& source, const QString& suffix);
     // Counts name as taken for the rest of this namer's life.
-    void Reserve(const QString& name) { m_reserved.insert(name); }
+    void Reserve(const QString& name);
+    // MakeOutputFileName and Reserve in one step: threads that name outputs at once each get
+    // a name of their own.
+    QString ReserveOutputFileName(const QString& source, const QString& suffix);
 
 private:
     QString OutputFolder() const;
+    // Caller holds m_reserving.
+    QString FreeName(const QString& source, const QString& suffix);
 
     TIniFile* m_settings = nullptr;
     TMessageBoxes* m_messages = nullptr;
     QWidget* m_parent = nullptr;
     QString m_folder; // the fixed folder, when there are no settings
+    std::mutex m_reserving; // guards m_reserved
     QSet<QString> m_reserved;
 };

@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -313,6 +317,25 @@ TEST(OutputNamingTest, TakenNamesGetTheNextNumber)
     EXPECT_EQ(namer.MakeOutputFileName("/other/clip.avi", ".flv"), out + "clip_(new_3).flv");
     EXPECT_EQ(namer.MakeOutputFileName("/src/clip.mov", "_ipod.flv"), out + "clip_(new)_ipod.flv");
     EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST(OutputNamingTest, ThreadsReservingAtOnceGetDistinctNames)
+{
+    QTemporaryDir dir;
+    TOutputNamer namer(dir.filePath("out"));
+    std::vector<QString> names[2];
+    auto reserve = [&](std::vector<QString>& mine) {
+        for (int i = 0; i < 200; ++i)
+            mine.push_back(namer.ReserveOutputFileName("/src/clip.wav", ".mp3"));
+    };
+    std::thread other(reserve, std::ref(names[1]));
+    reserve(names[0]);
+    other.join();
+    QSet<QString> all;
+    for (const auto& mine : names)
+        for (const QString& name : mine)
+            all.insert(name);
+    EXPECT_EQ(all.size(), 400);
 }
 
 } // namespace

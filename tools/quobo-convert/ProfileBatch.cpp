@@ -16,10 +16,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
+#include <thread>
 
 namespace {
 
@@ -115,71 +116,78 @@ int RunProfileBatch(const TProfileArguments& args)
         ? settings::ReadFolder(settings, settings::kOutPutDir)
         : AbsoluteFileName(FileNameFromBytes(args.OutputFolder));
 
-    TMediaConverter converter;
-    if (!converter.LoadAVLib(console::ProgramFolder() + "/LibAV")) {
-        std::fprintf(stderr, "%s\n", converter.LastErrMsg().c_str());
+    if (TMediaConverter loader; !loader.LoadAVLib(console::ProgramFolder() + "/LibAV")) {
+        std::fprintf(stderr, "%s\n", loader.LastErrMsg().c_str());
         return 1;
     }
     FFLogger().InstallLibraryLogHook();
     FFLogger().ApplyLogLevel();
 
+    // Each of the --jobs lanes takes the next file, sets up its job on a converter of its own
+    // and runs it: files overlap their set-up as well as their conversion, and a long list
+    // holds only the jobs under way. The lanes share the naming of the outputs.
+    const TProfileValues profile = ReadBatchProfile(settings, profiles.FileName(), code);
     TConsoleMessages messages;
     TOutputNamer namer(outputFolder);
-    TBatchBuilder builder(converter, ReadBatchProfile(settings, profiles.FileName(), code), profiles, namer, messages);
-    // The jobs are set up one file at a time while the converter runs the ones before, so
-    // that a long list holds only the jobs under way.
-    TBatchBuilder::TResult batch;
-    std::string fatal; // a stored value the option builder cannot use: nothing is converted
-    std::mutex labelLock;
-    std::map<int, std::string> labels; // task -> the file's name in the progress line
-    size_t next = 0;
-    auto feed = [&]() -> bool {
-        if (next >= args.Files.size())
-            return false;
-        const int row = static_cast<int>(next++);
-        TlvFilesRecord record;
-        // The names' own bytes, which need not be UTF-8 (see platform/FileNames.h).
-        record.SourceFile = AbsoluteFileName(FileNameFromBytes(args.Files[row]));
-        const size_t queued = batch.Jobs.size();
-        try {
-            builder.AddRow({row, &record, true}, batch);
-        } catch (const std::exception& e) {
-            fatal = e.what();
-            return false;
+    std::atomic<size_t> next{0};
+    std::mutex resultLock;
+    std::map<size_t, std::string> results; // row -> result line, guarded by resultLock
+    std::string fatal; // a stored value the option builder cannot use; guarded by resultLock
+    auto lane = [&] {
+        TMediaConverter converter;
+        TBatchBuilder builder(converter, profile, profiles, namer, messages);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(resultLock);
+                if (!fatal.empty() || console::Interrupted())
+                    return;
+            }
+            const size_t row = next++;
+            if (row >= args.Files.size())
+                return;
+            TlvFilesRecord record;
+            // The names' own bytes, which need not be UTF-8 (see platform/FileNames.h).
+            record.SourceFile = AbsoluteFileName(FileNameFromBytes(args.Files[row]));
+            TBatchBuilder::TResult batch;
+            try {
+                builder.AddRow({static_cast<int>(row), &record, true}, batch);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> lock(resultLock);
+                fatal = e.what();
+                return;
+            }
+            std::string line;
+            if (!batch.Skipped.empty()) {
+                line = "failed: " + tooltext::WithoutLead(DisplayFileName(record.SourceFile).toStdString(),
+                                                          batch.Skipped.front().Error.toStdString());
+            } else {
+                const std::string name = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
+                const TTerminateInfo info = console::RunJobs(converter, printLock, [&name](int) { return name; }).at(0);
+                // The engine's messages carry the names' bytes; the line is shown as text at the end.
+                const std::string output = NativeFileName(batch.Jobs.front().Output);
+                line = info.Finished ? "done: " + output
+                    : info.Exception ? "failed: " + tooltext::WithoutLead(output, info.ExceptionMsg)
+                                     : "stopped: " + console::StoppedText(info, output);
+            }
+            std::lock_guard<std::mutex> lock(resultLock);
+            results[row] = std::move(line);
         }
-        if (batch.Jobs.size() > queued) {
-            std::lock_guard<std::mutex> lock(labelLock);
-            labels[batch.Jobs.back().TaskIndex] = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
-        }
-        return next < args.Files.size();
     };
-
     console::InstallInterruptHandler();
-    const std::vector<TTerminateInfo> ended = console::RunJobs(converter, printLock, [&](int task) {
-        std::lock_guard<std::mutex> lock(labelLock);
-        const auto it = labels.find(task);
-        return it == labels.end() ? std::string() : it->second;
-    }, args.Jobs, feed);
+    std::vector<std::thread> lanes;
+    for (int i = 1; i < args.Jobs && static_cast<size_t>(i) < args.Files.size(); ++i)
+        lanes.emplace_back(lane);
+    lane();
+    for (std::thread& other : lanes)
+        other.join();
     if (!fatal.empty()) {
         std::fprintf(stderr, "quobo-convert: %s\n", fatal.c_str());
         return 1;
     }
 
-    std::map<int, std::string> results; // row -> result line
-    for (const TSkippedRow& skipped : batch.Skipped)
-        results[skipped.RowIndex] = "failed: " + tooltext::WithoutLead(DisplayFileName(AbsoluteFileName(FileNameFromBytes(args.Files[skipped.RowIndex]))).toStdString(),
-                                                                   skipped.Error.toStdString());
-    for (const TQueuedJob& job : batch.Jobs) {
-        const TTerminateInfo& info = ended.at(static_cast<size_t>(job.TaskIndex));
-        // The engine's messages carry the names' bytes; the line is shown as text at the end.
-        const std::string output = NativeFileName(job.Output);
-        results[job.RowIndex] = info.Finished ? "done: " + output
-            : info.Exception                  ? "failed: " + tooltext::WithoutLead(output, info.ExceptionMsg)
-                                              : "stopped: " + console::StoppedText(info, output);
-    }
     int failures = 0;
     for (size_t i = 0; i < args.Files.size(); ++i) {
-        std::string& line = results[static_cast<int>(i)];
+        std::string& line = results[i];
         if (line.empty())
             line = "stopped: not converted"; // the stop came before it was set up
         if (line.rfind("done: ", 0) != 0)
