@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -100,11 +101,12 @@ int RunProfileBatch(const TProfileArguments& args)
         return 2;
     }
     const QString userSettings = args.SettingsFile.empty() ? global.SettingsIniPath()
-                                                           : QString::fromStdString(args.SettingsFile);
-    const QFileInfo settingsInfo(userSettings);
-    if (settingsInfo.exists() && (!settingsInfo.isFile() || !settingsInfo.isReadable())) {
-        std::fprintf(stderr, "quobo-convert: cannot read %s: %s\n", qPrintable(userSettings),
-                     settingsInfo.isFile() ? "permission denied" : "not a regular file");
+                                                           : FileNameFromBytes(args.SettingsFile);
+    const TFileKind settingsKind = FileKindOf(userSettings);
+    if (settingsKind != TFileKind::fkMissing
+        && (settingsKind != TFileKind::fkFile || ::access(FileNameBytes(userSettings).constData(), R_OK) != 0)) {
+        std::fprintf(stderr, "quobo-convert: cannot read %s: %s\n", qPrintable(DisplayFileName(userSettings)),
+                     settingsKind == TFileKind::fkFile ? "permission denied" : "not a regular file");
         return 1;
     }
     // The settings are only read: the profile's values (or its own defaults when the user
