@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "core/GlobalObject.h"
 
+#include "platform/FileNames.h"
 #include "version.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 TGlobalObject* g_globalObject = nullptr;
@@ -64,9 +64,9 @@ TAppFolders TAppFolders::ForProgram(const QString& programDir)
     TAppFolders folders{dir, installed ? shared : dir};
     if (!installed && QFileInfo(programDir).isWritable())
         return folders;
-    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    folders.SettingsDir = config + QStringLiteral("/quobo/");
-    QDir().mkpath(folders.SettingsDir);
+    // The folder's own bytes: QStandardPaths decodes $HOME and $XDG_CONFIG_HOME lossily.
+    folders.SettingsDir = ConfigFolder() + QStringLiteral("/quobo/");
+    MakeFolderPath(folders.SettingsDir);
     return folders;
 }
 

@@ -2,9 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "core/IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/FileNames.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,16 +24,13 @@ const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
 TReadResult ReadLines(const QString& fileName, std::vector<TLine>& lines)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    // The name's own bytes (see platform/FileNames.h): QFile would re-encode it lossily.
+    const TFileKind kind = FileKindOf(fileName);
+    if (kind == TFileKind::fkMissing)
         return TReadResult::rrMissing;
     // A named pipe or a device would block the reader or never end; only files are settings.
-    if (!QFileInfo(fileName).isFile())
-        return TReadResult::rrUnreadable;
-    if (!file.open(QIODevice::ReadOnly))
-        return TReadResult::rrUnreadable;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray data;
+    if (kind != TFileKind::fkFile || !ReadFileBytes(fileName, data))
         return TReadResult::rrUnreadable;
     qsizetype start = 0;
     // A byte-order mark (files written on Windows start with one) is kept as a line of its
@@ -61,9 +56,17 @@ TReadResult ReadLines(const QString& fileName, std::vector<TLine>& lines)
     return TReadResult::rrRead;
 }
 
+// Text of the file: UTF-8, and every byte that is not as the lone surrogate that
+// FileNameBytes writes back as that byte, so a value such as a folder whose name is not
+// UTF-8 survives a read and a write unchanged.
 QString Decode(const QByteArray& bytes)
 {
-    return QString::fromUtf8(bytes);
+    return FileNameFromBytes(bytes);
+}
+
+QByteArray Encode(const QString& text)
+{
+    return FileNameBytes(text);
 }
 
 // The section name of a "[name]" line, or nullopt when the line is not a section header.
@@ -164,14 +167,12 @@ QByteArray LineEnding(const std::vector<TLine>& lines)
 
 bool WriteLines(const QString& fileName, const std::vector<TLine>& lines)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray data;
     for (const TLine& line : lines) {
-        file.write(line.text);
-        file.write(line.ending);
+        data += line.text;
+        data += line.ending;
     }
-    return file.commit();
+    return ReplaceFileBytes(fileName, data);
 }
 
 } // namespace
@@ -265,9 +266,9 @@ void SetInLines(std::vector<TLine>& lines, const QString& section, const QString
 {
     const QByteArray eol = LineEnding(lines);
     // A line break inside a value would split it into lines of its own.
-    QByteArray bytes = value.toUtf8();
+    QByteArray bytes = Encode(value);
     bytes.replace('\r', ' ').replace('\n', ' ');
-    const QByteArray pair = key.toUtf8() + '=' + bytes;
+    const QByteArray pair = Encode(key) + '=' + bytes;
     const TLocation loc = Locate(lines, section, key);
     if (loc.keyLine) {
         // Keep the stored spelling of the key; only the value changes.
@@ -281,7 +282,7 @@ void SetInLines(std::vector<TLine>& lines, const QString& section, const QString
     } else {
         if (!lines.empty() && lines.back().ending.isEmpty() && lines.back().text != kByteOrderMark)
             lines.back().ending = eol;
-        lines.push_back(TLine{'[' + section.toUtf8() + ']', eol});
+        lines.push_back(TLine{'[' + Encode(section) + ']', eol});
         lines.push_back(TLine{pair, eol});
     }
 }

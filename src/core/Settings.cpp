@@ -3,15 +3,17 @@
 #include "core/Settings.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace settings {
 
 QString DefaultFolder()
 {
-    return QDir::homePath() + QStringLiteral("/videoconverter");
+    // $HOME's own bytes: QDir::homePath() decodes them lossily.
+    const QString home = HomeFolder();
+    return (home == QStringLiteral("/") ? QString() : home) + QStringLiteral("/videoconverter");
 }
 
 QString ReadFolder(const TIniFile& ini, const QString& key)
@@ -33,15 +35,15 @@ int ReadVolume(const TIniFile& ini)
 bool EnsureFolderOrFallback(TIniFile& ini, const QString& key, const QString& folder,
                             TMessageBoxes& messages, QWidget* parent)
 {
-    if (!folder.isEmpty() && (QFileInfo(folder).isDir() || QDir().mkpath(folder)))
+    if (!folder.isEmpty() && (FileKindOf(folder) == TFileKind::fkFolder || MakeFolderPath(folder)))
         return true;
     const QString fallback = settings::DefaultFolder();
     messages.Show(parent,
-                  QStringLiteral("Cannot create output directory:") + folder
-                      + QStringLiteral(".It will create default directory ") + fallback
+                  QStringLiteral("Cannot create output directory:") + DisplayFileName(folder)
+                      + QStringLiteral(".It will create default directory ") + DisplayFileName(fallback)
                       + QStringLiteral("!"),
                   QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
-    QDir().mkpath(fallback);
+    MakeFolderPath(fallback);
     ini.WriteString(settings::kSection, key, fallback);
     return false;
 }

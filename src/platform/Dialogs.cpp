@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "platform/Desktop.h"
+#include "platform/FolderDialog.h"
 #include "platform/OpenFilesDialog.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 TMsgResult TQtMessageBoxes::Show(QWidget* parent, const QString& text, const QString& caption,
@@ -44,6 +44,7 @@ QStringList TQtFileDialogs::GetOpenFileNames(QWidget* parent, const QString& cap
 QString TQtFileDialogs::GetExistingDirectory(QWidget* parent, const QString& caption,
                                              const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(
-        parent, caption, folder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // Qt's own dialog leaves out names that are not valid UTF-8: this one lists the bytes.
+    TfrmChooseFolder dialog(parent, caption, folder);
+    return dialog.exec() == QDialog::Accepted ? dialog.SelectedFolder() : QString();
 }

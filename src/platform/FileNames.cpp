@@ -3,6 +3,7 @@
 #include "platform/FileNames.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <vector>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,6 +238,105 @@ bool MakeFolderPath(const QString& folder)
     std::error_code error;
     std::filesystem::create_directories(PathOf(folder), error);
     return FileKindOf(folder) == TFileKind::fkFolder;
+}
+
+bool ReadFileBytes(const QString& name, QByteArray& data)
+{
+    data.clear();
+    // Non-blocking, so that a named pipe put there after a check cannot stall the open.
+    const int fd = ::open(FileNameBytes(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        data.append(buffer, got);
+    }
+    ::close(fd);
+    if (!ok)
+        data.clear();
+    return ok;
+}
+
+namespace {
+
+bool WriteAll(int fd, const QByteArray& data)
+{
+    const char* at = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, at, static_cast<size_t>(left));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        at += put;
+        left -= put;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFileBytes(const QString& name, const QByteArray& data)
+{
+    if (name.isEmpty())
+        return false;
+    std::string target = NativeFileName(name);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code error;
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+        if (error)
+            return false;
+        target = resolved.native();
+    }
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode))
+        return false;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36).toStdString();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, data);
+    if (ok && exists)
+        ok = ::fchmod(fd, info.st_mode & 07777) == 0;
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+QString HomeFolder()
+{
+    const QString home = FileNameFromBytes(qgetenv("HOME"));
+    return home.isEmpty() ? QStringLiteral("/") : QDir::cleanPath(home);
+}
+
+QString ConfigFolder()
+{
+    const QString config = FileNameFromBytes(qgetenv("XDG_CONFIG_HOME"));
+    if (config.startsWith(u'/'))
+        return QDir::cleanPath(config);
+    const QString home = HomeFolder();
+    return home == QStringLiteral("/") ? QStringLiteral("/.config") : home + QStringLiteral("/.config");
 }
 
 QStringList FolderEntries(const QString& folder)

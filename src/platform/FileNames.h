@@ -57,6 +57,20 @@ std::int64_t FileSizeOf(const QString& name);
 // Makes the folder and its parents; true when it exists afterwards.
 bool MakeFolderPath(const QString& folder);
 
+// The whole content of a regular file into data; false when name is missing, is not a regular
+// file (a named pipe is never waited on) or cannot be read.
+bool ReadFileBytes(const QString& name, QByteArray& data);
+// Replaces the content of name with data atomically (a temporary file in the same folder,
+// renamed over it), as QSaveFile does: an existing file keeps its permissions, a symbolic
+// link is followed to its target. False, with name untouched, when anything fails.
+bool ReplaceFileBytes(const QString& name, const QByteArray& data);
+
+// The user's home folder from $HOME ("/" when it is unset or empty), and the configuration
+// folder from $XDG_CONFIG_HOME (when absolute) or else <home>/.config, without a trailing "/"
+// (Qt decodes both lossily).
+QString HomeFolder();
+QString ConfigFolder();
+
 // The names in folder (files and folders alike, without "." and ".."), in the order the
 // system lists them; empty when the folder cannot be read.
 QStringList FolderEntries(const QString& folder);

@@ -7,9 +7,10 @@
 #include "core/Settings.h"
 #include "engine/Bitmap24.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
 
 TSnapshotOptions ReadSnapshotOptions(const TIniFile& ini)
 {
@@ -51,13 +52,18 @@ QStringList WriteSnapshots(const QString& folder, const QImage& full, const QIma
         {options.SmallSize && options.Jpg, &small, "Snapshot_small.jpg", "JPEG"},
     };
     QStringList written;
-    const QDir dir(folder);
+    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
     for (const TShot& shot : shots) {
         if (!shot.Wanted || shot.Image->isNull())
             continue;
-        const QString path = dir.filePath(QString::fromLatin1(shot.Name));
+        const QString path = prefix + QString::fromLatin1(shot.Name);
         const int quality = QByteArray(shot.Format) == "JPEG" ? options.JpgQuality : -1;
-        if (!shot.Image->save(path, shot.Format, quality)) {
+        // Encoded in memory and written by the name's bytes (QImage::save would re-encode the
+        // name lossily, see platform/FileNames.h).
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        if (!shot.Image->save(&buffer, shot.Format, quality) || !ReplaceFileBytes(path, data)) {
             if (failed != nullptr)
                 *failed = path;
             break;

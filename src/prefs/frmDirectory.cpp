@@ -4,9 +4,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/DriveType.h"
+#include "platform/FolderTreeModel.h"
 
 #include <QApplication>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +20,7 @@ constexpr int kHeight = 351;
 TfmDirectory::TfmDirectory(TDirectoryContext context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(std::move(context))
-    , m_model(new QFileSystemModel(this))
+    , m_model(new TFolderTreeModel(this))
 {
     setObjectName(QStringLiteral("fmDirectory"));
     setWindowTitle(QStringLiteral("Brows"));
@@ -29,20 +29,14 @@ TfmDirectory::TfmDirectory(TDirectoryContext context, QWidget* parent)
     lblCaption = new QLabel(QStringLiteral("Please select an output directory:"), this);
     lblCaption->setGeometry(12, 8, kWidth - 24, 18);
 
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_model->setReadOnly(true);
-    m_model->setRootPath(m_context.RootPath.isEmpty() ? QStringLiteral("/") : m_context.RootPath);
-    m_model->sort(0, Qt::AscendingOrder);
+    m_model->SetRoot(m_context.RootPath);
 
     stview_selectdir = new QTreeView(this);
     stview_selectdir->setGeometry(12, 30, kWidth - 24, kHeight - 80);
     stview_selectdir->setModel(m_model);
     stview_selectdir->setHeaderHidden(true);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        stview_selectdir->hideColumn(column);
     stview_selectdir->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The tree's root itself is not shown: its children are the top nodes.
-    stview_selectdir->setRootIndex(m_context.RootPath.isEmpty() ? QModelIndex() : m_model->index(m_context.RootPath));
+    // The tree's root itself is not shown: the model's top nodes are its children.
 
     btnOk = new QPushButton(QStringLiteral("Ok"), this);
     btnOk->setGeometry(kWidth - 184, kHeight - 40, 80, 26);
@@ -59,13 +53,15 @@ TfmDirectory::TfmDirectory(TDirectoryContext context, QWidget* parent)
 void TfmDirectory::FormShow()
 {
     resize(kWidth, kHeight);
+    // Listed afresh at each showing, so folders made since the last one are there.
+    m_model->SetRoot(m_context.RootPath);
     SelectFolder(m_context.StartFolder);
     stview_selectdir->expand(stview_selectdir->currentIndex());
 }
 
 void TfmDirectory::SelectFolder(const QString& folder)
 {
-    const QModelIndex index = m_model->index(folder);
+    const QModelIndex index = m_model->IndexOf(folder);
     stview_selectdir->setCurrentIndex(index);
     stview_selectdir->scrollTo(index);
     stview_selectdirClick();
@@ -74,7 +70,7 @@ void TfmDirectory::SelectFolder(const QString& folder)
 QString TfmDirectory::SelectedFolder() const
 {
     const QModelIndex index = stview_selectdir->currentIndex();
-    return index.isValid() ? m_model->filePath(index) : QString();
+    return m_model->FolderOf(index);
 }
 
 bool TfmDirectory::OkAllowed(const QModelIndex& index) const

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-class QFileSystemModel;
 class QLabel;
 class QModelIndex;
 class QPushButton;
 class QTreeView;
+class TFolderTreeModel;
 class TMessageBoxes;
 
 // What the folder chooser works with.
@@ -26,7 +26,8 @@ struct TDirectoryContext {
 // the chosen folder, empty when nothing was chosen; "Cancel" and a refused "Ok" clear it,
 // closing by the title bar leaves it as it was. "Ok" is disabled on the second-level nodes
 // 1 to 4 (children of a top node), and a folder on an optical disc is refused with a message.
-// Main thread only.
+// The tree lists folders by their bytes, so a folder whose name is not UTF-8 can be chosen
+// and the chosen path carries those bytes (see platform/FileNames.h). Main thread only.
 class TfmDirectory : public QDialog {
 public:
     TfmDirectory(TDirectoryContext context, QWidget* parent = nullptr);
@@ -38,7 +39,7 @@ public:
     // Selects the node of a folder (as a click would) and applies the "Ok" rule.
     void SelectFolder(const QString& folder);
     QString SelectedFolder() const;
-    QFileSystemModel& Model() { return *m_model; }
+    TFolderTreeModel& Model() { return *m_model; }
 
     QLabel* lblCaption;
     QTreeView* stview_selectdir;
@@ -54,7 +55,7 @@ private:
     bool OkAllowed(const QModelIndex& index) const;
 
     TDirectoryContext m_context;
-    QFileSystemModel* m_model;
+    TFolderTreeModel* m_model;
     QString m_chosenPath;
 };
 

@@ -5,6 +5,7 @@
 #include "core/GlobalObject.h"
 #include "core/Settings.h"
 #include "engine/libs/FFmpegException.h"
+#include "platform/FileNames.h"
 #include "support/FakePlatform.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -67,6 +70,28 @@ TEST(GlobalObjectTest, InstalledProgramReadsShareAndWritesTheConfigFolder)
     EXPECT_EQ(installed.SettingsDir, dir.filePath("config/quobo/"));
     EXPECT_TRUE(QDir(installed.SettingsDir).exists());
     qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST(GlobalObjectTest, HomeThatIsNotUtf8GivesFoldersOfItsBytes)
+{
+    // The settings file of an installed program and the default output folder live under
+    // $HOME, whose name need not be UTF-8.
+    QTemporaryDir dir;
+    const QByteArray home = QFile::encodeName(dir.path()) + "/h\xe9";
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home);
+    qunsetenv("XDG_CONFIG_HOME");
+    QDir().mkpath(dir.filePath("usr/bin"));
+    QDir().mkpath(dir.filePath("usr/share/quobo"));
+    QFile(dir.filePath("usr/share/quobo/quobomovflvformat.ini")).open(QIODevice::WriteOnly);
+    const TAppFolders installed = TAppFolders::ForProgram(dir.filePath("usr/bin"));
+    EXPECT_EQ(FileNameBytes(installed.SettingsDir), home + "/.config/quobo/");
+    EXPECT_EQ(FileKindOf(installed.SettingsDir), TFileKind::fkFolder);
+    EXPECT_EQ(FileNameBytes(settings::DefaultFolder()), home + "/videoconverter");
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    std::filesystem::remove_all(home.toStdString());
 }
 
 TEST(GlobalObjectTest, VersionTextLayout)

@@ -3,6 +3,8 @@
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "core/IniFile.h"
+#include "core/Settings.h"
+#include "platform/FileNames.h"
 #include "support/ChooserScript.h"
 #include "support/FakePlatform.h"
 
@@ -21,6 +23,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,6 +203,18 @@ TEST_F(MainWindowTest, OutputFolderControls)
     w.edDirectory->setText("/a"); // two characters or fewer: nothing opens
     w.btnOpenClick();
     EXPECT_EQ(fakes.Shell->Folders.size(), 1);
+
+    // A folder whose name is not UTF-8 is stored as its own bytes and read back as them.
+    const QByteArray latin = QFile::encodeName(home.path()) + "/out\xe9";
+    ASSERT_EQ(::mkdir(latin.constData(), 0755), 0);
+    AnswerChooser(w.Chooser(), FileNameFromBytes(latin));
+    w.btnBrowsClick();
+    EXPECT_EQ(FileNameBytes(w.edDirectory->text()), latin);
+    QFile stored(SettingsPath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("OutPutDir=" + latin + "\n"));
+    EXPECT_EQ(FileNameBytes(settings::ReadFolder(Ini(), settings::kOutPutDir)), latin);
+    ::rmdir(latin.constData());
 }
 
 TEST_F(MainWindowTest, HelpLinksAndAbout)

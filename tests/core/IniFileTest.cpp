@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "core/IniFile.h"
+#include "platform/FileNames.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +175,57 @@ TEST_F(IniFileTest, NamedPipeIsNeverOpened)
     EXPECT_EQ(ini.ReadString("settings", "OutPutDir", "default"), "default");
     EXPECT_FALSE(ini.SectionExists("settings"));
     EXPECT_FALSE(ini.WriteString("settings", "OutPutDir", "/x"));
+}
+
+// Bytes of a file by its bytes' name (QFile would re-encode a name that is not UTF-8).
+QByteArray ReadBytes(const QByteArray& name)
+{
+    QByteArray data;
+    const int fd = ::open(name.constData(), O_RDONLY);
+    EXPECT_GE(fd, 0) << name.toStdString();
+    char buffer[4096];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        data.append(buffer, got);
+    if (fd >= 0)
+        ::close(fd);
+    return data;
+}
+
+TEST_F(IniFileTest, NamesAndValuesThatAreNotUtf8KeepTheirBytes)
+{
+    // A settings file in a folder whose name is Latin-1, holding a Latin-1 folder value.
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/h\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray name = folder + "/s\xe9.ini";
+    TIniFile ini(FileNameFromBytes(name));
+    ASSERT_TRUE(ini.WriteString("settings", "OutPutDir", FileNameFromBytes(QByteArray("/tmp/d\xe9"))));
+    ASSERT_TRUE(ini.WriteString("settings", "SnapOutPutDir", QString::fromUtf8("/tmp/s\xc3\xa9")));
+    // The file has exactly the name given, and each value its own bytes: UTF-8 as UTF-8.
+    const QByteArray written = "[settings]\nOutPutDir=/tmp/d\xe9\nSnapOutPutDir=/tmp/s\xc3\xa9\n";
+    EXPECT_EQ(ReadBytes(name), written);
+
+    // Read back, the values are the names that open those folders again.
+    EXPECT_EQ(FileNameBytes(ini.ReadString("settings", "OutPutDir", "")), "/tmp/d\xe9");
+    EXPECT_EQ(ini.ReadString("settings", "SnapOutPutDir", ""), QString::fromUtf8("/tmp/s\xc3\xa9"));
+    // Writing a read value back, or another key, leaves the bytes as they were.
+    ASSERT_TRUE(ini.WriteString("settings", "OutPutDir", ini.ReadString("settings", "OutPutDir", "")));
+    ASSERT_TRUE(ini.WriteInteger("settings", "mute", 1));
+    EXPECT_EQ(ReadBytes(name), written + "mute=1\n");
+}
+
+TEST_F(IniFileTest, ReplacementKeepsPermissionsAndFollowsLinks)
+{
+    Write("[settings]\nmute=0\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const QString link = dir.filePath("link.ini");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(TIniFile(link).WriteInteger("settings", "mute", 1));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(), "[settings]\nmute=1\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file stays behind";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 namespace {
 
 const std::string kShownByte = "\xef\xbf\xbd"; // U+FFFD
@@ -82,6 +84,34 @@ TEST_F(ByteNamesToolTest, ProfileModeConvertsAndProbeReadsNamesOfAnyBytes)
     const bytenames::TRun text = bytenames::RunProgram(QUOBO_PROBE_TOOL, {"--text", outputs[0]}, root);
     EXPECT_EQ(text.ExitCode, 0) << text.Err;
     EXPECT_NE(text.Out.find("File Name: " + shownOut + "/caf" + kShownByte + "_(new).flv\n"), std::string::npos) << text.Out;
+}
+
+TEST_F(ByteNamesToolTest, FoldersFromTheSettingsFileAndHomeKeepTheirBytes)
+{
+    // The output folder comes from a settings file whose name and value are not UTF-8, or
+    // from a home folder whose name is not: either way the files land under those bytes.
+    const std::string source = root + "/clip.mp4";
+    testmedia::WriteMediaFile(FileNameFromBytes(source), testmedia::VideoWithTone("mp4", "mpeg4", "aac"));
+    const std::string home = root + "/h\xe9", settings = root + "/s\xe9.ini";
+    ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+    {
+        std::ofstream file(settings, std::ios::binary);
+        file << "[settings]\nOutPutDir=" << root << "/out\xe9\n";
+    }
+    const struct {
+        std::string Settings;
+        std::string Folder; // where the output must land
+    } cases[] = {
+        {settings, root + "/out\xe9"},
+        {root + "/none.ini", home + "/videoconverter"},
+    };
+    for (const auto& c : cases) {
+        const bytenames::TRun run = bytenames::RunProgram(QUOBO_CONVERT_TOOL, {"--profile", "0", "--settings", c.Settings, source},
+                                                          root, {"HOME=" + home});
+        EXPECT_EQ(run.ExitCode, 0) << c.Folder << run.Out << run.Err;
+        EXPECT_TRUE(IsFileWithData(c.Folder + "/clip_(new).flv")) << c.Folder << run.Out;
+        EXPECT_NE(run.Out.find("-> done: " + DisplayText(c.Folder) + "/clip_(new).flv\n"), std::string::npos) << run.Out;
+    }
 }
 
 } // namespace

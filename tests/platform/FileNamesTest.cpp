@@ -130,3 +130,37 @@ TEST(FileNames, FileSystemChecksAndListingsUseTheBytes)
     ASSERT_TRUE(QDir::setCurrent(before));
     EXPECT_EQ(AbsoluteFileName(QStringLiteral("/a//b/../c")), QStringLiteral("/a/c"));
 }
+
+namespace {
+
+TEST(FileNames, HomeAndConfigFoldersComeFromTheVariablesBytes)
+{
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const struct {
+        const char* Home;
+        const char* Config; // nullptr: unset
+        QByteArray ExpectedHome;
+        QByteArray ExpectedConfig;
+    } cases[] = {
+        {"/home/h\xe9/", nullptr, "/home/h\xe9", "/home/h\xe9/.config"},
+        {"/home/a", "/cfg/\xff//", "/home/a", "/cfg/\xff"},
+        {"/home/a", "relative", "/home/a", "/home/a/.config"}, // a relative one is ignored
+        {"", "", "/", "/.config"},
+    };
+    for (const auto& c : cases) {
+        qputenv("HOME", c.Home);
+        if (c.Config)
+            qputenv("XDG_CONFIG_HOME", c.Config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(FileNameBytes(HomeFolder()), c.ExpectedHome) << c.Home;
+        EXPECT_EQ(FileNameBytes(ConfigFolder()), c.ExpectedConfig) << c.Home;
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "platform/FileNames.h"
+#include "platform/FolderDialog.h"
 #include "platform/OpenFilesDialog.h"
 #include "support/ByteNames.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,25 @@ TEST_F(OpenFilesDialogTest, ChosenFilesComeBackWithTheirBytes)
     dialog.lstFiles->clearSelection();
     dialog.btnOpen->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpenFilesDialogTest, FolderDialogListsAndChoosesFoldersOfAnyBytes)
+{
+    TfrmChooseFolder dialog(nullptr, QString(), Name(""));
+    EXPECT_EQ(dialog.SelectedFolder(), Name("")); // the given folder is selected and open
+    const QModelIndex start = dialog.tvFolders->currentIndex();
+    const QAbstractItemModel& model = *dialog.tvFolders->model();
+    ASSERT_EQ(model.rowCount(start), 1); // the hidden folder is left out
+    const QModelIndex folder = model.index(0, 0, start);
+    EXPECT_EQ(folder.data().toString(), QString::fromUtf8("d\xef\xbf\xbd"));
+    dialog.tvFolders->setCurrentIndex(folder);
+    dialog.btnChoose->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(FileNameBytes(dialog.SelectedFolder()).toStdString(), root + "/d\xe9");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "core/IniFile.h"
+#include "platform/FileNames.h"
 #include "player/Snapshot.h"
 #include "support/FakePlatform.h"
 
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -77,6 +80,28 @@ TEST(SnapshotTest, AFolderThatCannotBeMadeWarnsFailsThisSnapshotAndServesTheNext
     EXPECT_EQ(QDir(fallback).entryList(QDir::Files), (QStringList{"Snapshot_full.bmp", "Snapshot_small.bmp"}));
     EXPECT_EQ(QImage(fallback + "/Snapshot_small.bmp").size(), QSize(32, 24));
     qputenv("HOME", oldHome);
+}
+
+TEST(SnapshotTest, StoredFolderThatIsNotUtf8IsWrittenByItsBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/snaps\xe9";
+    const QString settingsPath = dir.filePath("settings.ini");
+    {
+        QFile file(settingsPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[settings]\nSnapOutPutDir=" + folder + "\nsnapJpg=0\nsnapSmallSize=0\n");
+    }
+    QImage full(64, 48, QImage::Format_RGB32);
+    full.fill(Qt::green);
+    TFakeMessageBoxes messages;
+    const TSnapshotResult result = SaveSnapshot(settingsPath, full, full.scaled(32, 24), messages, nullptr);
+    EXPECT_FALSE(result.Failed);
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(FileNameBytes(result.Folder), folder);
+    EXPECT_EQ(FolderEntries(result.Folder), QStringList{"Snapshot_full.bmp"});
+    EXPECT_GT(FileSizeOf(result.Folder + "/Snapshot_full.bmp"), 64 * 48);
+    std::filesystem::remove_all(folder.toStdString());
 }
 
 } // namespace

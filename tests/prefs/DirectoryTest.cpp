@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "platform/DriveType.h"
+#include "platform/FileNames.h"
+#include "platform/FolderTreeModel.h"
 #include "prefs/frmDirectory.h"
 #include "support/FakePlatform.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -117,17 +121,13 @@ TEST_F(DirectoryTest, OkIsDisabledOnSecondLevelNodesOneToFour)
         for (int i = 0; i < 6; ++i)
             QDir().mkpath(QStringLiteral("%1/%2/%3/deeper").arg(root, top).arg(i));
     auto chooser = Make(root);
-    QFileSystemModel& model = chooser->Model();
-    // The tree reads folders in the background.
-    QElapsedTimer clock;
-    clock.start();
+    TFolderTreeModel& model = chooser->Model();
+    ASSERT_EQ(model.rowCount(), 2); // the root's folders are the top nodes
     for (const char* top : {"a", "b"}) {
-        const QModelIndex parent = model.index(root + "/" + top);
-        while (model.canFetchMore(parent))
-            model.fetchMore(parent);
-        while (model.rowCount(parent) < 6 && clock.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_EQ(model.rowCount(parent), 6);
+        const QModelIndex parent = model.IndexOf(root + "/" + top);
+        ASSERT_TRUE(parent.isValid());
+        chooser->stview_selectdir->expand(parent); // lists the folder
+        EXPECT_EQ(model.rowCount(parent), 6);
     }
     for (const char* top : {"a", "b"}) {
         for (int i = 0; i < 6; ++i) {
@@ -140,6 +140,36 @@ TEST_F(DirectoryTest, OkIsDisabledOnSecondLevelNodesOneToFour)
         chooser->SelectFolder(root + "/" + top);
         EXPECT_TRUE(chooser->btnOk->isEnabled());
     }
+}
+
+TEST_F(DirectoryTest, FolderThatIsNotUtf8IsListedAndChosenWithItsBytes)
+{
+    const QByteArray root = QFile::encodeName(dir.path()) + "/tree";
+    for (const QByteArray& folder : {root, root + "/d\xe9", root + "/d\xe9/in\xff", root + "/plain"})
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    auto chooser = Make(QString::fromUtf8(root));
+    // Through the view, as the user sees it: the name shows with U+FFFD, and clicking it
+    // chooses the real bytes.
+    QTreeView& view = *chooser->stview_selectdir;
+    const QAbstractItemModel& model = *view.model();
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(view.rootIndex()); ++row)
+        shown << model.index(row, 0, view.rootIndex()).data().toString();
+    ASSERT_EQ(shown, (QStringList{QString::fromUtf8("d\xef\xbf\xbd"), "plain"}));
+    const QModelIndex folder = model.index(0, 0, view.rootIndex());
+    view.expand(folder);
+    ASSERT_EQ(model.rowCount(folder), 1);
+    view.setCurrentIndex(model.index(0, 0, folder));
+    chooser->btnOk->click();
+    EXPECT_EQ(FileNameBytes(chooser->ChosenPath()), root + "/d\xe9/in\xff");
+
+    // A stored folder of such bytes is found and selected when shown again.
+    chooser->show();
+    chooser->SelectFolder(FileNameFromBytes(root + "/d\xe9"));
+    EXPECT_EQ(FileNameBytes(chooser->SelectedFolder()), root + "/d\xe9");
+    chooser->btnOk->click();
+    EXPECT_EQ(FileNameBytes(chooser->ChosenPath()), root + "/d\xe9");
+    std::filesystem::remove_all(root.toStdString());
 }
 
 } // namespace

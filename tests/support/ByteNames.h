@@ -41,10 +41,25 @@ struct TRun {
 };
 
 // Runs program with arguments given as bytes and waits for it; its output is collected in
-// files beside scratch (a folder of the test).
+// files beside scratch (a folder of the test). Each "NAME=value" of environment replaces or
+// adds that variable of the program's environment.
 inline TRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& scratch)
+                       const std::string& scratch, const std::vector<std::string>& environment = {})
 {
+    std::vector<std::string> variables(environment);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : environment)
+            replaced = replaced || given.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            variables.push_back(variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     TRun run;
     const std::string out = scratch + "/.stdout", err = scratch + "/.stderr";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -56,7 +71,7 @@ inline TRun RunProgram(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return run;

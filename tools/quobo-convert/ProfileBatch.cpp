@@ -22,6 +22,8 @@
 #include <map>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 // Questions have nobody to answer them: each is printed and answered with its suggestion.
@@ -101,11 +103,12 @@ int RunProfileBatch(const TProfileArguments& args)
         return 2;
     }
     const QString userSettings = args.SettingsFile.empty() ? global.SettingsIniPath()
-                                                           : QString::fromStdString(args.SettingsFile);
-    const QFileInfo settingsInfo(userSettings);
-    if (settingsInfo.exists() && (!settingsInfo.isFile() || !settingsInfo.isReadable())) {
-        std::fprintf(stderr, "quobo-convert: cannot read %s: %s\n", qPrintable(userSettings),
-                     settingsInfo.isFile() ? "permission denied" : "not a regular file");
+                                                           : FileNameFromBytes(args.SettingsFile);
+    const TFileKind settingsKind = FileKindOf(userSettings);
+    if (settingsKind != TFileKind::fkMissing
+        && (settingsKind != TFileKind::fkFile || ::access(FileNameBytes(userSettings).constData(), R_OK) != 0)) {
+        std::fprintf(stderr, "quobo-convert: cannot read %s: %s\n", qPrintable(DisplayFileName(userSettings)),
+                     settingsKind == TFileKind::fkFile ? "permission denied" : "not a regular file");
         return 1;
     }
     // The settings are only read: the profile's values (or its own defaults when the user
