@@ -7,6 +7,7 @@
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
+#include "engine/PassLogNames.h"
 #include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "engine/libs/MainThread.h"
@@ -246,10 +247,14 @@ void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
     ost.EncodingNeeded = true;
 
     if (enc->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)) {
-        std::string logName = (o.PassLogFileName.empty() ? std::string("ffmpeg2pass") : o.PassLogFileName)
-            + Format("-%d.log", ost.GlobalIndex);
-        if (logName.size() > 1023)
-            logName.resize(1023);
+        // Without a prefix of the user's the logs go to a private temporary folder under a name
+        // of the input's, never the current folder that concurrent jobs would share.
+        const std::string prefix = !o.PassLogFileName.empty()
+            ? o.PassLogFileName
+            : passlog::DefaultPrefix(m_inputs.empty() ? std::string() : m_inputs.front()->Name);
+        const std::string logName = passlog::LogFileName(prefix, ost.GlobalIndex);
+        // An encoder that keeps statistics files of its own keeps them beside this log.
+        ost.EncoderStats = passlog::EncoderStatsFileName(ost.Encoder ? ost.Encoder->name : "", logName);
         if (enc->flags & AV_CODEC_FLAG_PASS1) {
             ost.PassLog.reset(std::fopen(logName.c_str(), "wb"));
             if (!ost.PassLog)
@@ -290,6 +295,9 @@ void TCustomFFmpeg::OpenEncoders()
                                              enc->codec_id, ost.FileIndex, ost.Index, MediaTypeName(ost.Type)));
             }
             TDictionaryPtr options = Options.Generic.CodecPrivateOptions();
+            // Set at the opening: a queued job's encoder keeps no private option until then.
+            if (!ost.EncoderStats.empty())
+                lav::av_dict_set(InOut(options), "stats", ost.EncoderStats.c_str(), AV_DICT_DONT_OVERWRITE);
             int ret = 0;
             {
                 std::lock_guard<TCodecLock> lock(CodecLock());

@@ -5,6 +5,7 @@
 #include "engine/libs/FFmpegLogger.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
+#include "support/WorkFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -243,6 +245,88 @@ TEST_F(JobTest, TwoPassHitsTheAskedBitRate)
         const oracle::TFile file = oracle::Probe(Path(QString("twopass-%1-2.mp4").arg(codec)));
         ASSERT_TRUE(file.Ok) << file.Error;
         EXPECT_NEAR(static_cast<double>(file.BitRate), 200000, 20000);
+    }
+}
+
+TEST_F(JobTest, TwoPassX264KeepsItsStatisticsBesideThePassLogAndNothingInTheCurrentFolder)
+{
+    // The encoder writes statistics files of its own; they go with the job's pass log, named
+    // ("passlogfile") or by default in the temporary folder, never the current folder.
+    const QString source = Source();
+    const std::filesystem::path root = dir.path().toStdString();
+    struct TCase {
+        const char* Name;
+        std::string Prefix; // "passlogfile", empty for the default
+        std::filesystem::path LogFolder;
+    };
+    const TCase cases[] = {
+        {"named", (root / "logs" / "clip").string(), root / "logs"},
+        {"default", "", root / "tmp"},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        const std::filesystem::path cwd = root / (std::string("cwd-") + t.Name);
+        std::filesystem::create_directories(t.LogFolder);
+        {
+            const TScopedWorkFolders folders(cwd, root / "tmp");
+            for (int pass = 1; pass <= 2; ++pass) {
+                TOutputOptions out;
+                out.VideoCodec = "libx264";
+                out.DisableAudio = true;
+                out.VideoBitrate = 100000;
+                out.ExtOptions = "pass=" + std::to_string(pass);
+                if (!t.Prefix.empty())
+                    out.ExtOptions += "\npasslogfile=" + t.Prefix;
+                const auto job = Convert(source, Path(QString("x264-%1-%2.mp4").arg(t.Name).arg(pass)), out);
+                ASSERT_TRUE(job->Finished()) << job->LastError();
+            }
+        }
+        EXPECT_EQ(FilesUnder(cwd), std::vector<std::string>{});
+        const std::vector<std::string> logs = FilesUnder(t.LogFolder);
+        ASSERT_EQ(logs.size(), 3u) << ::testing::PrintToString(logs);
+        // The pass log, the encoder's statistics and its macroblock tree beside it, no temporaries.
+        const std::string log = logs[0];
+        EXPECT_EQ(log.substr(log.size() - 6), "-0.log");
+        EXPECT_EQ(logs[1], log + ".x264");
+        EXPECT_EQ(logs[2], log + ".x264.mbtree");
+        std::filesystem::remove_all(t.LogFolder);
+        const oracle::TFile file = oracle::Probe(Path(QString("x264-%1-2.mp4").arg(t.Name)));
+        ASSERT_TRUE(file.Ok) << file.Error;
+        ASSERT_NE(file.First("video"), nullptr);
+        EXPECT_EQ(file.First("video")->Codec, "h264");
+    }
+}
+
+TEST_F(JobTest, DefaultPassLogsRefuseAFolderOthersCouldWrite)
+{
+    // The default logs' folder in the temporary folder is this user's alone: a link put there
+    // (by another user) or a folder others may write fails the pass-1 job before it writes.
+    const QString source = Source();
+    const std::filesystem::path root = dir.path().toStdString();
+    const std::filesystem::path own = root / "tmp" / ("quobo-" + std::to_string(::geteuid()));
+    const std::filesystem::path elsewhere = root / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"link", [&] { std::filesystem::create_directory_symlink(elsewhere, own); }},
+        {"open to others", [&] {
+             std::filesystem::create_directories(own);
+             std::filesystem::permissions(own, std::filesystem::perms::all);
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        const TScopedWorkFolders folders(root / "cwd", root / "tmp");
+        make();
+        TOutputOptions out;
+        out.VideoCodec = "libx264";
+        out.DisableAudio = true;
+        out.ExtOptions = "pass=1";
+        const auto job = Convert(source, Path("refused.mp4"), out);
+        EXPECT_FALSE(job->Finished());
+        EXPECT_NE(job->LastError().find("is not a private folder of this user"), std::string::npos) << job->LastError();
+        EXPECT_EQ(FilesUnder(elsewhere), std::vector<std::string>{});
+        EXPECT_EQ(FilesUnder(own), std::vector<std::string>{});
+        std::filesystem::remove_all(own);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/libs/MainThread.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
+#include "support/WorkFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -589,4 +590,61 @@ TEST_F(MediaConverterTest, AnInputRemovedOrReplacedAfterQueueingFailsItsRunWithI
     EXPECT_EQ(log.Infos[1].ExceptionMsg.rfind(replaced + ": the file changed after it was added to the batch", 0), 0u)
         << log.Infos[1].ExceptionMsg;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(removed + ".out.mp4")));
+}
+
+TEST_F(MediaConverterTest, TwoTwoPassX264JobsAtOnceEachReadTheirOwnStatistics)
+{
+    // Two sources of other sizes and lengths, coded with and without B-frames: the encoder's
+    // pass 2 refuses statistics of the other kind, so reading the other job's fails the job.
+    // Both take the default pass log prefix.
+    const std::filesystem::path root = dir.path().toStdString();
+    struct TSource {
+        std::string Path;
+        int Width, Height, Frames;
+        std::string Params;
+    };
+    std::vector<TSource> sources = {{Path("a.mp4"), 320, 240, 50, "\nx264-params=bframes=0"},
+                                    {Path("b.mp4"), 176, 144, 30, ""}};
+    for (const TSource& s : sources) {
+        testmedia::TMediaSpec spec = testmedia::VideoOnly("mp4", "mpeg4");
+        spec.Video->Width = s.Width;
+        spec.Video->Height = s.Height;
+        spec.Video->Frames = s.Frames;
+        testmedia::WriteMediaFile(QString::fromStdString(s.Path), spec);
+    }
+    {
+        const TScopedWorkFolders folders(root / "cwd", root / "tmp");
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE(pass);
+            TMediaConverter c;
+            TTerminateLog log;
+            log.Attach(c);
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(c.AddTask(sources[i].Path, nullptr), i) << c.LastErrMsg();
+                TOutputOptions out;
+                out.VideoCodec = "libx264";
+                out.VideoBitrate = 150000;
+                out.ExtOptions = "pass=" + std::to_string(pass) + sources[i].Params;
+                ASSERT_TRUE(c.SetOutputFile(i, Path(QString("x264-%1-%2.mp4").arg(i).arg(pass)), &out))
+                    << c.LastErrMsg();
+            }
+            c.StartTask(2);
+            ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+            ASSERT_EQ(log.Infos.size(), 3u);
+            for (const TTerminateInfo& info : log.Infos)
+                EXPECT_TRUE(info.Finished) << info.TaskIndex << " " << info.ExceptionMsg;
+        }
+    }
+    EXPECT_EQ(FilesUnder(root / "cwd"), std::vector<std::string>{});
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const oracle::TFile file = oracle::Probe(QString::fromStdString(Path(QString("x264-%1-2.mp4").arg(i))), true);
+        ASSERT_TRUE(file.Ok) << file.Error;
+        const oracle::TStream* video = file.First("video");
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->Codec, "h264");
+        EXPECT_EQ(video->Width, sources[i].Width);
+        EXPECT_EQ(video->Height, sources[i].Height);
+        EXPECT_EQ(video->Frames, sources[i].Frames);
+    }
 }
