@@ -224,10 +224,9 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     std::vector<AVCodecID> headerCodecs;
     for (unsigned i = 0; i < opened->nb_streams; ++i)
         headerCodecs.push_back(opened->streams[i]->codecpar->codec_id);
-    {
-        std::lock_guard<TCodecLock> lock(CodecLock());
-        ret = lav::avformat_find_stream_info(opened, nullptr);
-    }
+    // Not under CodecLock: the libraries serialise the opening of the decoders it tries where
+    // that needs it, and several files of a batch are probed at once.
+    ret = lav::avformat_find_stream_info(opened, nullptr);
     reopen.Format = opened->iformat;
     reopen.CodecsFromHeader = headerCodecs.size() == opened->nb_streams;
     for (unsigned i = 0; i < opened->nb_streams && reopen.CodecsFromHeader; ++i)
@@ -434,10 +433,7 @@ void TCustomFFmpeg::ReopenInput(TInputFile& in)
     TFileIdentity opened;
     if (!InputFileIdentity(raw, opened) || !(opened == reopen.Identity))
         throw changed();
-    {
-        std::lock_guard<TCodecLock> lock(CodecLock());
-        ret = lav::avformat_find_stream_info(raw, nullptr);
-    }
+    ret = lav::avformat_find_stream_info(raw, nullptr);
     if (ret < 0)
         throw FFmpegException(in.Name + ": could not find codec parameters");
     if (raw->nb_streams != reopen.Streams.size() || raw->nb_programs != reopen.ProgramDiscards.size())

@@ -21,8 +21,9 @@ void CallInMainThread(const std::function<void()>& fn);
 // its wait loop, or a worker waiting in CallInMainThread dead-locks the program.
 void PumpMessages();
 
-// The process-wide lock around opening and closing codecs and probing stream information,
-// which the libraries do not allow on two threads at once. A main thread that waits for it
+// The process-wide lock around opening and closing codecs (and the probe's reading of stream
+// information), so that the program's own codec set-up never runs on two threads at once; a
+// job's probing of its input runs outside it. A main thread that waits for it
 // keeps pumping, so a worker that holds it and logs through the main thread can finish.
 // Use with std::lock_guard / std::unique_lock.
 class TCodecLock {
