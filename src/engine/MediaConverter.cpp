@@ -40,6 +40,8 @@ TFFmpeg* TCustomMediaConverter::JobAt(int index) const
     std::lock_guard<std::mutex> lock(m_listLock);
     if (index < 0 || index >= static_cast<int>(m_jobs.size()))
         throw std::out_of_range(Format("List index out of bounds (%d)", index));
+    if (!m_jobs[index])
+        throw std::out_of_range(Format("Task %d has ended and was freed", index));
     return m_jobs[index].get();
 }
 
@@ -48,7 +50,8 @@ std::vector<TFFmpeg*> TCustomMediaConverter::JobSnapshot() const
     std::lock_guard<std::mutex> lock(m_listLock);
     std::vector<TFFmpeg*> jobs;
     for (const auto& job : m_jobs)
-        jobs.push_back(job.get());
+        if (job)
+            jobs.push_back(job.get());
     return jobs;
 }
 
@@ -127,10 +130,13 @@ void TCustomMediaConverter::DeliverTerminate(const TTerminateInfo& info)
 
 void TCustomMediaConverter::CheckAllDone()
 {
-    if (m_allDone || m_pending > 0)
+    if (m_allDone || m_pending > 0 || m_feeding)
         return;
-    if (m_finished < static_cast<int>(JobSnapshot().size()))
-        return;
+    {
+        std::lock_guard<std::mutex> lock(m_listLock);
+        if (m_finished < static_cast<int>(m_jobs.size()))
+            return;
+    }
     // Set before the notification, so that its handler already sees the batch as done.
     m_allDone = true;
     TTerminateInfo info;
@@ -157,22 +163,56 @@ void TCustomMediaConverter::TerminateCallback(TFFmpeg* job)
     m_terminateInfo.ExceptionMsg = job->Failed() ? job->LastError() : job->Finished() ? std::string() : job->StopNote();
     DeliverTerminate(m_terminateInfo);
     ++m_finished;
-    if (m_pending > 0 && m_threaded) {
-        if (TFFmpeg* next = TakeNext()) {
-            next->ProgressInterval = static_cast<int64_t>(m_progressInterval) * 1000;
-            next->Start(true, m_threadPriority);
-        }
-    }
+    // Its slot is free for the next job (a job that never started held none).
+    m_started.erase(job);
+    if (m_feeding || m_fed > 0)
+        m_ended.push_back(job);
+    if (m_threaded)
+        StartWaiting();
     CheckAllDone();
+}
+
+void TCustomMediaConverter::ResetRun(int concurrency, bool feeding)
+{
+    m_finished = 0;
+    m_nextIndex = 0;
+    m_pending = 0;
+    m_allDone = false;
+    m_threaded = concurrency > 0;
+    m_concurrency = concurrency;
+    m_started.clear();
+    m_feeding = feeding;
+    m_stopped = false;
+    m_fed = 0;
+    m_ended.clear();
+}
+
+void TCustomMediaConverter::StartWaiting()
+{
+    const int64_t interval = static_cast<int64_t>(m_progressInterval) * 1000;
+    while (static_cast<int>(m_started.size()) < m_concurrency) {
+        TFFmpeg* job = TakeNext();
+        if (job == nullptr)
+            return;
+        job->ProgressInterval = interval;
+        // Counted before the start: a start that is refused ends the job at once, in here.
+        m_started.insert(job);
+        job->Start(true, m_threadPriority);
+    }
 }
 
 TFFmpeg* TCustomMediaConverter::TakeNext()
 {
-    const std::vector<TFFmpeg*> jobs = JobSnapshot();
+    std::vector<TFFmpeg*> jobs;
+    {
+        std::lock_guard<std::mutex> lock(m_listLock);
+        for (const auto& job : m_jobs)
+            jobs.push_back(job.get());
+    }
     while (m_pending > 0) {
         --m_pending;
         const int index = m_nextIndex++;
-        if (index < 0 || index >= static_cast<int>(jobs.size()))
+        if (index < 0 || index >= static_cast<int>(jobs.size()) || jobs[index] == nullptr)
             continue;
         TFFmpeg* job = jobs[index];
         if (job->Terminated() || job->Running()) {
@@ -222,7 +262,7 @@ void TCustomMediaConverter::FreeJobs()
 
 void TMediaConverter::CheckWorking(const char* operation) const
 {
-    if (m_working)
+    if (m_working && !m_feeding)
         throw std::runtime_error(Format("Cannot %s while working.", operation));
 }
 
@@ -328,6 +368,9 @@ void TMediaConverter::RemoveTask(int taskIndex)
         std::lock_guard<std::mutex> lock(m_listLock);
         if (taskIndex < 0 || taskIndex >= static_cast<int>(m_jobs.size()))
             throw std::out_of_range(Format("List index out of bounds (%d)", taskIndex));
+        // A feeding run may lose only a job it has not been handed yet.
+        if (m_working && taskIndex < m_fed)
+            throw std::runtime_error("Cannot RemoveTask while working.");
         job = std::move(m_jobs[taskIndex]);
         m_jobs.erase(m_jobs.begin() + taskIndex);
     }
@@ -346,11 +389,8 @@ void TMediaConverter::ClearTasks()
     WaitForNotifications();
     m_lastErrMsg.clear();
     std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
-    m_finished = 0;
+    ResetRun(0, false);
     m_nextIndex = -1;
-    m_pending = 0;
-    m_allDone = false;
-    m_threaded = false;
     m_working = false;
 }
 
@@ -362,11 +402,8 @@ void TMediaConverter::StartTask(int concurrency)
     const bool threaded = concurrency > 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
-        m_finished = 0;
-        m_nextIndex = 0;
+        ResetRun(threaded ? concurrency : 0, false);
         m_pending = TasksCount();
-        m_allDone = false;
-        m_threaded = threaded;
         m_working = true;
         if (m_pending == 0) {
             // Nothing to run: the batch is over at once.
@@ -376,16 +413,9 @@ void TMediaConverter::StartTask(int concurrency)
     }
     const int64_t interval = static_cast<int64_t>(m_progressInterval) * 1000;
     if (threaded) {
-        for (int started = 0; started < concurrency; ++started) {
-            // Held while starting, so that a stop cannot slip in between the choice and the start.
-            std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
-            TFFmpeg* job = TakeNext();
-            if (job == nullptr)
-                break;
-            job->ProgressInterval = interval;
-            job->Start(true, m_threadPriority);
-        }
+        // Held while starting, so that a stop cannot slip in between the choice and the start.
         std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        StartWaiting();
         CheckAllDone();
         return;
     }
@@ -402,6 +432,80 @@ void TMediaConverter::StartTask(int concurrency)
         job->ProgressInterval = interval;
         job->Start(false, m_threadPriority);
     }
+}
+
+void TMediaConverter::StartFeeding(int concurrency)
+{
+    CheckWorking("StartFeeding");
+    WaitForNotifications();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        ResetRun(concurrency < 1 ? 1 : concurrency, true);
+        m_working = true;
+    }
+    // Jobs added before the start are handed over at once.
+    FeedTasks();
+}
+
+void TMediaConverter::FeedTasks()
+{
+    FreeEndedJobs();
+    std::vector<TFFmpeg*> refused;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        if (!m_feeding)
+            return;
+        const int count = TasksCount();
+        if (m_stopped) {
+            // After a stop nothing starts: the jobs are told they ended, like the others.
+            std::lock_guard<std::mutex> listLock(m_listLock);
+            for (int i = m_fed; i < count; ++i)
+                refused.push_back(m_jobs[i].get());
+        } else {
+            m_pending += count - m_fed;
+        }
+        m_fed = count;
+        if (!m_stopped)
+            StartWaiting();
+    }
+    for (TFFmpeg* job : refused)
+        job->TerminateJob(false);
+}
+
+void TMediaConverter::EndFeeding()
+{
+    FeedTasks();
+    std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+    if (!m_feeding)
+        return;
+    m_feeding = false;
+    CheckAllDone();
+}
+
+int TMediaConverter::WaitingTasks()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+    return m_pending;
+}
+
+void TMediaConverter::FreeEndedJobs()
+{
+    std::vector<const TFFmpeg*> ended;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
+        ended.swap(m_ended);
+    }
+    std::vector<std::unique_ptr<TFFmpeg>> freed;
+    {
+        std::lock_guard<std::mutex> lock(m_listLock);
+        for (auto& job : m_jobs)
+            for (const TFFmpeg* e : ended)
+                if (job.get() == e)
+                    freed.push_back(std::move(job));
+    }
+    // Outside the locks: each waits for the end of its own thread, which may still be
+    // finishing its notification.
+    freed.clear();
 }
 
 void TMediaConverter::PauseTask()
@@ -422,6 +526,11 @@ void TMediaConverter::StopTask(bool wait)
     {
         std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
         m_pending = 0;
+        m_stopped = true;
+        // Every job there is now is told below that it ended; a feeding run hands them over
+        // as they are, so that none is told twice.
+        if (m_feeding)
+            m_fed = TasksCount();
     }
     for (TFFmpeg* job : JobSnapshot())
         job->TerminateJob(wait);
@@ -436,7 +545,7 @@ int TMediaConverter::TasksCount() const
 TAVProbe* TMediaConverter::AVProbe(int taskIndex, int fileIndex)
 {
     std::lock_guard<std::mutex> lock(m_listLock);
-    if (taskIndex < 0 || taskIndex >= static_cast<int>(m_jobs.size()))
+    if (taskIndex < 0 || taskIndex >= static_cast<int>(m_jobs.size()) || !m_jobs[taskIndex])
         return nullptr;
     return m_jobs[taskIndex]->InputProbe(fileIndex);
 }

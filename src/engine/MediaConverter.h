@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,14 +69,22 @@ protected:
 
     // Index of job in the list, -1 when it is not (any more) in it.
     int IndexOf(const TFFmpeg* job) const;
-    TFFmpeg* JobAt(int index) const; // throws std::out_of_range
+    // Throws std::out_of_range for a bad index or a job already freed (see FeedTasks).
+    TFFmpeg* JobAt(int index) const;
+    // The jobs not freed, in list order.
     std::vector<TFFmpeg*> JobSnapshot() const;
 
     // Run bookkeeping; caller holds m_terminateLock. The next job to start, counted as started,
     // or null when none is pending. Jobs that ended before (stopped before the start) are
     // counted as finished and skipped.
     TFFmpeg* TakeNext();
-    // Caller holds m_terminateLock: all done when nothing is pending and every job ended.
+    // Caller holds m_terminateLock: the bookkeeping of a new run, threaded when concurrency > 0.
+    void ResetRun(int concurrency, bool feeding);
+    // Caller holds m_terminateLock: starts pending jobs on worker threads while fewer than
+    // m_concurrency of them run.
+    void StartWaiting();
+    // Caller holds m_terminateLock: all done when nothing is pending or still to be fed and
+    // every job ended.
     void CheckAllDone();
     void DeliverTerminate(const TTerminateInfo& info);
     // Waits for the terminate notifications under way (main thread keeps pumping).
@@ -94,6 +103,12 @@ protected:
     int m_nextIndex = -1;
     int m_finished = 0;
     bool m_threaded = false;
+    int m_concurrency = 0;
+    std::set<const TFFmpeg*> m_started; // started on a worker thread, not yet ended
+    bool m_feeding = false;             // jobs may still be added and handed over
+    bool m_stopped = false;             // StopTask came: nothing handed over later starts
+    int m_fed = 0;                      // jobs handed over to a feeding run
+    std::vector<const TFFmpeg*> m_ended; // ended jobs of a feeding run, to be freed
     std::thread m_lastNotifier;          // each notifier joins its predecessor first
     std::atomic<int> m_notifying{0};     // notifier threads not yet done
 
@@ -140,6 +155,20 @@ public:
     // Runs the jobs: concurrency <= 0 on the calling thread before returning, else up to
     // concurrency jobs at once on worker threads.
     void StartTask(int concurrency);
+
+    // A run that starts before its jobs are all added, so that setting up the next file
+    // overlaps converting the last (up to concurrency >= 1 at once on worker threads).
+    // While it feeds, AddTask and SetOutputFile work and RemoveTask takes a job not yet
+    // handed over; FeedTasks hands the jobs added since to the run, and EndFeeding says no
+    // more come: the batch then ends (TaskIndex -1) once every job has ended. Ended jobs are
+    // freed at the next FeedTasks or EndFeeding, so a long batch holds only the jobs under
+    // way; their indexes stay taken (JobAt throws, AVProbe is null).
+    void StartFeeding(int concurrency);
+    void FeedTasks();
+    void EndFeeding();
+    bool Feeding() const { return m_feeding; }
+    // Jobs handed over that have not started yet.
+    int WaitingTasks();
     // Holds every running job at its next packet; it stays running.
     void PauseTask();
     void ResumeTask();
@@ -169,4 +198,6 @@ public:
 
 private:
     void CheckWorking(const char* operation) const;
+    // Frees the jobs of a feeding run that have ended (main thread, no lock held).
+    void FreeEndedJobs();
 };

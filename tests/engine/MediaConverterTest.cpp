@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <fcntl.h>
@@ -647,4 +649,107 @@ TEST_F(MediaConverterTest, TwoTwoPassX264JobsAtOnceEachReadTheirOwnStatistics)
         EXPECT_EQ(video->Height, sources[i].Height);
         EXPECT_EQ(video->Frames, sources[i].Frames);
     }
+}
+
+namespace {
+
+// Shows which jobs the converter still holds.
+class TConverterWithJobs : public TMediaConverter {
+public:
+    size_t HeldJobs() const { return JobSnapshot().size(); }
+};
+
+} // namespace
+
+TEST_F(MediaConverterTest, AFeedingRunTakesJobsWhileItRunsFreesThoseEndedAndEndsAfterEndFeeding)
+{
+    TConverterWithJobs c;
+    TTerminateLog log;
+    log.Attach(c);
+    std::mutex progressLock;
+    std::set<int> progressing; // tasks that reported progress, guarded by progressLock
+    c.TriggerEventInMainThread = false;
+    c.OnProgress = [&](TCustomMediaConverter*, PProgressInfo info) {
+        std::lock_guard<std::mutex> lock(progressLock);
+        progressing.insert(info->TaskIndex);
+    };
+    c.SetProgressInterval(100);
+    auto reported = [&](int task) {
+        std::lock_guard<std::mutex> lock(progressLock);
+        return progressing.count(task) > 0;
+    };
+    c.StartFeeding(2);
+    EXPECT_TRUE(c.Working());
+    // With no job yet, and with every job ended, the batch goes on until EndFeeding.
+    AddPacedJob(c, Path("fed0.mp4"), 50);
+    c.FeedTasks();
+    ASSERT_TRUE(WaitFor([&] { return reported(0); }));
+    // A free slot takes a job as soon as it is handed over: two run at once.
+    AddPacedJob(c, Path("fed1.mp4"), 50);
+    c.FeedTasks();
+    ASSERT_TRUE(WaitFor([&] { return reported(1); }));
+    EXPECT_EQ(log.Indexes(), std::vector<int>{}) << "the first job was still running";
+    // Both slots busy: the third waits.
+    AddPacedJob(c, Path("fed2.mp4"), 25);
+    c.FeedTasks();
+    EXPECT_EQ(c.WaitingTasks(), 1);
+    // A job not handed over yet may be taken back; one handed over may not.
+    AddPacedJob(c, Path("taken-back.mp4"), 25);
+    c.RemoveTask(3);
+    EXPECT_THROW(c.RemoveTask(2), std::runtime_error);
+    ASSERT_TRUE(WaitFor([&] { return log.Indexes().size() == 3; }));
+    EXPECT_FALSE(log.Ended());
+    // The ended jobs are let go at the next hand-over; their indexes stay taken.
+    c.FeedTasks();
+    EXPECT_EQ(c.HeldJobs(), 0u);
+    EXPECT_EQ(c.TasksCount(), 3);
+    EXPECT_EQ(c.AVProbe(0, 0), nullptr);
+    AddPacedJob(c, Path("fed3.mp4"), 25);
+    c.EndFeeding();
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+
+    std::vector<int> indexes = log.Indexes();
+    ASSERT_EQ(indexes.back(), -1);
+    std::sort(indexes.begin(), indexes.end() - 1);
+    EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2, 3, -1}));
+    for (const TTerminateInfo& info : log.Infos)
+        EXPECT_TRUE(info.Finished) << info.TaskIndex << " " << info.ExceptionMsg;
+    for (const char* name : {"fed0.mp4", "fed1.mp4", "fed2.mp4", "fed3.mp4"})
+        EXPECT_TRUE(oracle::Probe(QString::fromStdString(Path(name))).Ok) << name;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("taken-back.mp4"))));
+    EXPECT_THROW(c.AddTask(Source(), nullptr), std::runtime_error) << "a finished batch takes no more jobs";
+    c.ClearTasks();
+    EXPECT_EQ(c.TasksCount(), 0);
+}
+
+TEST_F(MediaConverterTest, AStopWhileFeedingEndsEveryJobOnceAndStartsNoneHandedOverLater)
+{
+    TMediaConverter c;
+    TTerminateLog log;
+    log.Attach(c);
+    int reports = 0;
+    c.OnProgress = [&](TCustomMediaConverter*, PProgressInfo) { ++reports; };
+    c.SetProgressInterval(100);
+    c.StartFeeding(1);
+    AddPacedJob(c, Path("running.mp4"));
+    AddPacedJob(c, Path("handed.mp4"));
+    c.FeedTasks();
+    AddPacedJob(c, Path("added.mp4"));
+    ASSERT_TRUE(WaitFor([&] { return reports > 2; }));
+    c.StopTask(true);
+    AddPacedJob(c, Path("after.mp4"));
+    c.EndFeeding();
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+
+    std::vector<int> indexes = log.Indexes();
+    ASSERT_EQ(indexes.back(), -1);
+    std::sort(indexes.begin(), indexes.end() - 1);
+    EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2, 3, -1}));
+    for (size_t i = 0; i + 1 < log.Infos.size(); ++i) {
+        EXPECT_FALSE(log.Infos[i].Finished) << log.Infos[i].TaskIndex;
+        EXPECT_FALSE(log.Infos[i].Exception) << log.Infos[i].ExceptionMsg;
+    }
+    EXPECT_TRUE(oracle::Probe(QString::fromStdString(Path("running.mp4"))).Ok);
+    for (const char* name : {"handed.mp4", "added.mp4", "after.mp4"})
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Path(name)))) << name;
 }

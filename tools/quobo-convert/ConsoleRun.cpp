@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace console {
 
@@ -72,16 +73,11 @@ void InstallInterruptHandler()
         sigaction(signal, &action, nullptr);
 }
 
-bool Interrupted()
-{
-    return g_interrupted != 0;
-}
-
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
-                                    const std::function<std::string(int)>& label, int concurrency)
+                                    const std::function<std::string(int)>& label, int concurrency,
+                                    const std::function<bool()>& feed)
 {
     const bool terminal = isatty(STDOUT_FILENO) == 1;
-    const int count = converter.TasksCount();
     converter.OnProgress = [&](TCustomMediaConverter*, PProgressInfo p) {
         const double percent = p->TotalDuration > 0
             ? std::min(100.0, 100.0 * static_cast<double>(p->CurrentDuration) / static_cast<double>(p->TotalDuration))
@@ -95,23 +91,27 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
         std::fflush(stdout);
     };
     bool ended = false;
-    std::condition_variable endSignal;
-    std::vector<TTerminateInfo> results(static_cast<size_t>(count));
+    std::condition_variable changed; // a job ended, or the batch did
+    std::map<int, TTerminateInfo> results;
     std::mutex resultLock;
     converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
-        if (info.TaskIndex >= 0 && info.TaskIndex < count) {
-            std::lock_guard<std::mutex> lock(resultLock);
-            results[static_cast<size_t>(info.TaskIndex)] = info;
-        }
-        if (info.TaskIndex == -1) {
-            std::lock_guard<std::mutex> lock(resultLock);
+        std::lock_guard<std::mutex> lock(resultLock);
+        if (info.TaskIndex >= 0)
+            results[info.TaskIndex] = info;
+        else
             ended = true;
-            endSignal.notify_all();
-        }
+        changed.notify_all();
     };
 
-    converter.StartTask(std::max(1, concurrency));
-    // The end wakes the wait at once; the short time-out only serves to notice a signal, whose
+    concurrency = std::max(1, concurrency);
+    bool feeding = static_cast<bool>(feed);
+    if (feeding)
+        converter.StartFeeding(concurrency);
+    else
+        converter.StartTask(concurrency);
+    // Each job is set up while the ones before it run, with as many set up ahead as run at once.
+    auto moreWanted = [&] { return feeding && converter.WaitingTasks() < concurrency; };
+    // A change wakes the wait at once; the short time-out only serves to notice a signal, whose
     // handler may not touch a condition variable.
     bool stopping = false;
     {
@@ -121,12 +121,27 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
                 stopping = true;
                 lock.unlock();
                 converter.StopTask(true);
+                if (feeding) {
+                    feeding = false;
+                    converter.EndFeeding();
+                }
                 lock.lock();
                 continue;
             }
-            endSignal.wait_for(lock, std::chrono::milliseconds(100));
+            if (moreWanted()) {
+                lock.unlock();
+                feeding = feed();
+                if (feeding)
+                    converter.FeedTasks();
+                else
+                    converter.EndFeeding();
+                lock.lock();
+                continue;
+            }
+            changed.wait_for(lock, std::chrono::milliseconds(100));
         }
     }
+    const int count = converter.TasksCount();
     converter.ClearTasks(); // waits for the notifications under way
     converter.OnProgress = nullptr;
     converter.OnTerminate = nullptr;
@@ -135,7 +150,11 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
         std::printf("\n");
     }
     std::lock_guard<std::mutex> lock(resultLock);
-    return results;
+    std::vector<TTerminateInfo> inOrder(static_cast<size_t>(count));
+    for (const auto& [task, info] : results)
+        if (task < count)
+            inOrder[static_cast<size_t>(task)] = info;
+    return inOrder;
 }
 
 std::string StoppedText(const TTerminateInfo& info, const std::string& output)

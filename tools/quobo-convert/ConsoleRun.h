@@ -25,15 +25,18 @@ void InstallLogger(std::mutex& printLock, bool verbose = false);
 // The first Ctrl-C (or SIGTERM, or SIGHUP) asks for a clean stop, a second one of the same
 // ends the program at once.
 void InstallInterruptHandler();
-// Whether such a stop was asked for.
-bool Interrupted();
 
 // Runs the converter's queued jobs, concurrency at a time, until all have ended, printing a
 // progress line (kept up to date in place on a terminal). label(taskIndex) names the file in
-// the line. Ctrl-C stops the running job (its output stays playable) and the rest. Returns one
-// record per job, in task order.
+// the line; it is called on the jobs' threads. Ctrl-C stops the running job (its output stays
+// playable) and the rest. Returns one record per job, in task order.
+//
+// With feed, the jobs are added while the run goes on: feed is called on this thread whenever
+// fewer jobs wait than run at once, adds the next job (or none, for a file that cannot be
+// converted) and returns false once there is nothing more to add. A stop ends the feeding.
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
-                                    const std::function<std::string(int)>& label, int concurrency = 1);
+                                    const std::function<std::string(int)>& label, int concurrency = 1,
+                                    const std::function<bool()>& feed = {});
 
 // What "stopped: " says about a stopped job's output.
 std::string StoppedText(const TTerminateInfo& info, const std::string& output);

@@ -126,9 +126,10 @@ int RunProfileBatch(const TProfileArguments& args)
     FFLogger().InstallLibraryLogHook();
     FFLogger().ApplyLogLevel();
 
-    // Each of the --jobs lanes takes the next file, sets up its job on a converter of its own
-    // and runs it: files overlap their set-up as well as their conversion, and a long list
-    // holds only the jobs under way. The lanes share the naming of the outputs.
+    // Each of the --jobs lanes converts one file at a time on a converter of its own, and
+    // sets up the next file it takes while the one before converts: files overlap their
+    // set-up and their conversion, and a long list holds only the jobs under way. The lanes
+    // share the list and the naming of the outputs.
     const TProfileValues profile = ReadBatchProfile(settings, profiles.FileName(), code);
     TConsoleMessages messages;
     TOutputNamer namer(outputFolder);
@@ -139,41 +140,53 @@ int RunProfileBatch(const TProfileArguments& args)
     auto lane = [&] {
         TMediaConverter converter;
         TBatchBuilder builder(converter, profile, profiles, namer, messages);
-        for (;;) {
+        TBatchBuilder::TResult batch; // this lane's files
+        std::mutex labelLock;
+        std::map<int, std::string> labels; // task -> the file's name in the progress line
+        auto feed = [&]() -> bool {
             {
                 std::lock_guard<std::mutex> lock(resultLock);
-                if (!fatal.empty() || console::Interrupted())
-                    return;
+                if (!fatal.empty())
+                    return false;
             }
             const size_t row = next++;
             if (row >= args.Files.size())
-                return;
+                return false;
             TlvFilesRecord record;
             // The names' own bytes, which need not be UTF-8 (see platform/FileNames.h).
             record.SourceFile = AbsoluteFileName(FileNameFromBytes(args.Files[row]));
-            TBatchBuilder::TResult batch;
+            const size_t queued = batch.Jobs.size();
             try {
                 builder.AddRow({static_cast<int>(row), &record, true}, batch);
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(resultLock);
                 fatal = e.what();
-                return;
+                return false;
             }
-            std::string line;
-            if (!batch.Skipped.empty()) {
-                line = "failed: " + tooltext::WithoutLead(DisplayFileName(record.SourceFile).toStdString(),
-                                                          batch.Skipped.front().Error.toStdString());
-            } else {
-                const std::string name = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
-                const TTerminateInfo info = console::RunJobs(converter, printLock, [&name](int) { return name; }).at(0);
-                // The engine's messages carry the names' bytes; the line is shown as text at the end.
-                const std::string output = NativeFileName(batch.Jobs.front().Output);
-                line = info.Finished ? "done: " + output
-                    : info.Exception ? "failed: " + tooltext::WithoutLead(output, info.ExceptionMsg)
-                                     : "stopped: " + console::StoppedText(info, output);
+            if (batch.Jobs.size() > queued) {
+                std::lock_guard<std::mutex> lock(labelLock);
+                labels[batch.Jobs.back().TaskIndex] = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
             }
-            std::lock_guard<std::mutex> lock(resultLock);
-            results[row] = std::move(line);
+            return true;
+        };
+        const std::vector<TTerminateInfo> ended = console::RunJobs(converter, printLock, [&](int task) {
+            std::lock_guard<std::mutex> lock(labelLock);
+            const auto it = labels.find(task);
+            return it == labels.end() ? std::string() : it->second;
+        }, 1, feed);
+
+        std::lock_guard<std::mutex> lock(resultLock);
+        for (const TSkippedRow& skipped : batch.Skipped)
+            results[static_cast<size_t>(skipped.RowIndex)] = "failed: "
+                + tooltext::WithoutLead(DisplayFileName(AbsoluteFileName(FileNameFromBytes(args.Files[skipped.RowIndex]))).toStdString(),
+                                        skipped.Error.toStdString());
+        for (const TQueuedJob& job : batch.Jobs) {
+            const TTerminateInfo& info = ended.at(static_cast<size_t>(job.TaskIndex));
+            // The engine's messages carry the names' bytes; the line is shown as text at the end.
+            const std::string output = NativeFileName(job.Output);
+            results[static_cast<size_t>(job.RowIndex)] = info.Finished ? "done: " + output
+                : info.Exception ? "failed: " + tooltext::WithoutLead(output, info.ExceptionMsg)
+                                 : "stopped: " + console::StoppedText(info, output);
         }
     };
     console::InstallInterruptHandler();
