@@ -260,9 +260,9 @@ void TCustomMediaConverter::FreeJobs()
 
 // ---- TMediaConverter ------------------------------------------------------------------------
 
-void TMediaConverter::CheckWorking(const char* operation) const
+void TMediaConverter::CheckWorking(const char* operation, bool whileFeeding) const
 {
-    if (m_working && !m_feeding)
+    if (m_working && !(whileFeeding && m_feeding))
         throw std::runtime_error(Format("Cannot %s while working.", operation));
 }
 
@@ -281,7 +281,7 @@ bool TMediaConverter::AVLibLoaded() const
 
 int TMediaConverter::AddTask(const std::string& fileName, const TInputOptions* options)
 {
-    CheckWorking("AddTask");
+    CheckWorking("AddTask", true);
     try {
         auto job = std::make_unique<TFFmpeg>();
         TFFmpeg* j = job.get();
@@ -318,7 +318,7 @@ int TMediaConverter::AddTask(const std::string& fileName, const TInputOptions* o
 
 bool TMediaConverter::SetOutputFile(int taskIndex, const std::string& fileName, const TOutputOptions* options)
 {
-    CheckWorking("SetOutputFile");
+    CheckWorking("SetOutputFile", true);
     TFFmpeg* job = nullptr;
     int index = -1;
     try {
@@ -362,7 +362,7 @@ bool TMediaConverter::SetOutputFile(int taskIndex, const std::string& fileName, 
 
 void TMediaConverter::RemoveTask(int taskIndex)
 {
-    CheckWorking("RemoveTask");
+    CheckWorking("RemoveTask", true);
     std::unique_ptr<TFFmpeg> job;
     {
         std::lock_guard<std::mutex> lock(m_listLock);

@@ -197,7 +197,8 @@ public:
     void SetThreadPriority(TThreadPriority priority) { m_threadPriority = priority; }
 
 private:
-    void CheckWorking(const char* operation) const;
+    // Throws while a run lasts; whileFeeding: not while a feeding run still takes jobs.
+    void CheckWorking(const char* operation, bool whileFeeding = false) const;
     // Frees the jobs of a feeding run that have ended (main thread, no lock held).
     void FreeEndedJobs();
 };

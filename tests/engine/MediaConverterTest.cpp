@@ -680,6 +680,8 @@ TEST_F(MediaConverterTest, AFeedingRunTakesJobsWhileItRunsFreesThoseEndedAndEnds
     };
     c.StartFeeding(2);
     EXPECT_TRUE(c.Working());
+    EXPECT_THROW(c.StartTask(1), std::runtime_error);
+    EXPECT_THROW(c.StartFeeding(1), std::runtime_error);
     // With no job yet, and with every job ended, the batch goes on until EndFeeding.
     AddPacedJob(c, Path("fed0.mp4"), 50);
     c.FeedTasks();
