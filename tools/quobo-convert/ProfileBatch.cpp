@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "ProfileBatch.h"
 
+#include "BatchLanes.h"
 #include "ConsoleRun.h"
 #include "core/GlobalObject.h"
 #include "core/IniFile.h"
@@ -11,16 +12,11 @@
 #include "jobs/BatchBuilder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
-#include "ToolText.h"
 
-#include <QDir>
 #include <QFileInfo>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <thread>
 
 #include <unistd.h>
 
@@ -126,86 +122,20 @@ int RunProfileBatch(const TProfileArguments& args)
     FFLogger().InstallLibraryLogHook();
     FFLogger().ApplyLogLevel();
 
-    // Each of the --jobs lanes converts one file at a time on a converter of its own, and
-    // sets up the next file it takes while the one before converts: files overlap their
-    // set-up and their conversion, and a long list holds only the jobs under way. The lanes
-    // share the list and the naming of the outputs.
-    const TProfileValues profile = ReadBatchProfile(settings, profiles.FileName(), code);
     TConsoleMessages messages;
-    TOutputNamer namer(outputFolder);
-    std::atomic<size_t> next{0};
-    std::mutex resultLock;
-    std::map<size_t, std::string> results; // row -> result line, guarded by resultLock
-    std::string fatal; // a stored value the option builder cannot use; guarded by resultLock
-    auto lane = [&] {
-        TMediaConverter converter;
-        TBatchBuilder builder(converter, profile, profiles, namer, messages);
-        TBatchBuilder::TResult batch; // this lane's files
-        std::mutex labelLock;
-        std::map<int, std::string> labels; // task -> the file's name in the progress line
-        auto feed = [&]() -> bool {
-            {
-                std::lock_guard<std::mutex> lock(resultLock);
-                if (!fatal.empty())
-                    return false;
-            }
-            const size_t row = next++;
-            if (row >= args.Files.size())
-                return false;
-            TlvFilesRecord record;
-            // The names' own bytes, which need not be UTF-8 (see platform/FileNames.h).
-            record.SourceFile = AbsoluteFileName(FileNameFromBytes(args.Files[row]));
-            const size_t queued = batch.Jobs.size();
-            try {
-                builder.AddRow({static_cast<int>(row), &record, true}, batch);
-            } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> lock(resultLock);
-                fatal = e.what();
-                return false;
-            }
-            if (batch.Jobs.size() > queued) {
-                std::lock_guard<std::mutex> lock(labelLock);
-                labels[batch.Jobs.back().TaskIndex] = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
-            }
-            return true;
-        };
-        const std::vector<TTerminateInfo> ended = console::RunJobs(converter, printLock, [&](int task) {
-            std::lock_guard<std::mutex> lock(labelLock);
-            const auto it = labels.find(task);
-            return it == labels.end() ? std::string() : it->second;
-        }, 1, feed);
-
-        std::lock_guard<std::mutex> lock(resultLock);
-        for (const TSkippedRow& skipped : batch.Skipped)
-            results[static_cast<size_t>(skipped.RowIndex)] = "failed: "
-                + tooltext::WithoutLead(DisplayFileName(AbsoluteFileName(FileNameFromBytes(args.Files[skipped.RowIndex]))).toStdString(),
-                                        skipped.Error.toStdString());
-        for (const TQueuedJob& job : batch.Jobs) {
-            const TTerminateInfo& info = ended.at(static_cast<size_t>(job.TaskIndex));
-            // The engine's messages carry the names' bytes; the line is shown as text at the end.
-            const std::string output = NativeFileName(job.Output);
-            results[static_cast<size_t>(job.RowIndex)] = info.Finished ? "done: " + output
-                : info.Exception ? "failed: " + tooltext::WithoutLead(output, info.ExceptionMsg)
-                                 : "stopped: " + console::StoppedText(info, output);
-        }
-    };
+    TBatchLanes lanes(args.Files, ReadBatchProfile(settings, profiles.FileName(), code), profiles, outputFolder,
+                      messages, printLock);
     console::InstallInterruptHandler();
-    std::vector<std::thread> lanes;
-    for (int i = 1; i < args.Jobs && static_cast<size_t>(i) < args.Files.size(); ++i)
-        lanes.emplace_back(lane);
-    lane();
-    for (std::thread& other : lanes)
-        other.join();
-    if (!fatal.empty()) {
-        std::fprintf(stderr, "quobo-convert: %s\n", fatal.c_str());
+    try {
+        lanes.Run(args.Jobs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quobo-convert: %s\n", e.what());
         return 1;
     }
 
     int failures = 0;
     for (size_t i = 0; i < args.Files.size(); ++i) {
-        std::string& line = results[i];
-        if (line.empty())
-            line = "stopped: not converted"; // the stop came before it was set up
+        const std::string line = lanes.ResultLine(i);
         if (line.rfind("done: ", 0) != 0)
             ++failures;
         std::printf("%s\n", DisplayText(args.Files[i] + " -> " + line).c_str());

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include "engine/JobRecords.h"
+#include "jobs/BatchBuilder.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TIniFile;
+class TMessageBoxes;
+
+// Converts a list of files with one profile in lanes: each lane converts one file at a time on
+// a converter of its own and sets up the next file it takes while the one before converts, so
+// that files overlap their set-up and their conversion and a long list holds only the jobs
+// under way. The lanes share the list, the naming of the outputs and the results.
+class TBatchLanes {
+public:
+    // files: the names' own bytes, as given.
+    TBatchLanes(const std::vector<std::string>& files, TProfileValues profile, const TIniFile& profiles,
+                const QString& outputFolder, TMessageBoxes& messages, std::mutex& printLock);
+
+    // Runs count lanes, this thread being one of them, until every file was taken or a stop
+    // (Ctrl-C) came. Throws std::runtime_error with the option builder's text when a stored
+    // value cannot be used at all; nothing more is then set up.
+    void Run(int count);
+
+    // The result of each file: "done: OUTPUT", "failed: REASON" or "stopped: ...".
+    std::string ResultLine(size_t file) const;
+
+private:
+    void Lane();
+    // Sets up the job of the next file on builder's converter; false when none is left.
+    bool SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& labelLock,
+                   std::map<int, std::string>& labels);
+    void Record(const TBatchBuilder::TResult& batch, const std::vector<TTerminateInfo>& ended);
+
+    const std::vector<std::string>& m_files;
+    const TProfileValues m_profile;
+    const TIniFile& m_profiles;
+    TOutputNamer m_namer;
+    TMessageBoxes& m_messages;
+    std::mutex& m_printLock;
+    std::atomic<size_t> m_next{0};
+
+    mutable std::mutex m_resultLock;
+    std::map<size_t, std::string> m_results; // guarded by m_resultLock
+    std::string m_fatal;                     // guarded by m_resultLock
+};
