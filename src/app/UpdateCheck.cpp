@@ -2,14 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/UpdateCheck.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace update {
@@ -59,9 +58,10 @@ std::optional<bool> IsNewerVersion(const QString& announced, const QString& own)
 
 TXmlFile::TXmlFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly))
-        m_loaded = static_cast<bool>(m_document.setContent(file.readAll()));
+    // By the name's bytes: the settings folder's name need not be UTF-8.
+    QByteArray data;
+    if (ReadFileBytes(fileName, data))
+        m_loaded = static_cast<bool>(m_document.setContent(data));
 }
 
 QString TXmlFile::Value(const QString& path, const QString& attribute) const
@@ -148,9 +148,7 @@ void TFileDownload::Finished()
     bool ok = reply->error() == QNetworkReply::NoError && !m_tooLarge;
     if (ok) {
         const QByteArray body = reply->readAll();
-        QSaveFile file(m_localFile);
-        ok = body.size() <= m_maxBytes && file.open(QIODevice::WriteOnly) && file.write(body) == body.size()
-             && file.commit();
+        ok = body.size() <= m_maxBytes && ReplaceFileBytes(m_localFile, body);
     }
     if (auto done = std::move(m_done)) {
         m_done = nullptr;
@@ -223,7 +221,7 @@ bool TUpdateCheck::ReadHeader(const TXmlFile& file, const QString& name, int& co
 
 void TUpdateCheck::FreshDownloaded(bool ok)
 {
-    if (!ok || !QFileInfo::exists(FreshPath())) {
+    if (!ok || !FileNameExists(FreshPath())) {
         UseKeptCopy();
         return;
     }
@@ -254,7 +252,7 @@ void TUpdateCheck::KeptDownloaded(bool ok)
 
 void TUpdateCheck::UseKeptCopy()
 {
-    if (!QFileInfo::exists(KeptPath())) {
+    if (!FileNameExists(KeptPath())) {
         Finish(update::BuiltInAdverts());
         return;
     }

@@ -6,7 +6,8 @@
 #include "version.h"
 
 #include <QDir>
-#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 TGlobalObject* g_globalObject = nullptr;
@@ -60,9 +61,10 @@ TAppFolders TAppFolders::ForProgram(const QString& programDir)
     // An installed program keeps its profiles in <prefix>/share/quobo beside <prefix>/bin and
     // never writes beside its binaries, even where it could (a root install, a DESTDIR).
     const QString shared = QDir::cleanPath(QDir(programDir).absoluteFilePath(QStringLiteral("../share/quobo"))) + u'/';
-    const bool installed = QFileInfo::exists(shared + QString::fromUtf8(kMovFlvEdition.FormatFileName));
+    // Checked by the names' bytes: the program's folder need not be named in UTF-8.
+    const bool installed = FileNameExists(shared + QString::fromUtf8(kMovFlvEdition.FormatFileName));
     TAppFolders folders{dir, installed ? shared : dir};
-    if (!installed && QFileInfo(programDir).isWritable())
+    if (!installed && ::access(FileNameBytes(programDir).constData(), W_OK) == 0)
         return folders;
     // The folder's own bytes: QStandardPaths decodes $HOME and $XDG_CONFIG_HOME lossily.
     folders.SettingsDir = ConfigFolder() + QStringLiteral("/quobo/");

@@ -94,6 +94,22 @@ TEST(GlobalObjectTest, HomeThatIsNotUtf8GivesFoldersOfItsBytes)
     std::filesystem::remove_all(home.toStdString());
 }
 
+TEST(GlobalObjectTest, ProgramFolderThatIsNotUtf8IsFoundByItsBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + "/p\xe9";
+    for (const char* sub : {"/build", "/usr/bin", "/usr/share/quobo"})
+        ASSERT_TRUE(MakeFolderPath(FileNameFromBytes(root + sub)));
+    ASSERT_TRUE(ReplaceFileBytes(FileNameFromBytes(root + "/usr/share/quobo/quobomovflvformat.ini"), "[formatInfo0]\n"));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    const TAppFolders build = TAppFolders::ForProgram(FileNameFromBytes(root + "/build"));
+    EXPECT_EQ(FileNameBytes(build.SettingsDir), root + "/build/") << "a writable build folder keeps its settings";
+    const TAppFolders installed = TAppFolders::ForProgram(FileNameFromBytes(root + "/usr/bin"));
+    EXPECT_EQ(FileNameBytes(installed.DataDir), root + "/usr/share/quobo/");
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(GlobalObjectTest, VersionTextLayout)
 {
     EXPECT_EQ(FormatFileVersion(3, 3, 0, 0), " 3.300 ");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/UpdateCheck.h"
+#include "platform/FileNames.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,7 @@ QStringList Texts(const TAdvertList& adverts)
 class UpdateCheckTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
+    QString configFolder = folder.path(); // where the check keeps its files
     TLoopbackHttpServer server;
     QStringList asked;
     QStringList logged;
@@ -51,7 +56,7 @@ protected:
     std::unique_ptr<TUpdateCheck> Run(const QString& ownVersion = QStringLiteral(" 3.300 "), int timeoutMs = 5000,
                                       qint64 maxBytes = update::kMaxDownloadBytes)
     {
-        auto check = std::make_unique<TUpdateCheck>(TUpdateConfig{server.Url(), folder.path(), ownVersion, timeoutMs, maxBytes});
+        auto check = std::make_unique<TUpdateCheck>(TUpdateConfig{server.Url(), configFolder, ownVersion, timeoutMs, maxBytes});
         check->AskUpgrade = [this](const QString& version) {
             asked << version;
             return answer;
@@ -103,6 +108,21 @@ TEST_F(UpdateCheckTest, NewerVersionAsksAndNoKeepsTheFreshList)
     EXPECT_EQ(check->Adverts()[1].Url, "https://example.org/1");
     EXPECT_TRUE(QFile::exists(Kept()));
     EXPECT_TRUE(QFile::exists(folder.filePath("quobonet.xml")));
+}
+
+TEST_F(UpdateCheckTest, AFolderWhoseNameIsNotUtf8KeepsTheFilesUnderItsBytes)
+{
+    const QByteArray bytes = QFile::encodeName(folder.path()) + "/u\xe9";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+    configFolder = FileNameFromBytes(bytes);
+    server.Body = UpdateFile("3.3", {"kept"});
+    const auto check = Run();
+    EXPECT_EQ(Texts(check->Adverts()), QStringList{"kept"});
+    for (const char* name : {"/quobo.xml", "/quobonet.xml"})
+        EXPECT_EQ(::access((bytes + name).constData(), R_OK), 0) << name;
+    // The next check without the network reads the copy kept there.
+    server.Status = 500;
+    EXPECT_EQ(Texts(Run()->Adverts()), QStringList{"kept"});
 }
 
 TEST_F(UpdateCheckTest, EqualOrOlderVersionAsksNothing)

@@ -87,9 +87,9 @@ int RunProfileBatch(const TProfileArguments& args)
 
     // The settings and profile files the window would use.
     TGlobalObject global;
-    ApplyProductEditions(global, TAppFolders::ForProgram(QString::fromStdString(console::ProgramFolder())));
+    ApplyProductEditions(global, TAppFolders::ForProgram(FileNameFromBytes(console::ProgramFolder())));
     const TIniFile profiles(global.FormatIniPath());
-    if (!QFileInfo::exists(profiles.FileName())) {
+    if (!FileNameExists(profiles.FileName())) {
         std::fprintf(stderr, "quobo-convert: no profile file %s\n", qPrintable(profiles.FileName()));
         return 1;
     }
