@@ -119,6 +119,13 @@ protected:
         return out;
     }
 
+    // Counts the progress reports, one each 100 ms of a run.
+    static void CountReports(TMediaConverter& c, int& reports)
+    {
+        c.OnProgress = [&reports](TCustomMediaConverter*, PProgressInfo) { ++reports; };
+        c.SetProgressInterval(100);
+    }
+
     // A job that plays at the source's own pace ("re"), so that it is still running when the
     // test acts on it.
     void AddPacedJob(TMediaConverter& c, const std::string& output, int frames = 100)
@@ -221,8 +228,7 @@ TEST_F(MediaConverterTest, StopDuringARunEndsItWithAPlayableFileAndSkipsTheRest)
     TTerminateLog log;
     log.Attach(c);
     int reports = 0;
-    c.OnProgress = [&](TCustomMediaConverter*, PProgressInfo) { ++reports; };
-    c.SetProgressInterval(100);
+    CountReports(c, reports);
     AddPacedJob(c, Path("stopped.mp4"));
     AddPacedJob(c, Path("skipped.mp4"));
     c.StartTask(1);
@@ -730,8 +736,7 @@ TEST_F(MediaConverterTest, AStopWhileFeedingEndsEveryJobOnceAndStartsNoneHandedO
     TTerminateLog log;
     log.Attach(c);
     int reports = 0;
-    c.OnProgress = [&](TCustomMediaConverter*, PProgressInfo) { ++reports; };
-    c.SetProgressInterval(100);
+    CountReports(c, reports);
     c.StartFeeding(1);
     AddPacedJob(c, Path("running.mp4"));
     AddPacedJob(c, Path("handed.mp4"));

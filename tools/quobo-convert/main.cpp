@@ -28,8 +28,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace {
 
 const char* const kUsage =
@@ -177,13 +175,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // A named pipe or a socket would keep the library waiting for a writer that never comes.
-    struct stat info {};
-    if (::stat(args.Input.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)
-        && !S_ISCHR(info.st_mode)) {
-        std::fprintf(stderr, "%s: not a regular file or a device\n", args.Input.c_str());
-        return 1;
-    }
+    // The engine refuses a named pipe or a socket itself, with the file's name.
     TInputOptions input;
     input.ExtOptions = args.InputLines;
     if (converter.AddTask(args.Input, &input) < 0) {
