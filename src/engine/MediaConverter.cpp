@@ -166,7 +166,7 @@ void TCustomMediaConverter::TerminateCallback(TFFmpeg* job)
     // Its slot is free for the next job (a job that never started held none).
     m_started.erase(job);
     if (m_feeding || m_fed > 0)
-        m_ended.push_back(job);
+        m_ended.push_back(m_terminateInfo.TaskIndex);
     if (m_threaded)
         StartWaiting();
     CheckAllDone();
@@ -203,18 +203,17 @@ void TCustomMediaConverter::StartWaiting()
 
 TFFmpeg* TCustomMediaConverter::TakeNext()
 {
-    std::vector<TFFmpeg*> jobs;
-    {
-        std::lock_guard<std::mutex> lock(m_listLock);
-        for (const auto& job : m_jobs)
-            jobs.push_back(job.get());
-    }
     while (m_pending > 0) {
         --m_pending;
         const int index = m_nextIndex++;
-        if (index < 0 || index >= static_cast<int>(jobs.size()) || jobs[index] == nullptr)
+        TFFmpeg* job = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_listLock);
+            if (index >= 0 && index < static_cast<int>(m_jobs.size()))
+                job = m_jobs[index].get();
+        }
+        if (job == nullptr)
             continue;
-        TFFmpeg* job = jobs[index];
         if (job->Terminated() || job->Running()) {
             // Ended before it could start (a stop reached it first): nothing will report it.
             ++m_finished;
@@ -490,7 +489,7 @@ int TMediaConverter::WaitingTasks()
 
 void TMediaConverter::FreeEndedJobs()
 {
-    std::vector<const TFFmpeg*> ended;
+    std::vector<int> ended;
     {
         std::lock_guard<std::recursive_mutex> lock(m_terminateLock);
         ended.swap(m_ended);
@@ -498,10 +497,9 @@ void TMediaConverter::FreeEndedJobs()
     std::vector<std::unique_ptr<TFFmpeg>> freed;
     {
         std::lock_guard<std::mutex> lock(m_listLock);
-        for (auto& job : m_jobs)
-            for (const TFFmpeg* e : ended)
-                if (job.get() == e)
-                    freed.push_back(std::move(job));
+        for (const int index : ended)
+            if (index >= 0 && index < static_cast<int>(m_jobs.size()))
+                freed.push_back(std::move(m_jobs[index]));
     }
     // Outside the locks: each waits for the end of its own thread, which may still be
     // finishing its notification.

@@ -108,7 +108,7 @@ protected:
     bool m_feeding = false;             // jobs may still be added and handed over
     bool m_stopped = false;             // StopTask came: nothing handed over later starts
     int m_fed = 0;                      // jobs handed over to a feeding run
-    std::vector<const TFFmpeg*> m_ended; // ended jobs of a feeding run, to be freed
+    std::vector<int> m_ended;           // indexes of ended jobs of a feeding run, to be freed
     std::thread m_lastNotifier;          // each notifier joins its predecessor first
     std::atomic<int> m_notifying{0};     // notifier threads not yet done
 
