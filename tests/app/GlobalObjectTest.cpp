@@ -7,6 +7,7 @@
 #include "engine/libs/FFmpegException.h"
 #include "platform/FileNames.h"
 #include "support/FakePlatform.h"
+#include "support/ByteNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,7 @@ TEST(GlobalObjectTest, ProgramFolderThatIsNotUtf8IsFoundByItsBytes)
 {
     QTemporaryDir dir;
     const QByteArray root = QFile::encodeName(dir.path()) + "/p\xe9";
+    const bytenames::TRemoveTree cleanup{root.toStdString()};
     for (const char* sub : {"/build", "/usr/bin", "/usr/share/quobo"})
         ASSERT_TRUE(MakeFolderPath(FileNameFromBytes(root + sub)));
     ASSERT_TRUE(ReplaceFileBytes(FileNameFromBytes(root + "/usr/share/quobo/quobomovflvformat.ini"), "[formatInfo0]\n"));

@@ -3,6 +3,7 @@
 #include "app/UpdateCheck.h"
 #include "platform/FileNames.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ByteNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +114,7 @@ TEST_F(UpdateCheckTest, NewerVersionAsksAndNoKeepsTheFreshList)
 TEST_F(UpdateCheckTest, AFolderWhoseNameIsNotUtf8KeepsTheFilesUnderItsBytes)
 {
     const QByteArray bytes = QFile::encodeName(folder.path()) + "/u\xe9";
+    const bytenames::TRemoveTree cleanup{bytes.toStdString()};
     ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
     configFolder = FileNameFromBytes(bytes);
     server.Body = UpdateFile("3.3", {"kept"});

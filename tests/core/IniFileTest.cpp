@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "core/IniFile.h"
 #include "platform/FileNames.h"
+#include "support/ByteNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +196,7 @@ TEST_F(IniFileTest, NamesAndValuesThatAreNotUtf8KeepTheirBytes)
 {
     // A settings file in a folder whose name is Latin-1, holding a Latin-1 folder value.
     const QByteArray folder = QFile::encodeName(dir.path()) + "/h\xe9";
+    const bytenames::TRemoveTree cleanup{folder.toStdString()};
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     const QByteArray name = folder + "/s\xe9.ini";
     TIniFile ini(FileNameFromBytes(name));
