@@ -19,6 +19,10 @@ struct TInputOptions {
     int64_t StartTime = kNoTime; // seek position ("ss" before the input)
     int32_t ProgramID = -1;      // program of a multi-program input; negative = not set
     std::string ExtOptions;      // further options, one "name=value" per line
+    // The sound track to convert when the input has several: language codes in order of
+    // preference ("ger,eng"; two- or three-letter codes). Empty, or no track of these
+    // languages: the input's default track, else its first.
+    std::string PreferredAudioLanguage;
 };
 
 // Metadata written into an output file.

@@ -9,6 +9,7 @@
 #include "engine/libs/FFmpegLoader.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "engine/libs/MainThread.h"
+#include "engine/libs/PictureOrientation.h"
 #include "engine/libs/Rational.h"
 #include "engine/libs/WideFileName.h"
 #include "platform/FileNames.h"
@@ -397,6 +398,10 @@ bool TCustomAVProbe::GetVideoStreamInfo(int index, TVideoStreamInfo& info)
     info.PixelFormat = parameters->format;
     info.FrameRateNum = stream->r_frame_rate.num;
     info.FrameRateDen = stream->r_frame_rate.den;
+    const TPictureOrientation orientation = StreamOrientation(stream);
+    info.Rotation = orientation.Clockwise;
+    info.Mirrored = orientation.Mirror;
+    info.AttachedPicture = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
     return true;
 }
 

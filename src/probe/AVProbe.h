@@ -50,6 +50,9 @@ struct TVideoStreamInfo {
     std::int32_t PixelFormat = -1;
     std::int32_t FrameRateNum = -1;
     std::int32_t FrameRateDen = -1;
+    std::int32_t Rotation = 0;     // clockwise turn that shows the picture upright: 0, 90, 180, 270
+    bool Mirrored = false;         // flipped left to right before that turn
+    bool AttachedPicture = false;  // a cover picture, not a video
 };
 
 // Describes a media file: opens it itself (OpenFile) or describes a format context opened

@@ -42,6 +42,9 @@
     X(av_rescale_delta) \
     X(av_compare_ts) \
     X(av_d2q) \
+    X(av_display_rotation_get) \
+    X(av_display_rotation_set) \
+    X(av_display_matrix_flip) \
     X(av_mul_q) \
     X(av_div_q) \
     X(av_add_q) \
