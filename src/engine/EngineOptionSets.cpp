@@ -302,6 +302,7 @@ void TJobOptions::ApplyInputOptions(const TInputOptions& options)
         State.StartTime = options.StartTime;
     if (options.ProgramID >= 0)
         State.ProgramId = options.ProgramID;
+    State.PreferredAudioLanguage = options.PreferredAudioLanguage;
 }
 
 void TJobOptions::ApplyOutputOptions(const TOutputOptions& options, TOutputOptionQueue& queue)

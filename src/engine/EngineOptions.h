@@ -74,6 +74,7 @@ struct TOptionState {
     bool Shortest = false;
     double DtsDeltaThreshold = 10;
     int ProgramId = 0;
+    std::string PreferredAudioLanguage;  // of the next input: its sound track by language
     bool ExitOnError = false;            // "xerror"
     int CopyInitialNonKeyFrames = 0;
 

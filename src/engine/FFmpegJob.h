@@ -138,6 +138,9 @@ private:
     void NewAudioStream(TOutputFile& out);
     void NewSubtitleStream(TOutputFile& out);
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
+    // Whether the subtitles of the inputs can go into a file of format (false: left out), and
+    // how: encoded by a codec of their kind, or copied.
+    bool ChooseSubtitleHandling(const AVOutputFormat& format);
     void Transcode();
     // Reopens what ParkFiles closed; throws with the file's name when it cannot.
     void ResumeFiles();
@@ -152,8 +155,15 @@ private:
 
     // Run: set-up, packet loop, output of decoded data.
     void PrepareRun();
+    void CopyFileTags(const TInputFile& in, TOutputFile& out);
+    void CopyChapters(const TInputFile& in, TOutputFile& out);
+    // The input stream an output stream of a kind takes when no map says: among those no
+    // other output took yet (untakenOnly), or among all.
+    TInputStream* AutoSource(AVMediaType type, bool untakenOnly);
     void SetUpStreamCopy(TOutputStream& ost);
     void SetUpEncoding(TOutputStream& ost);
+    // The colours a video output is converted to and tagged with.
+    void SetUpColours(TOutputStream& ost);
     void ConfigureFilters(TOutputStream& ost, const AVFrame* frame);
     void OpenEncoders();
     void OpenDecoders();

@@ -7,13 +7,19 @@
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
+#include "engine/LanguageCodes.h"
+#include "engine/PictureColours.h"
 #include "engine/PassLogNames.h"
 #include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "engine/libs/MainThread.h"
+#include "engine/libs/PictureOrientation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 
 void TCustomFFmpeg::DumpMapping()
 {
@@ -34,6 +40,92 @@ void TCustomFFmpeg::DumpMapping()
                 FFLogger().LogFmt(this, TLogLevel::llVerbose, " [sync #%d.%d (%s)]", ost.Sync->FileIndex,
                                   ost.Sync->StreamIndex, MediaTypeName(ost.Sync->St->codecpar->codec_type));
         }
+}
+
+void TCustomFFmpeg::CopyFileTags(const TInputFile& in, TOutputFile& out)
+{
+    // What names the recording (title, artist, creation time, ...); not what described the
+    // source file's own container or its writer.
+    static const char* const kFileOnly[] = {"encoder", "major_brand", "minor_version", "compatible_brands", "duration"};
+    const AVDictionaryEntry* tag = nullptr;
+    while ((tag = lav::av_dict_get(in.Ctx->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
+        const bool skip = std::any_of(std::begin(kFileOnly), std::end(kFileOnly),
+                                      [tag](const char* key) { return !strcasecmp(key, tag->key); });
+        if (!skip)
+            lav::av_dict_set(&out.Ctx->metadata, tag->key, tag->value, AV_DICT_DONT_OVERWRITE);
+    }
+}
+
+void TCustomFFmpeg::CopyChapters(const TInputFile& in, TOutputFile& out)
+{
+    const TOptionState& o = Options.State;
+    AVFormatContext* src = in.Ctx.get();
+    AVFormatContext* dst = out.Ctx.get();
+    if (src->nb_chapters == 0 || dst->nb_chapters > 0)
+        return;
+    // Chapter times follow the output's clock: the input's offset and the output's own start
+    // and length cut them.
+    const int64_t shift = in.TsOffset - o.StartTime;
+    const int64_t length = o.RecordingTime;
+    for (unsigned i = 0; i < src->nb_chapters; ++i) {
+        const AVChapter* ch = src->chapters[i];
+        int64_t start = lav::av_rescale_q(ch->start, ch->time_base, AV_TIME_BASE_Q) + shift;
+        int64_t end = lav::av_rescale_q(ch->end, ch->time_base, AV_TIME_BASE_Q) + shift;
+        if (end <= 0 || (length != INT64_MAX && start >= length))
+            continue;
+        start = std::max<int64_t>(start, 0);
+        if (length != INT64_MAX)
+            end = std::min(end, length);
+        void* grown = lav::av_realloc(dst->chapters, (dst->nb_chapters + 1) * sizeof(AVChapter*));
+        if (!grown)
+            throw FFmpegException("Not enough memory");
+        dst->chapters = static_cast<AVChapter**>(grown);
+        auto* chapter = static_cast<AVChapter*>(lav::av_mallocz(sizeof(AVChapter)));
+        if (!chapter)
+            throw FFmpegException("Not enough memory");
+        chapter->id = ch->id;
+        chapter->time_base = {1, 1000};
+        chapter->start = lav::av_rescale_q(start, AV_TIME_BASE_Q, chapter->time_base);
+        chapter->end = lav::av_rescale_q(end, AV_TIME_BASE_Q, chapter->time_base);
+        lav::av_dict_copy(&chapter->metadata, ch->metadata, 0);
+        dst->chapters[dst->nb_chapters++] = chapter;
+    }
+}
+
+TInputStream* TCustomFFmpeg::AutoSource(AVMediaType type, bool untakenOnly)
+{
+    // Pictures: the library's own choice of a file's best stream, never a cover picture.
+    // Sound: the first track of the most wanted language, else the file's default track,
+    // else its first. Subtitles: the default track, else the first.
+    TInputStream* chosen = nullptr;
+    int bestScore = -1;
+    for (auto& file : m_inputs) {
+        const int best = type == AVMEDIA_TYPE_VIDEO
+            ? lav::av_find_best_stream(file->Ctx.get(), type, -1, -1, nullptr, 0) : -1;
+        const std::vector<std::string> wanted = LanguageList(file->AudioLanguages);
+        for (TInputStream& ist : file->Streams) {
+            if (ist.Type != type || ist.St->discard == AVDISCARD_ALL || ist.Cover || (untakenOnly && !ist.Discard))
+                continue;
+            int score = 0;
+            if (type == AVMEDIA_TYPE_VIDEO) {
+                score = ist.StreamIndex == best ? 1 : 0;
+            } else {
+                score = (ist.St->disposition & AV_DISPOSITION_DEFAULT) ? 1 : 0;
+                if (type == AVMEDIA_TYPE_AUDIO && !wanted.empty()) {
+                    const AVDictionaryEntry* tag = lav::av_dict_get(ist.St->metadata, "language", nullptr, 0);
+                    const std::string language = tag ? CanonicalLanguage(tag->value) : std::string();
+                    const auto at = std::find(wanted.begin(), wanted.end(), language);
+                    if (!language.empty() && at != wanted.end())
+                        score += 2 * static_cast<int>(wanted.end() - at);
+                }
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                chosen = &ist;
+            }
+        }
+    }
+    return chosen;
 }
 
 void TCustomFFmpeg::PrepareRun()
@@ -94,26 +186,9 @@ void TCustomFFmpeg::PrepareRun()
                                                  ost.Index, MediaTypeName(ost.Type)));
                 }
             } else {
-                // The library's own choice of a file's best stream of that kind comes first.
-                int bestScore = -1;
-                TInputStream* last = nullptr;
-                for (auto& file : m_inputs) {
-                    const int best = lav::av_find_best_stream(file->Ctx.get(), ost.Type, -1, -1, nullptr, 0);
-                    for (TInputStream& ist : file->Streams) {
-                        if (ist.St->codecpar->codec_type != ost.Type || ist.St->discard == AVDISCARD_ALL)
-                            continue;
-                        last = &ist;
-                        if (!ist.Discard)
-                            continue;
-                        const int score = ist.StreamIndex == best ? 1 : 0;
-                        if (score > bestScore) {
-                            bestScore = score;
-                            source = &ist;
-                        }
-                    }
-                }
+                source = AutoSource(ost.Type, true);
                 if (!source && !o.ProgramId)
-                    source = last;
+                    source = AutoSource(ost.Type, false);
                 if (!source) {
                     DumpMapping();
                     throw FFmpegException(Format("Could not find input stream matching output stream #%d.%d (%s)",
@@ -128,6 +203,9 @@ void TCustomFFmpeg::PrepareRun()
     for (auto& out : m_outputs)
         for (TOutputStream& ost : out->Streams) {
             lav::av_dict_copy(&ost.St->metadata, ost.Source->St->metadata, AV_DICT_DONT_OVERWRITE);
+            // Pictures are written upright, and the muxer tells the length itself.
+            for (const char* stale : {"rotate", "duration"})
+                lav::av_dict_set(&ost.St->metadata, stale, nullptr, 0);
             ost.St->disposition = ost.Source->St->disposition;
             if (ost.StreamCopy)
                 SetUpStreamCopy(ost);
@@ -135,8 +213,9 @@ void TCustomFFmpeg::PrepareRun()
                 SetUpEncoding(ost);
         }
 
-    OpenEncoders();
+    // Decoders first: a text subtitle encoder starts from its decoder's style header.
     OpenDecoders();
+    OpenEncoders();
 
     for (auto& file : m_inputs)
         for (TInputStream& ist : file->Streams) {
@@ -163,6 +242,12 @@ void TCustomFFmpeg::PrepareRun()
         lav::av_dict_copy(&m_outputs[map.OutFile]->Ctx->metadata, m_inputs[map.InFile]->Ctx->metadata,
                           AV_DICT_DONT_OVERWRITE);
     }
+    if (!m_inputs.empty())
+        for (auto& out : m_outputs) {
+            if (o.MetaDataMaps.empty())
+                CopyFileTags(*m_inputs.front(), *out);
+            CopyChapters(*m_inputs.front(), *out);
+        }
 
     WriteHeaders();
     // The DV muxer builds each frame from the picture and the sound already queued, so its
@@ -231,10 +316,26 @@ void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
         if (enc->pix_fmt == AV_PIX_FMT_NONE)
             throw FFmpegException("Video pixel format is unknown, stream cannot be encoded");
         const AVCodecParameters* in = ost.Source->St->codecpar;
-        const int croppedW = in->width - ost.CropLeft - ost.CropRight;
-        const int croppedH = in->height - ost.CropTop - ost.CropBottom;
+        const TPictureOrientation orientation = StreamOrientation(ost.Source->St);
+        ost.Upright = orientation.FilterText();
+        ost.UprightSwaps = orientation.SwapsSides();
+        const int shownW = ost.UprightSwaps ? in->height : in->width;
+        const int shownH = ost.UprightSwaps ? in->width : in->height;
+        SetUpColours(ost);
+        const int croppedW = shownW - ost.CropLeft - ost.CropRight;
+        const int croppedH = shownH - ost.CropTop - ost.CropBottom;
         ost.Resample = croppedW != enc->width || croppedH != enc->height || in->format != enc->pix_fmt
-            || !o.VideoFilters.empty();
+            || !o.VideoFilters.empty() || !ost.Upright.empty() || !ost.ColourFix.empty();
+        // A frame hook draws on the pictures as they are shown: they are turned and mapped
+        // before it, at the source's size; otherwise after the scaling, where it costs least.
+        ost.FixesBeforeHook = (Callbacks.VideoFrame || o.DoDeinterlace || m_hookStage.PluginsOn())
+            && (!ost.Upright.empty() || !ost.ColourFix.empty());
+        if (ost.FixesBeforeHook && !ost.Source->Fixes) {
+            std::string text = ost.Upright;
+            if (!ost.ColourFix.empty())
+                text += (text.empty() ? "" : ",") + ost.ColourFix;
+            ost.Source->Fixes = std::make_unique<TPictureStage>(text, ost.Source->St->time_base, Options.Generic.SwsFlags());
+        }
         ConfigureFilters(ost, nullptr);
         break;
     }
@@ -280,6 +381,31 @@ void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
     }
 }
 
+void TCustomFFmpeg::SetUpColours(TOutputStream& ost)
+{
+    AVCodecContext* enc = ost.Enc.get();
+    // Colours asked for by name stay as asked, and the pictures as they are.
+    if (enc->color_primaries != AVCOL_PRI_UNSPECIFIED || enc->color_trc != AVCOL_TRC_UNSPECIFIED
+        || enc->colorspace != AVCOL_SPC_UNSPECIFIED)
+        return;
+    const AVPixFmtDescriptor* format = lav::av_pix_fmt_desc_get(enc->pix_fmt);
+    if (format == nullptr || (format->flags & AV_PIX_FMT_FLAG_RGB) || format->nb_components < 3)
+        return;
+    const bool fullRange = enc->pix_fmt == AV_PIX_FMT_YUVJ420P || enc->pix_fmt == AV_PIX_FMT_YUVJ422P
+        || enc->pix_fmt == AV_PIX_FMT_YUVJ444P || enc->color_range == AVCOL_RANGE_JPEG;
+    const TPictureColours target = OutputColours(enc->width, enc->height, fullRange);
+    const TSourceColours source = SourceColours(ost.Source->St->codecpar);
+    ost.ColourFix = ColourFilterText(source, target, lav::av_get_pix_fmt_name(enc->pix_fmt));
+    if (!ost.ColourFix.empty() && lav::avfilter_get_by_name("zscale") == nullptr) {
+        FFLogger().Log(this, TLogLevel::llWarning,
+                       "This build of the filter library has no zscale: colours are not converted");
+        ost.ColourFix.clear();
+        if (source.Hdr())
+            return; // HDR pictures as they are: tagging them SDR would be a lie
+    }
+    TagColours(enc, target);
+}
+
 void TCustomFFmpeg::OpenEncoders()
 {
     for (auto& out : m_outputs)
@@ -294,6 +420,18 @@ void TCustomFFmpeg::OpenEncoders()
                 throw FFmpegException(Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
                                              enc->codec_id, ost.FileIndex, ost.Index, MediaTypeName(ost.Type)));
             }
+            if (ost.Type == AVMEDIA_TYPE_SUBTITLE && ost.Source->Dec && ost.Source->Dec->subtitle_header
+                && !enc->subtitle_header) {
+                const AVCodecContext* dec = ost.Source->Dec.get();
+                enc->subtitle_header = static_cast<uint8_t*>(lav::av_mallocz(dec->subtitle_header_size + 1));
+                if (!enc->subtitle_header)
+                    throw FFmpegException("Not enough memory");
+                std::memcpy(enc->subtitle_header, dec->subtitle_header, dec->subtitle_header_size);
+                enc->subtitle_header_size = dec->subtitle_header_size;
+            }
+            // MP4 players find timed text under this tag only (QuickTime's own is "text").
+            if (enc->codec_id == AV_CODEC_ID_MOV_TEXT && std::strcmp(out->Ctx->oformat->name, "mov") != 0)
+                enc->codec_tag = MKTAG('t', 'x', '3', 'g');
             TDictionaryPtr options = Options.Generic.CodecPrivateOptions();
             // Set at the opening: a queued job's encoder keeps no private option until then.
             if (!ost.EncoderStats.empty())

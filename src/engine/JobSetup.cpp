@@ -9,6 +9,7 @@
 #include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "engine/libs/MainThread.h"
+#include "engine/libs/PictureOrientation.h"
 #include "engine/libs/WideFileName.h"
 
 #include <algorithm>
@@ -126,6 +127,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         o.AudioCodecName.clear();
         o.SubtitleCodecName.clear();
         o.VideoChannel = 0;
+        o.PreferredAudioLanguage.clear();
     };
     if (m_inputs.size() >= kMaxFiles) {
         resetNames();
@@ -252,6 +254,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     o.StartTime = 0;
 
     file->Name = name;
+    file->AudioLanguages = std::move(o.PreferredAudioLanguage);
+    o.PreferredAudioLanguage.clear();
     file->TsScale = o.InputTsScale;
     o.InputTsScale = {};
     for (unsigned i = 0; i < opened->nb_streams; ++i) {
@@ -262,15 +266,22 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         ist.StreamIndex = static_cast<int>(i);
         ist.St = st;
         ist.Type = par->codec_type;
+        ist.Cover = (st->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
         switch (par->codec_type) {
         case AVMEDIA_TYPE_VIDEO: {
-            o.FrameWidth = par->width;
-            o.FrameHeight = par->height;
+            if (st->disposition & AV_DISPOSITION_ATTACHED_PIC)
+                break; // a cover picture says nothing of the video
+            // The picture as it is shown: a turned one trades width and height.
+            const bool turned = StreamOrientation(st).SwapsSides();
+            o.FrameWidth = turned ? par->height : par->width;
+            o.FrameHeight = turned ? par->width : par->height;
             AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
             if (par->width && par->height)
                 o.FrameAspectRatio = (sar.num ? ::av_q2d(sar) : 1.0) * par->width / par->height;
             else
                 o.FrameAspectRatio = 4.0 / 3.0;
+            if (turned)
+                o.FrameAspectRatio = 1.0 / o.FrameAspectRatio;
             o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
             AVRational rate = st->r_frame_rate.num ? st->r_frame_rate : st->avg_frame_rate;
             ist.Rate = rate;
@@ -460,7 +471,7 @@ void TCustomFFmpeg::CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSub
     for (const auto& file : m_inputs)
         for (const TInputStream& ist : file->Streams) {
             switch (ist.Type) {
-            case AVMEDIA_TYPE_VIDEO: hasVideo = true; break;
+            case AVMEDIA_TYPE_VIDEO: hasVideo |= !ist.Cover; break;
             case AVMEDIA_TYPE_AUDIO: hasAudio = true; break;
             case AVMEDIA_TYPE_SUBTITLE: hasSubtitle = true; break;
             case AVMEDIA_TYPE_DATA:
@@ -538,6 +549,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         bool useVideo = o.VideoStreamCopy || format->video_codec != AV_CODEC_ID_NONE || !o.VideoCodecName.empty();
         bool useAudio = o.AudioStreamCopy || format->audio_codec != AV_CODEC_ID_NONE || !o.AudioCodecName.empty();
         bool useSubtitle = o.SubtitleStreamCopy || format->subtitle_codec != AV_CODEC_ID_NONE || !o.SubtitleCodecName.empty();
+        bool hasInputSubtitle = false;
         if (!m_inputs.empty()) {
             bool hasVideo = false, hasAudio = false, hasSubtitle = false;
             try {
@@ -548,10 +560,13 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
             useVideo &= hasVideo;
             useAudio &= hasAudio;
             useSubtitle &= hasSubtitle;
+            hasInputSubtitle = hasSubtitle;
         }
         useAudio &= !o.AudioDisable;
         useVideo &= !o.VideoDisable;
         useSubtitle &= !o.SubtitleDisable;
+        if (hasInputSubtitle && !o.SubtitleDisable && !o.SubtitleStreamCopy && o.SubtitleCodecName.empty())
+            useSubtitle = ChooseSubtitleHandling(*format);
         const int fileIndex = static_cast<int>(m_outputs.size());
         out->Streams.reserve(3); // grows for "newvideo" and the like
         try {
@@ -606,6 +621,38 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
     }
     m_outputs.push_back(std::move(out));
     return static_cast<int>(m_outputs.size());
+}
+
+bool TCustomFFmpeg::ChooseSubtitleHandling(const AVOutputFormat& format)
+{
+    // Text becomes text and pictures pictures: the container's own subtitle codec when it is
+    // of the source's kind, else for text the first text codec the container holds. Failing
+    // that the track is copied as it is where the container takes its codec, and left out
+    // where it does not.
+    const TInputStream* source = AutoSource(AVMEDIA_TYPE_SUBTITLE, false);
+    if (source == nullptr || source->St == nullptr)
+        return false;
+    const AVCodecID sourceId = source->St->codecpar->codec_id;
+    const AVCodecDescriptor* from = lav::avcodec_descriptor_get(sourceId);
+    const int sourceKind = from ? from->props & (AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB) : 0;
+    if (const AVCodecDescriptor* own = lav::avcodec_descriptor_get(format.subtitle_codec))
+        if (own->props & sourceKind)
+            return true;
+    if (sourceKind & AV_CODEC_PROP_TEXT_SUB)
+        for (const AVCodecID text : {AV_CODEC_ID_MOV_TEXT, AV_CODEC_ID_WEBVTT, AV_CODEC_ID_ASS, AV_CODEC_ID_SUBRIP}) {
+            const AVCodec* encoder = lav::avcodec_find_encoder(text);
+            if (encoder && lav::avformat_query_codec(&format, text, FF_COMPLIANCE_NORMAL) == 1) {
+                Options.State.SubtitleCodecName = encoder->name;
+                return true;
+            }
+        }
+    if (lav::avformat_query_codec(&format, sourceId, FF_COMPLIANCE_NORMAL) == 1) {
+        Options.State.SubtitleStreamCopy = true;
+        return true;
+    }
+    FFLogger().LogFmt(this, TLogLevel::llInfo, "Subtitles of codec %s are left out: the %s container cannot hold them",
+                      lav::avcodec_get_name(sourceId), format.name);
+    return false;
 }
 
 std::vector<AVRational> TCustomFFmpeg::InputVideoRates() const

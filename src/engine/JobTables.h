@@ -5,6 +5,7 @@
 // The tables of one job: its input and output files and their streams. Private to the engine.
 
 #include "engine/FFmpegJob.h"
+#include "engine/PictureStage.h"
 #include "engine/libs/AVResources.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ struct TInputStream {
     AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
     AVRational Rate{0, 1};                  // video: the frame rate the file gives
     const AVCodec* DecoderChoice = nullptr; // from "vcodec"/"acodec"/"scodec" at open time
+    bool Cover = false;                     // a cover picture (attached), not a video
 
     // Run state
     bool Discard = true;          // no output uses it
@@ -34,6 +36,9 @@ struct TInputStream {
     int64_t StartWallClock = 0;       // "re"
     TFramePtr Decoded;                // reused for every decoded frame
     int Quality = 0;
+    // Turning upright and colour mapping ahead of the frame hook, when one draws on the
+    // pictures (it must see them as they are shown); null otherwise.
+    std::unique_ptr<TPictureStage> Fixes;
 };
 
 // What opening an input again needs after TCustomFFmpeg::ReleaseInputs closed it: the open
@@ -58,6 +63,7 @@ struct TInputFile {
     int64_t TsOffset = 0; // microseconds
     std::array<double, kMaxStreams> TsScale{};
     std::vector<TInputStream> Streams;
+    std::string AudioLanguages; // the sound tracks wanted, by language, in order of preference
     bool Eof = false;
     bool Closed = false; // closed until the run (Reopen says how to open it again)
     TInputReopen Reopen;
@@ -127,6 +133,10 @@ struct TOutputStream {
     int GraphInWidth = 0, GraphInHeight = 0;
     int GraphInFormat = -1;
     bool Resample = false;  // the input needs scaling or a format change
+    std::string Upright;    // filters that turn the source's pictures upright; empty when they are
+    bool UprightSwaps = false;
+    std::string ColourFix;  // filters that map the source's colours to the output's
+    bool FixesBeforeHook = false; // both run in the input stream's stage, not in Graph
     TFramePtr Filtered;
 
     // Audio: conversion to the encoder's format, and the encoder's frames

@@ -7,6 +7,7 @@
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
+#include "engine/PictureStage.h"
 #include "engine/libs/FFmpegException.h"
 #include "engine/libs/FFmpegLogger.h"
 
@@ -70,48 +71,32 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
     TInputStream& ist = *ost.Source;
     AVCodecContext* enc = ost.Enc.get();
     const AVCodecParameters* par = ist.St->codecpar;
-    const int width = frame ? frame->width : par->width;
-    const int height = frame ? frame->height : par->height;
-    const int format = frame ? frame->format : par->format;
-    AVRational sar = frame ? frame->sample_aspect_ratio : par->sample_aspect_ratio;
-    if (!sar.num || !sar.den)
-        sar = {0, 1};
+    TPictureInput input;
+    input.Width = frame ? frame->width : par->width;
+    input.Height = frame ? frame->height : par->height;
+    input.Format = frame ? frame->format : par->format;
+    input.SampleAspect = frame ? frame->sample_aspect_ratio : par->sample_aspect_ratio;
+    input.TimeBase = ist.St->time_base;
     const bool reconfigure = ost.Graph != nullptr;
-
-    auto fail = [this](const std::string& detail) {
-        throw FFmpegException(detail.empty() ? std::string("Error opening filters!") : "Error opening filters: " + detail);
-    };
-    ost.Graph.reset(lav::avfilter_graph_alloc());
-    if (!ost.Graph)
-        fail("Not enough memory");
-    AVFilterGraph* graph = ost.Graph.get();
-    // 0: the library's own thread count (the cores), which the scaler also takes.
-    graph->nb_threads = 0;
-    const AVRational tb = ist.St->time_base;
-    const std::string args = Format("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", width,
-                                    height, format, tb.num, tb.den, sar.num, sar.den);
-    int ret = lav::avfilter_graph_create_filter(&ost.BufferSrc, lav::avfilter_get_by_name("buffer"), "src",
-                                                args.c_str(), nullptr, graph);
-    if (ret < 0)
-        fail(LibraryErrorText(ret));
-    ret = lav::avfilter_graph_create_filter(&ost.BufferSink, lav::avfilter_get_by_name("buffersink"), "out",
-                                            nullptr, nullptr, graph);
-    if (ret < 0)
-        fail(LibraryErrorText(ret));
-    const AVPixelFormat pixFmts[] = {enc->pix_fmt, AV_PIX_FMT_NONE};
-    ret = lav::av_opt_set_bin(ost.BufferSink, "pix_fmts", reinterpret_cast<const uint8_t*>(pixFmts),
-                              sizeof(AVPixelFormat), AV_OPT_SEARCH_CHILDREN);
-    if (ret < 0)
-        fail(LibraryErrorText(ret));
 
     const int swsFlags = Options.Generic.SwsFlags();
     std::vector<std::string> chain;
-    const int croppedW = width - ost.CropLeft - ost.CropRight;
-    const int croppedH = height - ost.CropTop - ost.CropBottom;
+    // Turned upright first (unless a stage before the frame hook did), so that crop bands and
+    // sizes are those of the picture as it is shown.
+    int shownW = input.Width, shownH = input.Height;
+    if (!ost.FixesBeforeHook && !ost.Upright.empty()) {
+        chain.push_back(ost.Upright);
+        if (ost.UprightSwaps)
+            std::swap(shownW, shownH);
+    }
+    const int croppedW = shownW - ost.CropLeft - ost.CropRight;
+    const int croppedH = shownH - ost.CropTop - ost.CropBottom;
     if (ost.CropTop || ost.CropBottom || ost.CropLeft || ost.CropRight)
         chain.push_back(Format("crop=x=%d:y=%d:w=%d:h=%d", ost.CropLeft, ost.CropTop, croppedW, croppedH));
     if (croppedW != enc->width || croppedH != enc->height)
         chain.push_back(Format("scale=w=%d:h=%d:flags=0x%X", enc->width, enc->height, swsFlags));
+    if (!ost.FixesBeforeHook && !ost.ColourFix.empty())
+        chain.push_back(ost.ColourFix);
     if (!o.VideoFilters.empty()) {
         chain.push_back(RewriteCropText(o.VideoFilters));
         // A filter text that changes the size keeps the encoder's size once that is set.
@@ -121,26 +106,12 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
     std::string description;
     for (const std::string& part : chain)
         description += (description.empty() ? "" : ",") + part;
-    if (description.empty())
-        description = "null";
-    graph->scale_sws_opts = lav::av_strdup(Format("flags=0x%X", swsFlags).c_str());
 
-    TFilterInOutPtr outputs(lav::avfilter_inout_alloc());
-    TFilterInOutPtr inputs(lav::avfilter_inout_alloc());
-    if (!outputs || !inputs)
-        fail("Not enough memory");
-    outputs->name = lav::av_strdup("in");
-    outputs->filter_ctx = ost.BufferSrc;
-    outputs->pad_idx = 0;
-    inputs->name = lav::av_strdup("out");
-    inputs->filter_ctx = ost.BufferSink;
-    inputs->pad_idx = 0;
-    ret = lav::avfilter_graph_parse_ptr(graph, description.c_str(), InOut(inputs), InOut(outputs), nullptr);
-    if (ret < 0)
-        fail(LibraryErrorText(ret));
-    ret = lav::avfilter_graph_config(graph, nullptr);
-    if (ret < 0)
-        fail(LibraryErrorText(ret));
+    TPictureGraph graph;
+    BuildPictureGraph(graph, input, description, enc->pix_fmt, swsFlags);
+    ost.Graph = std::move(graph.Graph);
+    ost.BufferSrc = graph.Source;
+    ost.BufferSink = graph.Sink;
     if (!reconfigure) {
         enc->width = lav::av_buffersink_get_w(ost.BufferSink);
         enc->height = lav::av_buffersink_get_h(ost.BufferSink);
@@ -150,9 +121,9 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
             ost.St->sample_aspect_ratio = outSar;
         }
     }
-    ost.GraphInWidth = width;
-    ost.GraphInHeight = height;
-    ost.GraphInFormat = format;
+    ost.GraphInWidth = input.Width;
+    ost.GraphInHeight = input.Height;
+    ost.GraphInFormat = input.Format;
     if (!ost.Filtered)
         ost.Filtered.reset(lav::av_frame_alloc());
 }
@@ -255,6 +226,8 @@ void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
 {
     const TOptionState& o = Options.State;
     ist.Quality = frame->quality;
+    if (ist.Fixes)
+        frame = ist.Fixes->Run(frame);
     frame = m_hookStage.PreProcess(this, frame, ist.Pts, o.DoDeinterlace, Callbacks.VideoFrame);
     if (o.StartTime && ist.Pts < o.StartTime)
         return;

@@ -71,12 +71,19 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
     }
     TSourcePicture picture; // from the probe, before SetOutputFile closes the input
     if (TAVProbe* probe = m_converter.AVProbe(task, 0)) {
-        picture.VideoStreamCount = probe->VideoStreamCount();
-        TVideoStreamInfo video;
-        if (picture.VideoStreamCount > 0 && probe->GetVideoStreamInfo(-1, video)) {
+        // A cover picture is no video: a song with one converts as sound alone.
+        for (int i = 0; i < probe->StreamCount(); ++i) {
+            TVideoStreamInfo video;
+            if (!probe->IsVideoStream(i) || !probe->GetVideoStreamInfo(i, video) || video.AttachedPicture)
+                continue;
+            if (picture.VideoStreamCount++ > 0)
+                continue;
             picture.Width = video.Width;
             picture.Height = video.Height;
             picture.VideoBitRate = video.BitRate;
+            picture.Rotation = video.Rotation;
+            if (video.AspectRatio > 0 && video.Width > 0 && video.Height > 0)
+                picture.SampleAspect = video.AspectRatio * video.Height / video.Width;
         }
     }
 

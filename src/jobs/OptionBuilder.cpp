@@ -31,18 +31,23 @@ const QStringList kNamedVideoEncoders = {
     "wmv2", "libx264", "libx265", "libvpx-vp9", "libsvtav1",
 };
 
-// Settings of the modern formats' video encoders: 8-bit 4:2:0 pictures, which every player of
-// the format shows, and speeds that keep a 720p job within about three times the H.264
-// profile's time on a two-core machine (the encoders' own defaults take far longer).
+// Encoders that keep the source's pictures as they are (lossless or raw); every other one gets
+// 8-bit 4:2:0 pictures, the only kind every device decoder plays (a 10-bit or 4:2:2 source
+// would otherwise give a High 10 or 4:2:2 stream that no phone or player takes).
+const QStringList kPictureKeepingEncoders = {"huffyuv", "rawvideo", "ljpeg", "zlib"};
+
+// Settings of the modern formats' video encoders: speeds that keep a 720p job within about
+// three times the H.264 profile's time on a two-core machine (the encoders' own defaults
+// take far longer).
 struct TVideoEncoderSettings {
     const char* Encoder;
     const char* Lines;
 };
 constexpr TVideoEncoderSettings kModernVideoEncoders[] = {
     // The encoder prints its own information lines unless told not to.
-    {"libx265", "pix_fmt=yuv420p\npreset=fast\nx265-params=log-level=error"},
-    {"libvpx-vp9", "pix_fmt=yuv420p\ndeadline=good\ncpu-used=5\nrow-mt=1"},
-    {"libsvtav1", "pix_fmt=yuv420p\npreset=7"},
+    {"libx265", "preset=fast\nx265-params=log-level=error"},
+    {"libvpx-vp9", "deadline=good\ncpu-used=5\nrow-mt=1"},
+    {"libsvtav1", "preset=7"},
 };
 
 // The sample rates Opus codes; any other rate is coded at the first, full-band one.
@@ -60,6 +65,28 @@ void AppendLines(std::string& lines, const std::string& more)
 }
 
 const QStringList kContainers = {"ipod", "3gp", "3g2", "avi", "psp", "mov", "vcd", "flv", "mpegts", "vob"};
+
+int64_t Gcd(int64_t a, int64_t b)
+{
+    while (b != 0) {
+        const int64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a < 0 ? -a : a;
+}
+
+// "a:b" in lowest terms.
+std::string RatioText(int64_t a, int64_t b)
+{
+    const int64_t g = Gcd(a, b);
+    return g > 0 ? std::to_string(a / g) + ":" + std::to_string(b / g) : "0:1";
+}
+
+int EvenDown(int value)
+{
+    return value / 2 * 2;
+}
 
 } // namespace
 
@@ -99,13 +126,16 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
         const char* Format;
         int Type, Norm;
         const char* WideSize; // the size that makes the picture 16:9
+        int WideMinWidth;     // frames at least this wide may be flagged 16:9; 0: never
     };
     static const TTarget targets[] = {
-        {"ntsc-dvd", 3, 2, "720x480"}, {"pal-dvd", 3, 1, "720x576"}, {"ntsc-vcd", 1, 2, nullptr},
-        {"pal-vcd", 1, 1, nullptr},    {"ntsc-svcd", 2, 2, nullptr}, {"pal-svcd", 2, 1, nullptr},
+        {"ntsc-dvd", 3, 2, "720x480", 704}, {"pal-dvd", 3, 1, "720x576", 704}, {"ntsc-vcd", 1, 2, nullptr, 0},
+        {"pal-vcd", 1, 1, nullptr, 0},      {"ntsc-svcd", 2, 2, nullptr, 480}, {"pal-svcd", 2, 1, nullptr, 480},
     };
+    const TTarget* disc = nullptr;
     for (const TTarget& t : targets)
         if (formatLower == QLatin1String(t.Format)) {
+            disc = &t;
             out.TargetType = t.Type;
             out.NormType = t.Norm;
             out.FrameAspectRatio = t.WideSize && size == QLatin1String(t.WideSize) ? "16:9" : "4:3";
@@ -150,7 +180,13 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
         if (kContainers.contains(formatLower))
             out.FileFormat = format.toStdString();
 
-        const int w = source.Width, h = source.Height;
+        // The picture as it is shown: a turned one trades width and height (and its pixels'
+        // shape); "as source" is its display size in square pixels, even for 4:2:0.
+        const bool turned = source.Rotation == 90 || source.Rotation == 270;
+        const int w = turned ? source.Height : source.Width, h = turned ? source.Width : source.Height;
+        double sar = source.SampleAspect > 0 ? source.SampleAspect : 1.0;
+        if (turned)
+            sar = 1.0 / sar;
         int W = w, H = h;
         QString s = size;
         const int x = s.indexOf(u'x');
@@ -180,13 +216,28 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
             }
         }
         if (s == kAsSource) {
-            W = w;
-            H = h;
+            W = std::max(2, EvenDown(RoundEven(w * sar)));
+            H = std::max(2, EvenDown(h));
+        }
+        // A disc's frame is shown at 4:3 or 16:9 whatever its size: the one nearer the
+        // picture's own shape, where the disc allows it (the wide one on full-width frames).
+        TPixelAspect par;
+        if (disc != nullptr && W > 0 && H > 0) {
+            const double cw = w - (row.CropSet() ? row.CropLeft + row.CropRight : 0);
+            const double ch = h - (row.CropSet() ? row.CropTop + row.CropBottom : 0);
+            const double shape = ch > 0 ? cw * sar / ch : 4.0 / 3.0;
+            const bool wide = disc->WideMinWidth > 0 && W >= disc->WideMinWidth && shape > std::sqrt(4.0 / 3.0 * 16.0 / 9.0);
+            const int64_t an = wide ? 16 : 4, ad = wide ? 9 : 3;
+            const int64_t g = Gcd(an * H, ad * W);
+            par = {an * H / g, ad * W / g};
+            out.FrameAspectRatio = wide ? "16:9" : "4:3";
         }
         for (int32_t* crop : {&out.CropTop, &out.CropBottom, &out.CropLeft, &out.CropRight})
             if (*crop == -1)
                 *crop = 0;
-        BuildZoom(row, w, h, W, H, out);
+        BuildZoom(row, w, h, sar, W, H, par, out);
+        if (!kPictureKeepingEncoders.contains(videoEncoder))
+            AppendLines(out.ExtOptions, "pix_fmt=yuv420p");
         if (out.VideoCodec == "libx264")
             BuildH264Extras(out);
         else if (out.VideoBitrate > 0)
@@ -259,7 +310,8 @@ void TOptionBuilder::BuildH264Extras(TOutputOptions& out) const
         AppendLines(out.ExtOptions, lines);
 }
 
-void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const
+void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, double sar, int W, int H, TPixelAspect par,
+                              TOutputOptions& out) const
 {
     const QString mode = row.ZoomMode;
     if (mode != "full" && mode != "lbox" && mode != "pan" && mode != "center")
@@ -269,22 +321,33 @@ void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, int W, i
         out.FrameSize.clear();
         return;
     }
-    const double rw = static_cast<double>(w) / W;
-    const double rh = static_cast<double>(h) / H;
-    const int barV = 2 * static_cast<int>((H - 2 * (RoundEven(h / rw) / 2)) / 4.0);
-    const int barH = 2 * static_cast<int>((W - 2 * (RoundEven(w / rh) / 2)) / 4.0);
+    const bool cropSet = row.CropSet();
+    const int cw = cropSet ? w - row.CropLeft - row.CropRight : w;
+    const int ch = cropSet ? h - row.CropTop - row.CropBottom : h;
+    // Every fit is made by the shapes as shown: a source pixel is sar wide, an output pixel
+    // par; fitW is the source's width counted in output pixels at the source's height.
+    const double toOutput = sar * static_cast<double>(par.Den) / static_cast<double>(par.Num);
+    const bool fitsCropped = mode == "lbox" && cropSet && cw > 0 && ch > 0;
+    const double fitW = (fitsCropped ? cw : w) * toOutput;
+    const double fitH = fitsCropped ? ch : h;
+    const double rw = fitW / W;
+    const double rh = fitH / H;
+    const int barV = 2 * static_cast<int>((H - 2 * (RoundEven(fitH / rw) / 2)) / 4.0);
+    const int barH = 2 * static_cast<int>((W - 2 * (RoundEven(fitW / rh) / 2)) / 4.0);
     auto sizeText = [](int a, int b, char sep) { return std::to_string(a) + sep + std::to_string(b); };
+    // The shape of a picture of a x b output pixels.
+    auto aspectText = [&par](int a, int b) { return RatioText(a * par.Num, b * par.Den); };
     std::string filter;
 
     if (mode == "full") {
-        if (row.CropSet()) {
+        if (cropSet) {
             out.CropTop = row.CropTop;
             out.CropBottom = row.CropBottom;
             out.CropLeft = row.CropLeft;
             out.CropRight = row.CropRight;
         }
         out.FrameSize = sizeText(W, H, 'x');
-        out.FrameAspectRatio = sizeText(W, H, ':');
+        out.FrameAspectRatio = aspectText(W, H);
     } else if (mode == "lbox") {
         int top = 0, left = 0;
         if (rw > rh)
@@ -292,49 +355,59 @@ void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, int W, i
         else if (rw < rh)
             left = barH;
         const int iW = W - 2 * left, iH = H - 2 * top;
-        out.FrameAspectRatio = sizeText(iW, iH, ':');
-        if (row.CropSet()) {
+        out.FrameAspectRatio = aspectText(iW, iH);
+        if (cropSet) {
             filter = "crop=" + std::to_string(row.CropLeft) + ":" + std::to_string(row.CropTop) + ":"
-                + std::to_string(w - row.CropLeft - row.CropRight) + ":"
-                + std::to_string(h - row.CropTop - row.CropBottom) + ",scale=" + sizeText(iW, iH, ':') + ",pad="
+                + std::to_string(cw) + ":" + std::to_string(ch) + ",scale=" + sizeText(iW, iH, ':') + ",pad="
                 + sizeText(W, H, ':') + ":" + sizeText(left, top, ':');
         } else {
             out.FrameSize = sizeText(iW, iH, 'x');
             filter = "pad=" + sizeText(W, H, ':') + ":" + sizeText(left, top, ':');
         }
     } else if (mode == "pan") {
-        const double K = 4.0 / 3.0;
-        const double cw = w - row.CropLeft - row.CropRight;
-        const double ch = h - row.CropTop - row.CropBottom;
+        // Cut to the frame's own shape (4:3 for the 4:3 frames of most devices), half of
+        // the excess from each side, on top of the row's crop.
+        const double frameShape = static_cast<double>(W) * par.Num / (static_cast<double>(H) * par.Den);
+        const double shape = cw * sar / ch;
         auto even = [](int c) { return (c / 2) * 2; };
-        // What is cut from each side leaves a 4:3 picture: w - h*K wide in all, or h - w/K high.
-        if (cw / ch > K) {
-            const int c = even(std::abs(RoundEven(w - h * K) / 2) + row.CropLeft);
-            out.CropLeft = out.CropRight = c;
-        } else if (cw / ch < K) {
-            const int c = even(std::abs(RoundEven(h - w / K) / 2) + row.CropTop);
-            out.CropTop = out.CropBottom = c;
+        out.CropLeft = cropSet ? row.CropLeft : 0;
+        out.CropRight = cropSet ? row.CropRight : 0;
+        out.CropTop = cropSet ? row.CropTop : 0;
+        out.CropBottom = cropSet ? row.CropBottom : 0;
+        if (shape > frameShape) {
+            const int c = even(RoundEven((cw - ch * frameShape / sar) / 2));
+            out.CropLeft += c;
+            out.CropRight += c;
+        } else if (shape < frameShape) {
+            const int c = even(RoundEven((ch - cw * sar / frameShape) / 2));
+            out.CropTop += c;
+            out.CropBottom += c;
         }
         out.FrameSize = sizeText(W, H, 'x');
-        out.FrameAspectRatio = sizeText(W, H, ':');
+        out.FrameAspectRatio = aspectText(W, H);
     } else { // center
         // The whole picture, fitted and centred between black bars in the output frame.
         char text[96];
         if (rw > rh) {
             out.FrameSize = sizeText(W, H - 2 * barV, 'x');
+            out.FrameAspectRatio = aspectText(W, H - 2 * barV);
             std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, 0, barV);
         } else if (rw < rh) {
             out.FrameSize = sizeText(W - 2 * barH, H, 'x');
+            out.FrameAspectRatio = aspectText(W - 2 * barH, H);
             std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, barH, 0);
         } else {
             out.FrameSize = sizeText(W, H, 'x');
+            out.FrameAspectRatio = aspectText(W, H);
             std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, 0, 0);
         }
         filter = text;
-        out.FrameAspectRatio = sizeText(W, H, ':');
     }
-    if (!filter.empty())
-        out.VideoFilters = out.VideoFilters.empty() ? filter : out.VideoFilters + "," + filter;
+    // The output's pixels are of the frame's shape whatever the scaling did to them, so the
+    // picture is shown as fitted.
+    filter += (filter.empty() ? "" : ",") + std::string("setsar=") + std::to_string(par.Num) + "/"
+        + std::to_string(par.Den);
+    out.VideoFilters = out.VideoFilters.empty() ? filter : out.VideoFilters + "," + filter;
 }
 
 void TOptionBuilder::BuildAudio(TOutputOptions& out, bool audioOnly) const

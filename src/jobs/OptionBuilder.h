@@ -16,10 +16,17 @@ class QWidget;
 
 // What the option builder needs to know about a source file's picture.
 struct TSourcePicture {
-    int VideoStreamCount = 0;
-    int Width = -1;
+    int VideoStreamCount = 0;  // videos, not cover pictures
+    int Width = -1;            // as stored
     int Height = -1;
     int64_t VideoBitRate = -1; // bits per second
+    double SampleAspect = 1.0; // width of a stored pixel to its height; 0 when unknown (square)
+    int Rotation = 0;          // clockwise turn that shows it upright: 0, 90, 180, 270
+};
+
+// The width-to-height shape of one pixel of an output frame, as a fraction.
+struct TPixelAspect {
+    int64_t Num = 1, Den = 1;
 };
 
 // Turns a profile, a row of the file list and the source's picture into the options of one
@@ -48,7 +55,10 @@ private:
     void BuildAudio(TOutputOptions& out, bool audioOnly) const;
     // Level, entropy coder, GOP, rate cap and buffer of the H.264 encoder from the profile.
     void BuildH264Extras(TOutputOptions& out) const;
-    void BuildZoom(const TlvFilesRecord& row, int w, int h, int W, int H, TOutputOptions& out) const;
+    // Fits the source picture (w x h upright pixels of sar) into the W x H frame of pixels of
+    // par by the row's zoom mode.
+    void BuildZoom(const TlvFilesRecord& row, int w, int h, double sar, int W, int H, TPixelAspect par,
+                   TOutputOptions& out) const;
 
     const TProfileValues m_values;
     const TIniFile& m_profiles;
