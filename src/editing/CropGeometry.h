@@ -25,9 +25,10 @@ struct TCropMargins {
     bool operator==(const TCropMargins&) const = default;
 };
 
-// A shown margin in source pixels: margin x source / picture, rounded to nearest (halves to
-// even) and then made even downwards. Kept as it is when both sizes are the same; 0 when the
-// picture size is not above 0 (nothing was measured).
+// A shown margin in source pixels (of the upright source picture, which is what the preview
+// shows): margin x source / picture, rounded to nearest (halves to even) and then made even
+// downwards. Kept as it is when both sizes are the same; 0 when the picture size is not above
+// 0 (nothing was measured).
 int ScaleCropMargin(int margin, int sourceSize, int pictureSize);
 TCropMargins ScaleCropMargins(const TCropMargins& shown, QSize source, QSize picture);
 

@@ -5,6 +5,7 @@
 #include "editing/FrameDrawing.h"
 #include "editing/RectTracker.h"
 #include "player/PreviewText.h"
+#include "player/UprightPicture.h"
 #include "probe/AVProbe.h"
 #include <QApplication>
 #include <QComboBox>
@@ -229,7 +230,7 @@ void TfrmCrop::ShowRow()
         }
         m_trackerUpdating = false;
     } else {
-        m_source = QSize(video.Width, video.Height);
+        m_source = UprightSize(video.Width, video.Height, {video.Rotation, video.Mirrored});
         std::int64_t pts = 0;
         const TBitmap24& frame = m_preview->Player().CurrentFrame(pts);
         const QSize shown = frame.Width() > 0 ? QSize(frame.Width(), frame.Height()) : m_source;

@@ -27,13 +27,16 @@ public:
     explicit TCropPicture(QWidget* parent);
     void SetPicture(QImage image);
     bool HasPicture() const { return !m_image.isNull(); }
+    const QImage& Picture() const { return m_image; }
 protected:
     void paintEvent(QPaintEvent* event) override;
 private:
     QImage m_image;
 };
 // The crop dialog: a tracker over a preview picture of the row's file, and four margin boxes.
-// "Ok" stores the margins as shown and scaled to even source pixels, and the zoom mode. The
+// "Ok" stores the margins as shown and scaled to even source pixels, and the zoom mode. A video
+// stored sideways (a display matrix) is shown and measured upright, as the conversion turns it
+// before it crops: the margins are those of the upright picture, in its pixels. The
 // player's pictures reach the dialog through one bitmap: the hook copies each drawn frame into
 // it on the video thread and a 100 ms timer draws it on the main thread, both under one lock.
 class TfrmCrop : public QDialog {
@@ -80,7 +83,7 @@ private:
     std::unique_ptr<TEditPreview> m_preview;
     TWatermarkPictures m_pictures;
     TCropBox m_box;
-    QSize m_source;
+    QSize m_source; // the source picture's size, upright
     std::int64_t m_duration = 0;
     bool m_trackerUpdating = false;
     bool m_barResetting = false;

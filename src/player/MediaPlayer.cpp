@@ -7,6 +7,7 @@
 #include "engine/libs/MainThread.h"
 #include "player/AudioOutput.h"
 #include "player/PlayerEngine.h"
+#include "player/UprightPicture.h"
 #include "player/VideoOutput.h"
 
 #include <chrono>
@@ -106,8 +107,11 @@ void TCustomPlayer::DoFileOpen()
         int height = -1;
         // The stream's parameters: the decoder's own fields belong to the video thread.
         if (playback->VideoStream >= 0 && playback->VideoSt->codecpar->width > 0) {
-            width = playback->VideoSt->codecpar->width;
-            height = playback->VideoSt->codecpar->height;
+            const QSize upright = UprightSize(playback->VideoSt->codecpar->width,
+                                              playback->VideoSt->codecpar->height,
+                                              playback->VideoOrientation);
+            width = upright.width();
+            height = upright.height();
         }
         const std::int64_t duration = playback->IsImageSequence ? 0 : playback->Duration;
         int screenWidth = ScreenWidth;
@@ -345,20 +349,27 @@ const TBitmap24& TCustomPlayer::CurrentFrame(std::int64_t& pts)
     }
     TFramePtr picture;
     double shownPts = 0;
+    TPictureOrientation turn;
     {
         std::lock_guard<std::mutex> lock(playback->PictureMutex);
         if (playback->ShownPicture.Frame != nullptr && playback->ShownPicture.Frame->data[0] != nullptr)
             picture.reset(lav::av_frame_clone(playback->ShownPicture.Frame.get()));
         shownPts = playback->ShownPicture.Pts;
+        turn = playback->ShownPicture.Turn;
     }
     pts = std::llround(shownPts * 1000000.0) - playback->StartTime;
     if (picture != nullptr)
         BlendDueSubtitle(*playback, picture, shownPts);
     if (picture == nullptr) {
-        bitmap.SetSize(playback->VideoSt->codecpar->width, playback->VideoSt->codecpar->height);
+        const QSize upright = UprightSize(playback->VideoSt->codecpar->width,
+                                          playback->VideoSt->codecpar->height,
+                                          playback->VideoOrientation);
+        bitmap.SetSize(upright.width(), upright.height());
         bitmap.FillRect(0, 0, bitmap.Width(), bitmap.Height(), 0x000000);
     } else if (!m_snapshotConverter.ToBitmap(picture.get())) {
         bitmap.SetSize(0, 0);
+    } else {
+        TurnUpright(bitmap, turn);
     }
     return bitmap;
 }
@@ -405,22 +416,27 @@ void TCustomPlayer::ShowPicture(TVideoState& playback, const TVideoPicture& slot
         area = m_sink->AreaSize();
     playback.Width = area.width();
     playback.Height = area.height();
-    const TFitRect fit = FitPicture(area.width(), area.height(), slot.Width, slot.Height,
-                                    slot.SampleAspect, AspectRatio);
+    // Fitted by its upright shape; scaled as stored, to the fitted size before the turn, then
+    // turned: the turn handles only the panel's pixels.
+    const QSize upright = UprightSize(slot.Width, slot.Height, slot.Turn);
+    const TFitRect fit = FitPicture(area.width(), area.height(), upright.width(), upright.height(),
+                                    UprightSampleAspect(slot.SampleAspect, slot.Turn), AspectRatio);
     if (fit.Width <= 0 || fit.Height <= 0)
         return;
+    const QSize scaled = UprightSize(fit.Width, fit.Height, slot.Turn); // its sides back
     const AVFrame* frame = slot.Frame.get();
     m_displayScaler.reset(lav::sws_getCachedContext(
         m_displayScaler.release(), slot.Width, slot.Height, static_cast<AVPixelFormat>(frame->format),
-        fit.Width, fit.Height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        scaled.width(), scaled.height(), AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (m_displayScaler == nullptr)
         return;
-    QImage image(fit.Width, fit.Height, QImage::Format_RGB32);
+    QImage image(scaled, QImage::Format_RGB32);
     std::uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     lav::sws_scale(m_displayScaler.get(), frame->data, frame->linesize, 0, slot.Height, planes,
                    strides);
-    m_sink->ShowImage(image, QRect(fit.X, fit.Y, fit.Width, fit.Height), slot.Pts);
+    m_sink->ShowImage(TurnUpright(image, slot.Turn), QRect(fit.X, fit.Y, fit.Width, fit.Height),
+                      slot.Pts);
 }
 
 void TCustomPlayer::ShowWaveform(TVideoState& playback)

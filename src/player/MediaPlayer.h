@@ -26,7 +26,7 @@ enum class TVideoDriver { vdDefault, vdDirectDraw, vdGDI };
 class TCustomPlayer;
 
 // Duration in microseconds (-1 unknown, 0 for a picture sequence), the decoded picture size
-// (-1 without pictures), and the area size, which the handler may change.
+// turned upright (-1 without pictures), and the area size, which the handler may change.
 using TFileOpenEvent = std::function<void(TCustomPlayer* sender, std::int64_t duration,
                                           int frameWidth, int frameHeight, int& screenWidth,
                                           int& screenHeight)>;
@@ -81,8 +81,8 @@ public:
     // Target in microseconds from the file's start; flags are the library's seek flags.
     void Seek(std::int64_t target, int flags, bool wait);
     void SeekRelative(double step, int flags, bool wait);
-    // The picture on screen at its decoded size and its time (-1 without pictures); empty
-    // without a playback. Owned by the player, overwritten by the next call.
+    // The picture on screen at its decoded size, turned upright, and its time (-1 without
+    // pictures); empty without a playback. Owned by the player, overwritten by the next call.
     const TBitmap24& CurrentFrame(std::int64_t& pts);
     const TBitmap24& CurrentFrame();
 
@@ -98,6 +98,7 @@ public:
     void ShowPicture(TVideoState& playback, const TVideoPicture& slot) override;
     void ShowWaveform(TVideoState& playback) override;
     void HookPicture(TVideoState& playback, AVFrame* picture, std::int64_t pts) override;
+    bool HooksPictures() const override { return Hook; }
     void OpenedPaused() override;
     void UpdatePosition() override;
 

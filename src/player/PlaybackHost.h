@@ -70,6 +70,11 @@ public:
     // The frame hook: called on the video thread with a writable picture and its time in
     // microseconds from the file's start, before the picture is queued.
     virtual void HookPicture(TVideoState& /*playback*/, AVFrame* /*picture*/, std::int64_t /*pts*/) {}
+    // True when the frame hook draws on the pictures. The video thread then turns the pictures
+    // of a sideways stream upright in its graph, at full size, before the hook, so the hook
+    // draws on the picture as the conversion does; otherwise the pictures are turned when
+    // shown, at the panel's size. Video thread.
+    virtual bool HooksPictures() const { return false; }
     // A playback opened paused has shown its first pictures (video thread).
     virtual void OpenedPaused() {}
     // The position may have moved (video thread, refresh).

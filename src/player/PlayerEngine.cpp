@@ -4,6 +4,7 @@
 
 #include "engine/libs/Format.h"
 #include "engine/libs/MainThread.h"
+#include "engine/libs/PictureOrientation.h"
 #include "engine/libs/WideFileName.h"
 #include "platform/FileNames.h"
 #include "player/AudioOutput.h"
@@ -462,6 +463,7 @@ int StreamComponentOpen(TVideoState& playback, int streamIndex)
     switch (type) {
     case AVMEDIA_TYPE_VIDEO:
         playback.VideoSt = stream;
+        playback.VideoOrientation = StreamOrientation(stream);
         playback.VideoDecoder = std::move(decoder);
         playback.VideoQueue.Init();
         playback.VideoQueue.Put(&player.FlushPacket);

@@ -31,8 +31,9 @@ bool Aborted(const TVideoState& playback)
 }
 
 // The graph from the decoder's pictures to YUV 4:2:0 (bicubic), carrying time stamp, byte
-// position and sample aspect. Rebuilt when the decoder's size or format changes.
-bool BuildGraph(TVideoState& playback, const AVFrame* frame)
+// position and sample aspect; with upright, it turns the pictures of a sideways stream upright
+// first. Rebuilt when the decoder's size or format, or the turn wanted, changes.
+bool BuildGraph(TVideoState& playback, const AVFrame* frame, bool upright)
 {
     playback.Graph.reset(lav::avfilter_graph_alloc());
     AVFilterGraph* graph = playback.Graph.get();
@@ -47,20 +48,31 @@ bool BuildGraph(TVideoState& playback, const AVFrame* frame)
     const std::string arguments =
         Format("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", frame->width,
                frame->height, frame->format, timeBase.num, timeBase.den, aspect.num, aspect.den);
+    std::string chain = "format=pix_fmts=yuv420p";
+    if (upright)
+        chain = playback.VideoOrientation.FilterText() + "," + chain;
     AVFilterContext* source = nullptr;
-    AVFilterContext* format = nullptr;
     AVFilterContext* sink = nullptr;
-    if (lav::avfilter_graph_create_filter(&source, lav::avfilter_get_by_name("buffer"), "src",
-                                          arguments.c_str(), nullptr, graph)
-            < 0
-        || lav::avfilter_graph_create_filter(&format, lav::avfilter_get_by_name("format"),
-                                             "format", "pix_fmts=yuv420p", nullptr, graph)
-               < 0
-        || lav::avfilter_graph_create_filter(&sink, lav::avfilter_get_by_name("buffersink"),
-                                             "out", nullptr, nullptr, graph)
-               < 0
-        || lav::avfilter_link(source, 0, format, 0) < 0 || lav::avfilter_link(format, 0, sink, 0) < 0
-        || lav::avfilter_graph_config(graph, nullptr) < 0) {
+    TFilterInOutPtr outputs(lav::avfilter_inout_alloc());
+    TFilterInOutPtr inputs(lav::avfilter_inout_alloc());
+    bool built = outputs != nullptr && inputs != nullptr
+                 && lav::avfilter_graph_create_filter(&source, lav::avfilter_get_by_name("buffer"),
+                                                      "src", arguments.c_str(), nullptr, graph)
+                        >= 0
+                 && lav::avfilter_graph_create_filter(&sink, lav::avfilter_get_by_name("buffersink"),
+                                                      "out", nullptr, nullptr, graph)
+                        >= 0;
+    if (built) {
+        outputs->name = lav::av_strdup("in");
+        outputs->filter_ctx = source;
+        inputs->name = lav::av_strdup("out");
+        inputs->filter_ctx = sink;
+        built = lav::avfilter_graph_parse_ptr(graph, chain.c_str(), InOut(inputs), InOut(outputs),
+                                              nullptr)
+                    >= 0
+                && lav::avfilter_graph_config(graph, nullptr) >= 0;
+    }
+    if (!built) {
         playback.Graph.reset();
         return false;
     }
@@ -69,6 +81,7 @@ bool BuildGraph(TVideoState& playback, const AVFrame* frame)
     playback.GraphWidth = frame->width;
     playback.GraphHeight = frame->height;
     playback.GraphFormat = frame->format;
+    playback.GraphUpright = upright;
     return true;
 }
 
@@ -180,6 +193,7 @@ int QueuePicture(TVideoState& playback, const AVFrame* picture, double pts, std:
     slot.Width = copy->width;
     slot.Height = copy->height;
     slot.SampleAspect = copy->sample_aspect_ratio;
+    slot.Turn = playback.GraphUpright ? TPictureOrientation{} : playback.VideoOrientation;
     slot.Frame = std::move(copy);
     slot.Pts = pts;
     slot.Pos = pos;
@@ -219,9 +233,11 @@ void VideoThread(TVideoState& playback)
             break;
         if (step == 0)
             continue;
+        const bool upright = !playback.VideoOrientation.Upright() && player.HooksPictures();
         if ((playback.Graph == nullptr || decoded->width != playback.GraphWidth
-             || decoded->height != playback.GraphHeight || decoded->format != playback.GraphFormat)
-            && !BuildGraph(playback, decoded.get())) {
+             || decoded->height != playback.GraphHeight || decoded->format != playback.GraphFormat
+             || upright != playback.GraphUpright)
+            && !BuildGraph(playback, decoded.get(), upright)) {
             player.ReportError("Cannot build the picture conversion graph", false);
             break;
         }
@@ -499,6 +515,7 @@ void VideoRefresh(TVideoState& playback, bool consume)
             shown.Width = slot.Width;
             shown.Height = slot.Height;
             shown.SampleAspect = slot.SampleAspect;
+            shown.Turn = slot.Turn;
             shown.TargetClock = slot.TargetClock;
         }
         ExpireSubtitles(playback, pts);
@@ -531,6 +548,7 @@ void VideoDisplay(TVideoState& playback)
         shown.Width = playback.ShownPicture.Width;
         shown.Height = playback.ShownPicture.Height;
         shown.SampleAspect = playback.ShownPicture.SampleAspect;
+        shown.Turn = playback.ShownPicture.Turn;
     }
     if (shown.Frame == nullptr)
         return;

@@ -5,8 +5,9 @@
 #include "player/VideoState.h"
 
 // The video side of a playback. The video thread decodes the video queue, turns each picture
-// into YUV 4:2:0 through a filter graph (bicubic), runs the frame hook and queues it in one of
-// two slots with the wall-clock time at which it is due; the refresh shows a slot when its
+// into YUV 4:2:0 through a filter graph (bicubic; it also turns a sideways stream's pictures
+// upright when the frame hook draws on them), runs the frame hook and queues it in one of two
+// slots with the wall-clock time at which it is due; the refresh shows a slot when its
 // time has come, drops late ones and everything from before a seek. The subtitle thread
 // decodes bitmap subtitles into a queue of four; the one that is due is blended into each
 // picture as it is shown, and freed once the pictures pass its end.

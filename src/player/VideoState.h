@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/libs/AVResources.h"
+#include "engine/libs/PictureOrientation.h"
 #include "player/PacketQueue.h"
 
 #include <QString>
@@ -43,6 +44,9 @@ struct TVideoPicture {
     int Height = 0;
     AVRational SampleAspect{0, 1};
     int Serial = 0;          // the flush it was decoded after (see FlushSerial)
+    // What still turns it upright when shown: the stream's orientation, or none when the
+    // video graph has turned it already.
+    TPictureOrientation Turn;
 };
 
 // One subtitle slot: a decoded bitmap subtitle, its palette already A Y Cb Cr. Shared so that
@@ -110,6 +114,8 @@ struct TVideoState {
     AVStream* AudioSt = nullptr;
     AVStream* VideoSt = nullptr;
     AVStream* SubtitleSt = nullptr;
+    // How the video stream's pictures are shown upright; set before its thread starts.
+    TPictureOrientation VideoOrientation;
     TCodecContextPtr AudioDecoder;
     TCodecContextPtr VideoDecoder;
     TCodecContextPtr SubtitleDecoder;
@@ -149,6 +155,7 @@ struct TVideoState {
     int GraphWidth = 0; // what the graph was built for
     int GraphHeight = 0;
     int GraphFormat = -1;
+    bool GraphUpright = false; // the graph turns the pictures upright (for the frame hook)
     // Subtitle queue: the subtitle thread fills the slot at the write index; the refresh
     // frees the one at the read index when its time is over. All guarded by SubPictureMutex.
     std::array<TSubPicture, kSubPictureQueueSize> SubPictureQueue;

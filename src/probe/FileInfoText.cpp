@@ -25,6 +25,16 @@ QString InfoDurationText(std::int64_t microseconds)
            + QStringLiteral(" Second");
 }
 
+QString ResolutionText(int width, int height, int rotation, bool mirrored)
+{
+    QString text = QStringLiteral("%1x%2").arg(width).arg(height);
+    if (rotation != 0 || mirrored)
+        text += QStringLiteral(", Rotation: %1").arg(rotation);
+    if (mirrored)
+        text += QStringLiteral(", Mirrored");
+    return text;
+}
+
 QString AudioFormatFromInfoText(const std::string& infoText)
 {
     const QString text = QString::fromStdString(infoText);

@@ -99,7 +99,7 @@ void TfrmFileInfo::FillVideo(int taskIndex)
     const int index = probe.FirstVideoStreamIndex();
     TVideoStreamInfo video;
     if (probe.IsVideoStream(index) && taskProbe && taskProbe->GetVideoStreamInfo(index, video)) {
-        edtResloution->setText(QStringLiteral("%1x%2").arg(video.Width).arg(video.Height));
+        edtResloution->setText(ResolutionText(video.Width, video.Height, video.Rotation, video.Mirrored));
         edtBitRate->setText(QString::number(video.BitRate));
         edtFrameRate->setText(QString::number(video.FrameRateNum));
         // The denominator of the frame rate, under the caption the window has always shown.

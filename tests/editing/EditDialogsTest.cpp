@@ -9,6 +9,7 @@
 #include "editing/frmWaterMark.h"
 #include "jobs/FileList.h"
 #include "platform/FileNames.h"
+#include "support/BandEdge.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -355,6 +356,53 @@ TEST_F(EditDialogsTest, CropStoresShownAndEvenScaledMarginsAndTheZoomMode)
     });
     EXPECT_EQ(Record().CropTopShown + Record().CropLeftShown + Record().CropTop + Record().CropLeft, 0);
     EXPECT_EQ(Record().ZoomMode, "lbox");
+}
+
+// A phone-style clip, stored 160x120 and turned a quarter clockwise to be shown: the crop
+// dialog shows and measures it upright (120x160), and the watermark dialog places its text in
+// the upright picture, where the conversion draws it once it has turned the frame.
+TEST_F(EditDialogsTest, ASidewaysClipIsCroppedAndWatermarkedUpright)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->Frames = 75;
+    spec.Audio->Seconds = 3;
+    spec.Video->Rotation = 90;
+    spec.Video->LeftBand = 16; // shown along the top
+    testmedia::WriteMediaFile(Source("turned.mov"), spec);
+    AddFiles({Source("turned.mov")});
+    ASSERT_EQ(window->Files().RowCount(), 2);
+    window->lvFiles->setCurrentItem(window->Files().Row(1));
+    TlvFilesRecord& r = window->Files().Row(1)->Record();
+
+    // 120x160 fits the preview as a tall picture area of 188 x 251 at (304, 67).
+    const QRect area(304, 67, 188, 251);
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_EQ(dialog.RectTracker->geometry(), area);
+        EXPECT_TRUE(WaitFor([&] { return dialog.imgPreview->HasPicture(); }, 30));
+        EXPECT_EQ(dialog.imgPreview->Picture().size(), QSize(120, 160));
+        EXPECT_EQ(testmedia::WhiteEdge(dialog.imgPreview->Picture()), 't');
+        dialog.spedUp->setValue(10);
+        dialog.spedLeft->setValue(20);
+        dialog.spedRight->setValue(30);
+        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(324, 77, 138, 241));
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(r.CropTop, 6);    // 10 x 160 / 251 = 6.37
+    EXPECT_EQ(r.CropLeft, 12);  // 20 x 120 / 188 = 12.77: 13, made even
+    EXPECT_EQ(r.CropRight, 18); // 30 x 120 / 188 = 19.15
+    EXPECT_EQ(r.CropBottom, 0);
+    EXPECT_EQ(Record().CropLeft, 0); // the other row keeps its own
+
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        EXPECT_TRUE(WaitFor([&] { return dialog.Playing(); }, 30));
+        dialog.edtFont->setText("Quobo");
+        dialog.trcTextHoriz->setValue(50);
+        dialog.trcTextVert->setValue(25);
+        PumpFor(600); // the pixel positions are those of the next previewed frame
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(r.TextX, 60); // 120 x 50 %
+    EXPECT_EQ(r.TextY, 40); // 160 x 25 %
 }
 
 } // namespace

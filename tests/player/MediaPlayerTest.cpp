@@ -4,13 +4,16 @@
 #include "engine/libs/FFmpegLogger.h"
 #include "player/MediaPlayer.h"
 #include "player/PlayerEventRing.h"
+#include "player/Snapshot.h"
 #include "player/VideoOutput.h"
+#include "support/BandEdge.h"
 #include "support/TestMedia.h"
 
 #include "PlayerTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <thread>
 
@@ -309,6 +313,67 @@ TEST_F(MediaPlayerTest, OpenedPausedShowsAPictureThenReportsThePause)
         return std::llabs(pts - 1000000) < 200000;
     }, 5000)) << pts;
     player.Stop(true);
+}
+
+// A phone-style clip stored 160x120 with a display matrix, its white band down the stored left
+// edge: the sink, the frame hook and the snapshot all get the picture upright, and the sink
+// keeps its upright shape. Without the hook the picture is turned at the panel's size; with it
+// the video graph turns it before the hook.
+TEST_F(MediaPlayerTest, SidewaysClipsAreShownHookedAndSnappedUpright)
+{
+    const struct {
+        int Rotation;
+        bool Mirror;
+        char Top; // where the stored left edge shows
+    } cases[] = {{90, false, 't'}, {180, false, 'r'}, {270, false, 'b'}, {0, true, 'r'}, {90, true, 'b'}};
+    for (const auto& c : cases) {
+        TMediaSpec spec = VideoOnly("mov", "mpeg4");
+        spec.Video->Frames = 10;
+        spec.Video->Rotation = c.Rotation;
+        spec.Video->Mirror = c.Mirror;
+        spec.Video->LeftBand = 16;
+        const QString path = m_dir.filePath(QStringLiteral("turned%1%2.mov").arg(c.Rotation).arg(c.Mirror));
+        WriteMediaFile(path, spec);
+        const bool sideways = c.Rotation % 180 != 0;
+        const QSize upright = sideways ? QSize(120, 160) : QSize(160, 120);
+        // 120x160 into the 160x120 area: full height, three quarters of it wide, centred.
+        const QRect target = sideways ? QRect(35, 0, 90, 120) : QRect(0, 0, 160, 120);
+        for (const bool hooked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.Rotation << (c.Mirror ? " mirrored" : "")
+                                            << (hooked ? " hooked" : ""));
+            m_sink.Clear();
+            m_sink.KeepImages(false);
+            TMediaPlayer player;
+            player.Hook = hooked;
+            std::mutex lock;
+            QImage hookedImage;
+            player.OnHook = [&](TCustomPlayer*, TBitmap24& bitmap, std::int64_t) {
+                std::lock_guard<std::mutex> guard(lock);
+                hookedImage = SnapshotImage(bitmap);
+            };
+            int openWidth = 0, openHeight = 0;
+            player.OnFileOpen = [&](TCustomPlayer*, std::int64_t, int width, int height, int&, int&) {
+                openWidth = width;
+                openHeight = height;
+            };
+            ASSERT_TRUE(player.Open(path, &m_sink, true)) << player.LastErrMsg();
+            ASSERT_TRUE(WaitUntil([&] { return !m_sink.Shown().empty(); }, 20000));
+            EXPECT_EQ(QSize(openWidth, openHeight), upright);
+            EXPECT_EQ(m_sink.Shown().back().Target, target);
+            const QImage shown = m_sink.LastImage();
+            EXPECT_EQ(shown.size(), target.size());
+            EXPECT_EQ(WhiteEdge(shown), c.Top);
+            const QImage snapshot = SnapshotImage(player.CurrentFrame());
+            EXPECT_EQ(snapshot.size(), upright);
+            EXPECT_EQ(WhiteEdge(snapshot), c.Top);
+            if (hooked) {
+                std::lock_guard<std::mutex> guard(lock);
+                EXPECT_EQ(hookedImage.size(), upright);
+                EXPECT_EQ(WhiteEdge(hookedImage), c.Top);
+            }
+            player.Stop(true);
+        }
+    }
 }
 
 } // namespace

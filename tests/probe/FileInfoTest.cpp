@@ -32,6 +32,10 @@ TEST(FileInfoTextTest, NamesDurationsAndAudioFormat)
     EXPECT_EQ(InfoDurationText(1'999'999), "1.999 Second"); // truncated, not rounded
     EXPECT_EQ(InfoDurationText(-1), "0.000 Second");         // unknown
 
+    EXPECT_EQ(ResolutionText(1920, 1080, 0, false), "1920x1080");
+    EXPECT_EQ(ResolutionText(1920, 1080, 90, false), "1920x1080, Rotation: 90");
+    EXPECT_EQ(ResolutionText(1920, 1080, 0, true), "1920x1080, Rotation: 0, Mirrored");
+
     EXPECT_EQ(AudioFormatFromInfoText("  Stream #1, 1/44100: Audio: mp3, 44100 Hz, stereo\n"), "mp3");
     EXPECT_EQ(AudioFormatFromInfoText("Stream #0: Video: h264, yuv420p\n"
                                       "Stream #1: Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz\n"),
@@ -116,6 +120,12 @@ TEST_F(FileInfoTest, FilesWithoutAStreamKind)
     EXPECT_EQ(dialog.edtTotalFrame->text(), "1");
     dialog.FormShow(videoOnly);
     EXPECT_EQ(dialog.edtResloution->text(), "160x120");
+    // A phone-style file: stored as it is, with the turn that shows it upright.
+    TMediaSpec turnedSpec = VideoOnly("mp4", "mpeg4");
+    turnedSpec.Video->Rotation = 270;
+    dialog.FormShow(Write("turned.mp4", turnedSpec));
+    EXPECT_EQ(dialog.edtResloution->text(), "160x120, Rotation: 270");
+    dialog.FormShow(videoOnly);
     for (QLineEdit* box : {dialog.edtAudioForamt, dialog.edtSampleRate, dialog.edtChannel, dialog.edtAudioBitRate})
         EXPECT_TRUE(box->text().isEmpty());
 

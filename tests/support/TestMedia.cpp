@@ -54,6 +54,19 @@ void SetLanguage(AVStream* stream, const std::string& language)
         lav::av_dict_set(&stream->metadata, "language", language.c_str(), 0);
 }
 
+// A flip set after the turn mirrors what the turn shows, which is the same as mirroring first
+// and turning the other way.
+void SetDisplayMatrix(AVStream* stream, int clockwise, bool mirror)
+{
+    auto* matrix = reinterpret_cast<std::int32_t*>(
+        lav::av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
+    if (matrix == nullptr)
+        throw FFmpegException("test media: no display matrix");
+    lav::av_display_rotation_set(matrix, mirror ? -clockwise : clockwise);
+    if (mirror)
+        lav::av_display_matrix_flip(matrix, 1, 0);
+}
+
 TEncoder MakeVideo(const TVideoSpec& spec, AVFormatContext* output)
 {
     const AVCodec* codec = FindEncoder(spec.Codec);
@@ -70,6 +83,8 @@ TEncoder MakeVideo(const TVideoSpec& spec, AVFormatContext* output)
     OpenEncoder(encoder, codec, output);
     SetLanguage(encoder.Stream, spec.Language);
     encoder.Stream->avg_frame_rate = context->framerate;
+    if (spec.Rotation != 0 || spec.Mirror)
+        SetDisplayMatrix(encoder.Stream, spec.Rotation, spec.Mirror);
     encoder.Frame.reset(lav::av_frame_alloc());
     return encoder;
 }
@@ -162,7 +177,8 @@ int Grain(int amplitude, int x, int y, std::int64_t index)
     return static_cast<int>(h % static_cast<std::uint32_t>(2 * amplitude + 1)) - amplitude;
 }
 
-void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, int grain, bool flash, int border)
+void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t index, int grain, bool flash, int border,
+                 int leftBand)
 {
     lav::av_frame_unref(frame);
     frame->format = context->pix_fmt;
@@ -185,6 +201,8 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
             row[x] = static_cast<std::uint8_t>(value);
             if (!flash && (x < border || y < border || x >= frame->width - border || y >= frame->height - border))
                 row[x] = 100;
+            if (x < leftBand)
+                row[x] = 235;
         }
     }
     const int chromaHeight = -((-frame->height) >> descriptor->log2_chroma_h);
@@ -197,7 +215,7 @@ void FillPicture(AVFrame* frame, const AVCodecContext* context, std::int64_t ind
                 const bool edge = (x << descriptor->log2_chroma_w) < border || (y << descriptor->log2_chroma_h) < border
                                   || (x << descriptor->log2_chroma_w) >= frame->width - border
                                   || (y << descriptor->log2_chroma_h) >= frame->height - border;
-                row[x] = flash  ? 128
+                row[x] = flash || (x << descriptor->log2_chroma_w) < leftBand ? 128
                          : edge ? 240
                                 : static_cast<std::uint8_t>(plane == 1 ? 64 + (x + index) % 128
                                                                        : 192 - (y + index) % 128);
@@ -334,7 +352,8 @@ void WriteMediaFile(const QString& path, const TMediaSpec& spec)
                 const std::int64_t perSecond =
                     std::max(1, spec.Video->RateNum / std::max(1, spec.Video->RateDen));
                 FillPicture(video->Frame.get(), video->Context.get(), video->NextPts, spec.Video->Grain,
-                            spec.Video->FlashEachSecond && video->NextPts % perSecond == 0, spec.Video->Border);
+                            spec.Video->FlashEachSecond && video->NextPts % perSecond == 0, spec.Video->Border,
+                            spec.Video->LeftBand);
                 Encode(*video, video->Frame.get(), output.get(), packet.get());
                 ++video->NextPts;
             } else {

@@ -27,6 +27,12 @@ struct TVideoSpec {
     int Grain = 0;               // amplitude of fresh noise added to every picture, 0 for none
     int BitRate = 400000;        // of the encoder, bits per second
     int Border = 0; // a magenta band this wide along every edge, a colour the pattern never has
+    // Stored sideways as phones do: a display matrix that turns the picture clockwise by
+    // Rotation degrees (0, 90, 180, 270) to show it, after mirroring it left to right with
+    // Mirror. None when both are unset.
+    int Rotation = 0;
+    bool Mirror = false;
+    int LeftBand = 0; // a white band this wide down the left edge of the stored picture
 };
 
 // A sine tone.
