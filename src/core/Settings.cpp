@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace settings {
 
@@ -28,6 +29,39 @@ int ReadVolume(const TIniFile& ini)
 {
     const int volume = ini.ReadInteger(kSection, kVolume, kVolumeDefault);
     return (volume < 0 || volume > kVolumeMax) ? kVolumeOutOfRange : volume;
+}
+
+bool NormalizeAudioLanguages(const QString& text, QString& normalized)
+{
+    if (text.trimmed().isEmpty()) {
+        normalized.clear();
+        return true;
+    }
+    QStringList codes;
+    for (const QString& item : text.split(u',')) {
+        const QString code = item.trimmed().toLower();
+        if (code.size() < 2 || code.size() > 3)
+            return false;
+        for (const QChar c : code)
+            if (c < u'a' || c > u'z')
+                return false;
+        codes << code;
+    }
+    normalized = codes.join(u',');
+    return true;
+}
+
+QString ReadAudioLanguage(const TIniFile& ini, QString* warning)
+{
+    if (warning)
+        warning->clear();
+    const QString stored = ini.ReadString(kSection, kAudioLanguage, QString());
+    QString languages;
+    if (!NormalizeAudioLanguages(stored, languages) && warning)
+        *warning = kAudioLanguage + QStringLiteral("=") + stored
+            + QStringLiteral(" is ignored: it is not a list of language codes of two or three letters"
+                             " separated by commas (e.g. ger,eng); the files' default tracks are converted");
+    return languages;
 }
 
 } // namespace settings

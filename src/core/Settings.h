@@ -28,6 +28,7 @@ inline const QString kSnapSmallSize = QStringLiteral("snapSmallSize");
 inline const QString kSnapBmp = QStringLiteral("snapBmp");
 inline const QString kSnapJpg = QStringLiteral("snapJpg");
 inline const QString kJpgCmp = QStringLiteral("jpgCmp");
+inline const QString kAudioLanguage = QStringLiteral("AudioLanguage");
 
 inline constexpr int kOutPutFormatDefault = 0;
 inline const QString kFormatCodeShowDefault = QStringLiteral("1"); // main window show
@@ -58,6 +59,16 @@ QString ReadFolder(const TIniFile& ini, const QString& key);
 
 // The stored volume: 0 when missing, 64 when outside 0..128.
 int ReadVolume(const TIniFile& ini);
+
+// A list of preferred sound languages ("AudioLanguage", quobo-convert's --audio-lang): language
+// codes of two or three letters, separated by commas, in order of preference. Sets normalized
+// to the form the converter takes, lower case without spaces (" GER, eng" -> "ger,eng");
+// false, leaving normalized alone, for any other text. An empty or blank text is the empty
+// list (the file's default track).
+bool NormalizeAudioLanguages(const QString& text, QString& normalized);
+// The stored "AudioLanguage", normalized; empty when missing. A value that is not such a list
+// is ignored: empty, with a text for the user in warning (which is cleared otherwise).
+QString ReadAudioLanguage(const TIniFile& ini, QString* warning = nullptr);
 } // namespace settings
 
 // When folder does not exist and cannot be created (with its parents), warns the user,

@@ -3,6 +3,7 @@
 #include "jobs/BatchBuilder.h"
 
 #include "core/IniFile.h"
+#include "core/Settings.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLogger.h"
 #include "platform/FileNames.h"
@@ -35,6 +36,15 @@ TProfileValues ReadBatchProfile(const TIniFile& settings, const QString& profile
     return values;
 }
 
+QString ReadBatchAudioLanguage(const TIniFile& settings)
+{
+    QString warning;
+    const QString languages = settings::ReadAudioLanguage(settings, &warning);
+    if (!warning.isEmpty())
+        FFLogger().Log(nullptr, TLogLevel::llWarning, "Settings: " + warning.toStdString() + "\n");
+    return languages;
+}
+
 bool NeedsFrameDrawing(const TlvFilesRecord& r)
 {
     return !r.WatermarkText.isEmpty() || !r.WatermarkImage.isEmpty() || r.Brightness != 255 || r.Contrast != 0
@@ -63,6 +73,7 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
     in.FileName = NativeFileName(record.SourceFile);
     if (record.TrimStart >= 0)
         in.StartTime = record.TrimStart;
+    in.PreferredAudioLanguage = m_audioLanguage;
     m_builder.BuildInputOptions(in);
     const int task = m_converter.AddTask(in.FileName, &in);
     if (task < 0) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class TIniFile;
@@ -62,6 +63,10 @@ public:
     // The suffix of the profile's outputs ("." FileExt).
     QString OutputSuffix() const;
 
+    // The sound languages every job's input prefers, normalized (see
+    // settings::NormalizeAudioLanguages); empty, the default: the file's default track.
+    void SetAudioLanguage(const QString& languages) { m_audioLanguage = languages.toStdString(); }
+
 private:
     TMediaConverter& m_converter;
     const TProfileValues m_profile;
@@ -71,11 +76,16 @@ private:
     const int m_code;
     const QString m_suffix;
     const QString m_zoom;
+    std::string m_audioLanguage;
 };
 
 // The profile values a batch converts with (see ConversionValues); each stored value that had
 // to be replaced by the profile's default is logged as a warning.
 TProfileValues ReadBatchProfile(const TIniFile& settings, const QString& profileFile, const QString& code);
+
+// The stored "AudioLanguage" a batch converts with; a value that cannot be used is logged as
+// a warning and converts the files' default tracks.
+QString ReadBatchAudioLanguage(const TIniFile& settings);
 
 // A row whose frames need drawing: it has a watermark or an effect.
 bool NeedsFrameDrawing(const TlvFilesRecord& record);

@@ -82,6 +82,7 @@ bool TBatchRun::Start()
     TOutputNamer namer(settings, *m_context.Services.MessageBoxes, m_context.Parent);
     TBatchBuilder builder(m_converter, ReadBatchProfile(settings, profiles.FileName(), code), profiles, namer,
                           *m_context.Services.MessageBoxes, m_context.Parent);
+    builder.SetAudioLanguage(ReadBatchAudioLanguage(settings));
     TBatchBuilder::TResult batch;
     try {
         batch = builder.Build(rows);

@@ -79,6 +79,21 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
         m_priority->addButton(button, i);
     }
 
+    // Between the priority group and the buttons.
+    auto* lblAudioLanguage = new QLabel(QStringLiteral("&Audio language:"), this);
+    lblAudioLanguage->setGeometry(24, 306, 110, 24);
+    edtAudioLanguage = new QLineEdit(this);
+    edtAudioLanguage->setGeometry(136, 306, 120, 24);
+    edtAudioLanguage->setAccessibleName(QStringLiteral("Audio language"));
+    edtAudioLanguage->setToolTip(
+        QStringLiteral("The sound track to convert when a file has several: language codes of two or three "
+                       "letters, in order of preference, e.g. \"eng\" or \"ger,eng\". Empty: the file's default "
+                       "track."));
+    lblAudioLanguage->setBuddy(edtAudioLanguage);
+    lblAudioLanguageHint = new QLabel(this);
+    lblAudioLanguageHint->setGeometry(264, 306, kWidth - 276, 24);
+    ShowAudioLanguageHint(false);
+
     btnDefault = new QPushButton(QStringLiteral("&Default"), this);
     btnDefault->setGeometry(12, kHeight - 48, 84, 28);
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
@@ -97,6 +112,7 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     // The box clamps what is typed into 1..100; the slider has the same range.
     connect(trcCmp, &QSlider::valueChanged, spedCmp, &QSpinBox::setValue);
     connect(spedCmp, &QSpinBox::valueChanged, trcCmp, &QSlider::setValue);
+    connect(edtAudioLanguage, &QLineEdit::textEdited, this, [this] { ShowAudioLanguageHint(false); });
     connect(btnOpen, &QPushButton::clicked, this, &TfrmPreference::btnOpenClick);
     connect(btnBrows, &QPushButton::clicked, this, &TfrmPreference::btnBrowsClick);
     connect(btnDefault, &QPushButton::clicked, this, &TfrmPreference::btnDefaultClick);
@@ -131,6 +147,9 @@ void TfrmPreference::FormShow()
     spedCmp->setValue(ini.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault));
     trcCmp->setValue(spedCmp->value());
     SetPriorityIndex(ini.ReadInteger(settings::kSection, settings::kPriority, settings::kPriorityDefault));
+    // A stored value that is not a list shows as it is, for the user to mend.
+    edtAudioLanguage->setText(ini.ReadString(settings::kSection, settings::kAudioLanguage, QString()));
+    ShowAudioLanguageHint(false);
 }
 
 int TfrmPreference::ShowPreferences()
@@ -171,6 +190,16 @@ void TfrmPreference::SetQualityEnabled(bool enabled)
     trcCmp->setEnabled(enabled);
 }
 
+void TfrmPreference::ShowAudioLanguageHint(bool wrong)
+{
+    lblAudioLanguageHint->setText(wrong ? QStringLiteral("Use codes like eng or ger,eng")
+                                        : QStringLiteral("e.g. eng or ger,eng"));
+    QPalette colours = palette();
+    if (wrong)
+        colours.setColor(QPalette::WindowText, Qt::red);
+    lblAudioLanguageHint->setPalette(colours);
+}
+
 void TfrmPreference::btnOpenClick()
 {
     const QString folder = TIniFile(m_context.SettingsPath())
@@ -200,10 +229,19 @@ void TfrmPreference::btnDefaultClick()
     SetPriorityIndex(settings::kPriorityDefault);
     spedCmp->setValue(kDefaultQuality);
     trcCmp->setValue(kDefaultQuality);
+    edtAudioLanguage->clear();
+    ShowAudioLanguageHint(false);
 }
 
 void TfrmPreference::btnOkClick()
 {
+    QString audioLanguage;
+    if (!settings::NormalizeAudioLanguages(edtAudioLanguage->text(), audioLanguage)) {
+        ShowAudioLanguageHint(true);
+        edtAudioLanguage->setFocus();
+        edtAudioLanguage->selectAll();
+        return;
+    }
     TIniFile ini(m_context.SettingsPath());
     const QString folder = edtSnapDirectory->text();
     // The same key as "SnapOutPutDir": names match without regard to case.
@@ -216,6 +254,7 @@ void TfrmPreference::btnOkClick()
         ini.WriteInteger(settings::kSection, settings::kJpgCmp, spedCmp->value());
     if (PriorityIndex() >= 0)
         ini.WriteInteger(settings::kSection, settings::kPriority, PriorityIndex());
+    ini.WriteString(settings::kSection, settings::kAudioLanguage, audioLanguage);
     accept();
 }
 

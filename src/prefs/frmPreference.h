@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -24,10 +25,11 @@ struct TPreferenceContext {
     std::shared_ptr<TFolderChooser> Chooser;   // "&Brows"
 };
 
-// The preferences dialog: the snapshot folder, sizes, formats and JPEG quality, and the
-// conversion's work priority, all in section "settings" of the settings file. Nothing is
-// written before "&Ok", except a folder chosen with "&Brows". At least one size and one
-// format stay checked. Main thread only.
+// The preferences dialog: the snapshot folder, sizes, formats and JPEG quality, the
+// conversion's work priority and its preferred sound languages, all in section "settings" of
+// the settings file. Nothing is written before "&Ok", except a folder chosen with "&Brows".
+// At least one size and one format stay checked; "&Ok" keeps the dialog open while the sound
+// languages are not a list of language codes. Main thread only.
 class TfrmPreference : public QDialog {
 public:
     TfrmPreference(TPreferenceContext context, QWidget* parent = nullptr);
@@ -52,6 +54,8 @@ public:
     QSpinBox* spedCmp;
     QSlider* trcCmp;
     QGroupBox* rdGrpPriority;
+    QLineEdit* edtAudioLanguage;
+    QLabel* lblAudioLanguageHint; // an example, or what is wrong with the text
     QPushButton* btnDefault;
     QPushButton* btnOk;
     QPushButton* btnCancel;
@@ -67,6 +71,7 @@ private:
     // A click that would leave both boxes of a pair unchecked checks the clicked box again.
     void KeepOneChecked(QCheckBox* clicked, QCheckBox* other);
     void SetQualityEnabled(bool enabled);
+    void ShowAudioLanguageHint(bool wrong);
 
     TPreferenceContext m_context;
     QButtonGroup* m_priority;

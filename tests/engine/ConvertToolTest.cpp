@@ -114,6 +114,10 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
         {{"--profile", "abc", Source()}, 2, "--profile abc: the code must be a number"},
         {{"--profile", "0", "--jobs", "0", Source()}, 2, "--jobs 0"},
         {{"--profile", "0", "--bogus", Source()}, 2, "unknown option --bogus"},
+        {{"--audio-lang", "english", Source(), dir.filePath("l.mp4")}, 2,
+         "--audio-lang english: give language codes of two or three letters"},
+        {{"--profile", "0", "--audio-lang", "ger,", Source()}, 2, "--audio-lang ger,: give language codes"},
+        {{Source(), dir.filePath("l.mp4"), "--audio-lang"}, 2, "--audio-lang needs a value"},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Arguments.join(' ').toStdString());
@@ -138,6 +142,39 @@ TEST_F(ConvertToolTest, BadArgumentsAndFailuresGiveANonZeroStatus)
                   dir.filePath("known.avi")});
     ASSERT_TRUE(known.waitForFinished(60000));
     EXPECT_EQ(known.exitCode(), 0) << known.readAllStandardError().toStdString();
+}
+
+// --audio-lang goes with either form; in the profile form it stands in place of the settings'
+// AudioLanguage, a stored value of which that is no list is only warned about.
+TEST_F(ConvertToolTest, AudioLangIsTakenByBothFormsInPlaceOfTheSettings)
+{
+    QProcess engine;
+    Start(engine, {"--audio-lang", "GER,eng", "-v", Source(), "-o", "vcodec=mpeg4", "-o", "t=0.2",
+                   dir.filePath("engine.avi")});
+    ASSERT_TRUE(engine.waitForFinished(60000));
+    EXPECT_EQ(engine.exitCode(), 0) << engine.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("engine.avi")));
+
+    const QString clip = dir.filePath("clip.mp4");
+    testmedia::WriteMediaFile(clip, testmedia::VideoWithTone("mp4", "mpeg4", "aac"));
+    const QString settings = dir.filePath("settings.ini");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[settings]\nAudioLanguage=english\n");
+    file.close();
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "--audio-lang \"\"" : "from the settings");
+        QStringList arguments{"--profile", "0", "--outdir", dir.filePath(given ? "given" : "stored"), "--settings",
+                              settings, clip};
+        if (given)
+            arguments = QStringList{"--profile", "0", "--audio-lang", ""} + arguments.mid(2);
+        QProcess tool;
+        Start(tool, arguments);
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        const QString err = tool.readAllStandardError();
+        EXPECT_EQ(tool.exitCode(), 0) << err.toStdString();
+        EXPECT_EQ(err.contains("Settings: AudioLanguage=english is ignored"), !given) << err.toStdString();
+    }
 }
 
 // The AV1 encoder prints its own information lines past the library's log: like the

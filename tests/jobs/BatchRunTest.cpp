@@ -3,6 +3,7 @@
 #include "JobsFixture.h"
 
 #include "engine/MediaConverter.h"
+#include "engine/libs/FFmpegLogger.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -152,6 +156,32 @@ TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkippe
     EXPECT_NEAR(second.Duration, 2.0, 0.3);
     // The skipped last row does not cost the user the end of the batch.
     EXPECT_EQ(shell->Folders, QStringList({OutDir()}));
+}
+
+TEST_F(BatchRunTest, StoredAudioLanguageThatIsNoListIsOnlyWarnedAbout)
+{
+    std::mutex lock;
+    std::vector<std::string> warnings;
+    FFLogger().TriggerEventInMainThread = false;
+    FFLogger().OnLog = [&](TFFBaseComponent*, std::uint32_t, TLogLevel level, const std::string& text) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (level == TLogLevel::llWarning)
+            warnings.push_back(text);
+    };
+    jobstest::WriteClip(Source("a.mov"));
+    Settings().WriteString("settings", "AudioLanguage", "english");
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov")});
+    w.btnStart->click();
+    const bool ended = WaitForEnd();
+    FFLogger().OnLog = nullptr;
+    FFLogger().TriggerEventInMainThread = true;
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ProgressColumn(), QStringList{"100%"});
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& text) {
+        return text.rfind("Settings: AudioLanguage=english is ignored", 0) == 0;
+    }));
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
 }
 
 TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)

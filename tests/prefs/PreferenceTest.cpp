@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -160,6 +161,48 @@ TEST_F(PreferenceTest, StoredPriorityIsSelectedAndOkWritesEveryValue)
     EXPECT_EQ(ini.ReadInteger("settings", "jpgCmp", -1), 64);
     // One key, whatever the case it was written in.
     EXPECT_EQ(ini.ReadSection("settings").filter("snapoutputdir", Qt::CaseInsensitive).size(), 1);
+}
+
+TEST_F(PreferenceTest, AudioLanguageIsShownStoredOnOkAndRefusedWhenNoList)
+{
+    EXPECT_EQ(dialog->edtAudioLanguage->accessibleName(), "Audio language");
+    EXPECT_TRUE(dialog->edtAudioLanguage->toolTip().contains("ger,eng"));
+    dialog->FormShow();
+    EXPECT_EQ(dialog->edtAudioLanguage->text(), "");
+
+    Ini().WriteString("settings", "AudioLanguage", "ger,eng");
+    dialog->FormShow();
+    EXPECT_EQ(dialog->edtAudioLanguage->text(), "ger,eng");
+    dialog->edtAudioLanguage->setText(" FRE, eng");
+    dialog->btnOkClick();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Ini().ReadString("settings", "AudioLanguage", "?"), "fre,eng");
+
+    // Text that is not a list keeps the dialog open and writes nothing, not even the other values.
+    dialog->setResult(QDialog::Rejected);
+    dialog->FormShow();
+    const QString example = dialog->lblAudioLanguageHint->text();
+    dialog->SetPriorityIndex(3);
+    dialog->edtAudioLanguage->setText("english");
+    const QByteArray before = Bytes();
+    dialog->btnOkClick();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_NE(dialog->lblAudioLanguageHint->text(), example);
+    // Emptied: the file's default track again.
+    dialog->edtAudioLanguage->clear();
+    dialog->btnOkClick();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Ini().ReadString("settings", "AudioLanguage", "?"), "");
+    EXPECT_EQ(Ini().ReadInteger("settings", "priority", -1), 3);
+
+    // A stored value that is no list shows as it is, for the user to mend; Default empties it.
+    Ini().WriteString("settings", "AudioLanguage", "german");
+    dialog->FormShow();
+    EXPECT_EQ(dialog->edtAudioLanguage->text(), "german");
+    EXPECT_EQ(dialog->lblAudioLanguageHint->text(), example);
+    dialog->btnDefaultClick();
+    EXPECT_EQ(dialog->edtAudioLanguage->text(), "");
 }
 
 TEST_F(PreferenceTest, OpenShowsTheStoredFolderNotTheBox)

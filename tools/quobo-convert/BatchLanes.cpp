@@ -22,10 +22,12 @@ QString SourceName(const std::string& given)
 
 } // namespace
 
-TBatchLanes::TBatchLanes(const std::vector<std::string>& files, TProfileValues profile, const TIniFile& profiles,
-                         const QString& outputFolder, TMessageBoxes& messages, std::mutex& printLock)
+TBatchLanes::TBatchLanes(const std::vector<std::string>& files, TProfileValues profile, QString audioLanguage,
+                         const TIniFile& profiles, const QString& outputFolder, TMessageBoxes& messages,
+                         std::mutex& printLock)
     : m_files(files)
     , m_profile(std::move(profile))
+    , m_audioLanguage(std::move(audioLanguage))
     , m_profiles(profiles)
     , m_namer(outputFolder)
     , m_messages(messages)
@@ -58,6 +60,7 @@ void TBatchLanes::Lane()
 {
     TMediaConverter converter;
     TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
+    builder.SetAudioLanguage(m_audioLanguage);
     TBatchBuilder::TResult batch; // this lane's files
     std::mutex labelLock;
     std::map<int, std::string> labels; // task -> the file's name in the progress line

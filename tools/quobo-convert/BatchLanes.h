@@ -23,9 +23,11 @@ class TMessageBoxes;
 // under way. The lanes share the list, the naming of the outputs and the results.
 class TBatchLanes {
 public:
-    // files: the names' own bytes, as given.
-    TBatchLanes(const std::vector<std::string>& files, TProfileValues profile, const TIniFile& profiles,
-                const QString& outputFolder, TMessageBoxes& messages, std::mutex& printLock);
+    // files: the names' own bytes, as given; audioLanguage: the sound languages every file
+    // prefers (see TBatchBuilder::SetAudioLanguage).
+    TBatchLanes(const std::vector<std::string>& files, TProfileValues profile, QString audioLanguage,
+                const TIniFile& profiles, const QString& outputFolder, TMessageBoxes& messages,
+                std::mutex& printLock);
 
     // Runs count lanes, this thread being one of them, until every file was taken or a stop
     // (Ctrl-C) came. Throws std::runtime_error with the option builder's text when a stored
@@ -44,6 +46,7 @@ private:
 
     const std::vector<std::string>& m_files;
     const TProfileValues m_profile;
+    const QString m_audioLanguage;
     const TIniFile& m_profiles;
     TOutputNamer m_namer;
     TMessageBoxes& m_messages;

@@ -108,7 +108,7 @@ int RunProfileBatch(const TProfileArguments& args)
         return 1;
     }
     // The settings are only read: the profile's values (or its own defaults when the user
-    // never adjusted it) and the output folder.
+    // never adjusted it), the output folder and the sound languages.
     const TIniFile settings(userSettings);
     const QString code = QString::number(args.Code);
     const QString outputFolder = args.OutputFolder.empty()
@@ -123,8 +123,10 @@ int RunProfileBatch(const TProfileArguments& args)
     FFLogger().ApplyLogLevel();
 
     TConsoleMessages messages;
-    TBatchLanes lanes(args.Files, ReadBatchProfile(settings, profiles.FileName(), code), profiles, outputFolder,
-                      messages, printLock);
+    const QString audioLanguage = args.AudioLanguage ? QString::fromStdString(*args.AudioLanguage)
+                                                     : ReadBatchAudioLanguage(settings);
+    TBatchLanes lanes(args.Files, ReadBatchProfile(settings, profiles.FileName(), code), audioLanguage, profiles,
+                      outputFolder, messages, printLock);
     console::InstallInterruptHandler();
     try {
         lanes.Run(args.Jobs);

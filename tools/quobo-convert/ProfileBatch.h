@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
+// (--audio-lang, common to both forms, is read before.)
 struct TProfileArguments {
     int Code = 0;
     int Jobs = 1;             // files converted at once
@@ -13,6 +15,8 @@ struct TProfileArguments {
     std::string OutputFolder; // empty: the folder of the settings file ("OutPutDir")
     std::string SettingsFile; // empty: the program's own settings file
     std::vector<std::string> Files;
+    // The sound languages the files prefer, normalized; unset: the settings' "AudioLanguage".
+    std::optional<std::string> AudioLanguage;
 };
 
 // False with a text for the user in error ("" when only the usage applies).

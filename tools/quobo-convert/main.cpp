@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// quobo-convert [-v] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
-// quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
+// quobo-convert [-v] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
+// quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] FILE...
 // The first form converts one file with the converter component. The -i values are the
-// input's option lines, the -o values the output's. Progress goes to stdout (one line kept up
+// input's option lines, the -o values the output's; --audio-lang names the sound languages
+// the input prefers (both forms). Progress goes to stdout (one line kept up
 // to date on a terminal, a line per report otherwise), messages to stderr. Ctrl-C stops the
 // conversion cleanly: what was written stays playable. The exit status is 0 only when the
 // conversion finished. An option name that neither the engine nor the libraries know is
@@ -17,6 +18,7 @@
 #include "OptionNames.h"
 #include "ProfileBatch.h"
 #include "ToolText.h"
+#include "core/Settings.h"
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "engine/libs/FFmpegLogger.h"
@@ -25,14 +27,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char* const kUsage =
-    "usage: quobo-convert [-v] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...\n";
+    "usage: quobo-convert [-v] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
+    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
 // names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
@@ -61,6 +64,10 @@ const char* const kHelp =
     "                    else $HOME/videoconverter)\n"
     "  --settings FILE   settings file to read the profile's values from (only read)\n"
     "  --jobs N          files converted at once in the profile form (default 1)\n"
+    "  --audio-lang LANGS  the sound track to convert when a file has several, by language: codes\n"
+    "                    of two or three letters in order of preference, e.g. eng or ger,eng;\n"
+    "                    \"\" means the file's default track. The profile form takes it in place\n"
+    "                    of the settings' AudioLanguage (default: the file's default track)\n"
     "  -v, --verbose     the libraries' information lines too (warnings and errors always)\n"
     "  -h, --help        this text\n"
     "  --version         the program's version\n"
@@ -115,8 +122,9 @@ bool ParseArguments(int argc, char** argv, TArguments& args)
 
 int main(int argc, char** argv)
 {
-    // The switches that stand alone; -v is taken out before the forms are read.
+    // The switches of both forms are taken out before the forms are read.
     bool verbose = false;
+    std::optional<std::string> audioLanguage; // normalized; unset: not given
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -129,10 +137,19 @@ int main(int argc, char** argv)
             std::printf("%s\n", tooltext::VersionLine("quobo-convert").c_str());
             return 0;
         }
-        if (arg == "-v" || arg == "--verbose")
+        if (arg == "-v" || arg == "--verbose") {
             verbose = true;
-        else
+        } else if (arg == "--audio-lang") {
+            if (i + 1 >= argc)
+                return Usage("--audio-lang needs a value");
+            QString languages;
+            if (!settings::NormalizeAudioLanguages(QString::fromLocal8Bit(argv[++i]), languages))
+                return Usage(std::string("--audio-lang ") + argv[i]
+                             + ": give language codes of two or three letters separated by commas, e.g. eng or ger,eng");
+            audioLanguage = languages.toStdString();
+        } else {
             rest.push_back(argv[i]);
+        }
     }
     argc = static_cast<int>(rest.size());
     argv = rest.data();
@@ -147,6 +164,7 @@ int main(int argc, char** argv)
         if (!ParseProfileArguments(argc, argv, profileArgs, error))
             return Usage(error);
         profileArgs.Verbose = verbose;
+        profileArgs.AudioLanguage = audioLanguage;
         return RunProfileBatch(profileArgs);
     }
     TArguments args;
@@ -178,6 +196,7 @@ int main(int argc, char** argv)
     // The engine refuses a named pipe or a socket itself, with the file's name.
     TInputOptions input;
     input.ExtOptions = args.InputLines;
+    input.PreferredAudioLanguage = audioLanguage.value_or(std::string());
     if (converter.AddTask(args.Input, &input) < 0) {
         std::fprintf(stderr, "%s\n", tooltext::FileMessage(args.Input, converter.LastErrMsg()).c_str());
         return 1;
