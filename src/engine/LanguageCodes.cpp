@@ -67,19 +67,3 @@ std::vector<std::string> LanguageList(const std::string& text)
     }
     return list;
 }
-
-bool ValidLanguageList(const std::string& text)
-{
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string item = Trimmed(text.substr(start, end - start));
-        const bool letters = std::all_of(item.begin(), item.end(), [](unsigned char c) { return std::isalpha(c); });
-        if (!item.empty() && (!letters || item.size() < 2 || item.size() > 3))
-            return false;
-        start = end + 1;
-    }
-    return true;
-}

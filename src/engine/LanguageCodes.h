@@ -13,5 +13,3 @@
 std::string CanonicalLanguage(const std::string& code);
 // A comma-separated list of codes, in order, canonical; blanks and empty items dropped.
 std::vector<std::string> LanguageList(const std::string& text);
-// Whether the text is such a list of two- and three-letter codes (empty is one).
-bool ValidLanguageList(const std::string& text);
