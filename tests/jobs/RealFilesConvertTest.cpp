@@ -63,7 +63,8 @@ private:
     static inline std::unique_ptr<realfiles::TRealFiles> files;
 };
 
-[[maybe_unused]] ::testing::Environment* const kSources = ::testing::AddGlobalTestEnvironment(new TSourcesEnvironment);
+[[maybe_unused]] ::testing::Environment* const kSources =
+    ::testing::AddGlobalTestEnvironment(new TSourcesEnvironment);
 
 // Where the source's picture lies in the output frame, in fractions of the frame.
 struct TRect {
@@ -105,7 +106,9 @@ std::vector<TSpot> SpotsOf(TSource source)
     case TSource::soHlg:
         // Calibrated on the ffmpeg program's own tone mapping (linear light at 100 nits, Hable
         // curve, BT.709): black 0, grey 156, white 255. Left as PQ-coded BT.709 (washed out) the
-        // white column shows 191 and the grey 129; mapped by clipping the grey shows 254.
+        // white column shows 191 and the grey 129; mapped by clipping the grey shows 254. HLG is
+        // made to look right untouched (0, 160, 255 against 0, 157, 255 mapped): there these
+        // levels tell only a broken mapping.
         return {{1 / 6.0, 0.5, 0, 40, "the black patch"},
                 {0.5, 0.5, 64, 230, "the 100-nit grey patch"},
                 {5 / 6.0, 0.5, 201, 255, "the 1000-nit white patch"}};
@@ -328,10 +331,8 @@ TEST_P(RealFilesConvertTest, PlayersSeeWhatTheSourceShows)
     for (const oracle::TStream* s : file.All("video"))
         if (!s->AttachedPic)
             pictures.push_back(s);
-    if (row.SoundOnly)
-        m_seen.Expect(file.All("video").empty(), Str("a picture stream (", file.First("video") ? file.First("video")->Codec
-                                                                                               : "",
-                                                     ") beside the sound, which should be alone"));
+    if (const oracle::TStream* any = file.First("video"); row.SoundOnly)
+        m_seen.Expect(!any, Str("a picture stream (", any ? any->Codec : "", ") where the sound should be alone"));
     if (!row.Video) {
         m_seen.Expect(pictures.empty(), Str("a moving picture (", pictures.empty() ? "" : pictures[0]->Codec, ")"));
         const oracle::TFile original = oracle::Probe(source);
@@ -390,8 +391,10 @@ void RealFilesConvertTest::CheckPicture(const TRow& row, const QString& output, 
     if (spots.empty() && !barsAcross && !barsAbove)
         return;
     const oracle::TGrayFrame picture = oracle::DecodeGray(output, 0.5);
-    if (picture.Empty())
-        return m_seen.Expect(false, "no picture at 0.5 s");
+    if (picture.Empty()) {
+        m_seen.Expect(false, "no picture at 0.5 s");
+        return;
+    }
     const int w = picture.Width, h = picture.Height;
     const auto level = [&](double fx, double fy, double halfW, double halfH) {
         const int x = int(fx * w), y = int(fy * h);
@@ -424,8 +427,10 @@ void RealFilesConvertTest::CheckTracks(const TRow& row, const QString& output, c
 {
     if (row.AudioHz > 0) {
         const std::vector<const oracle::TStream*> audio = file.All("audio");
-        if (audio.size() != 1)
-            return m_seen.Expect(false, Str(audio.size(), " sound tracks, not one"));
+        if (audio.size() != 1) {
+            m_seen.Expect(false, Str(audio.size(), " sound tracks, not one"));
+            return;
+        }
         const double hz = oracle::ToneHz(output);
         const std::string language = row.AudioLanguage ? row.AudioLanguage : audio[0]->Language;
         m_seen.Expect(audio[0]->Language == language && std::abs(hz - row.AudioHz) <= row.AudioHz * 0.05,
@@ -449,14 +454,16 @@ void RealFilesConvertTest::CheckTracks(const TRow& row, const QString& output, c
     }
     if (row.Chapters) {
         const oracle::TFile original = oracle::Probe(Source(row.Input));
-        std::string starts;
+        std::string starts, wanted;
         for (const oracle::TChapter& c : file.Chapters)
             starts += Str(" ", c.Start);
+        for (const oracle::TChapter& c : original.Chapters)
+            wanted += Str(" ", c.Start);
         bool same = file.Chapters.size() == original.Chapters.size();
         for (size_t i = 0; same && i < file.Chapters.size(); ++i)
             same = std::abs(file.Chapters[i].Start - original.Chapters[i].Start) <= 0.1;
         m_seen.Expect(same, Str(file.Chapters.size(), " chapters starting at", starts.empty() ? " -" : starts,
-                                ", not 3 at 0 0.7 1.4"));
+                                ", not ", original.Chapters.size(), " at", wanted));
         m_seen.Expect(file.Title == realfiles::kTitle, Str("the title \"", file.Title, "\""));
         m_seen.Expect(file.CreationTime.substr(0, 19) == realfiles::kCreationTime,
                       Str("the creation time \"", file.CreationTime, "\""));

@@ -364,8 +364,8 @@ bool TRealFiles::MakeTracks(const QString& path)
     return Ffmpeg(Lavfi(QStringLiteral("testsrc2=s=%1x%2:r=25:d=%3").arg(kWidth).arg(kHeight).arg(kSeconds))
                   + Tone(kEnglishHz) + Tone(kGermanHz)
                   + QStringList{"-i", srt, "-i", idx, "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s",
-                                "-map", "4:s", "-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac", "-c:s:0", "subrip",
-                                "-c:s:1", "copy", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1",
+                                "-map", "4:s", "-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac", "-c:s:0",
+                                "subrip", "-c:s:1", "copy", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1",
                                 "language=ger", "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=eng",
                                 "-disposition:v:0", "default", "-disposition:a:0", "0", "-disposition:a:1",
                                 "default", "-disposition:s:0", "0", "-disposition:s:1", "0"}
