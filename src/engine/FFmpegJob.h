@@ -24,6 +24,14 @@ struct TInputStream;
 struct TOutputFile;
 struct TOutputStream;
 
+// One subtitle track of an input going into an output: encoded with Codec (empty: the
+// container's own), or copied.
+struct TSubtitlePlan {
+    TInputStream* Source = nullptr;
+    std::string Codec;
+    bool Copy = false;
+};
+
 // Priorities of a worker thread.
 enum class TThreadPriority { tpIdle, tpNormal, tpLower, tpLowest };
 
@@ -138,9 +146,8 @@ private:
     void NewAudioStream(TOutputFile& out);
     void NewSubtitleStream(TOutputFile& out);
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
-    // Whether the subtitles of the inputs can go into a file of format (false: left out), and
-    // how: encoded by a codec of their kind, or copied.
-    bool ChooseSubtitleHandling(const AVOutputFormat& format);
+    // The subtitle tracks of the inputs that can go into a file of format, and how.
+    std::vector<TSubtitlePlan> PlanSubtitles(const AVOutputFormat& format);
     void Transcode();
     // Reopens what ParkFiles closed; throws with the file's name when it cannot.
     void ResumeFiles();

@@ -185,6 +185,8 @@ void TCustomFFmpeg::PrepareRun()
                                                  MediaTypeName(source->St->codecpar->codec_type), ost.FileIndex,
                                                  ost.Index, MediaTypeName(ost.Type)));
                 }
+            } else if (ost.Preferred) {
+                source = ost.Preferred;
             } else {
                 source = AutoSource(ost.Type, true);
                 if (!source && !o.ProgramId)

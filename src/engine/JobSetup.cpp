@@ -565,8 +565,12 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         useAudio &= !o.AudioDisable;
         useVideo &= !o.VideoDisable;
         useSubtitle &= !o.SubtitleDisable;
-        if (hasInputSubtitle && !o.SubtitleDisable && !o.SubtitleStreamCopy && o.SubtitleCodecName.empty())
-            useSubtitle = ChooseSubtitleHandling(*format);
+        // Without a subtitle codec named, every subtitle track that fits the container.
+        std::vector<TSubtitlePlan> subtitles;
+        if (hasInputSubtitle && !o.SubtitleDisable && !o.SubtitleStreamCopy && o.SubtitleCodecName.empty()) {
+            subtitles = PlanSubtitles(*format);
+            useSubtitle = false;
+        }
         const int fileIndex = static_cast<int>(m_outputs.size());
         out->Streams.reserve(3); // grows for "newvideo" and the like
         try {
@@ -584,6 +588,12 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         try {
             if (useSubtitle)
                 NewSubtitleStream(*out);
+            for (const TSubtitlePlan& plan : subtitles) {
+                o.SubtitleCodecName = plan.Codec;
+                o.SubtitleStreamCopy = plan.Copy;
+                NewSubtitleStream(*out);
+                out->Streams.back().Preferred = plan.Source;
+            }
         } catch (const std::exception& e) {
             return fail(Format("new_subtitle_stream fail: %s", e.what()));
         }
@@ -623,36 +633,64 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
     return static_cast<int>(m_outputs.size());
 }
 
-bool TCustomFFmpeg::ChooseSubtitleHandling(const AVOutputFormat& format)
+namespace {
+
+// Whether players of the container show subtitles of that codec copied into it: containers
+// made with subtitles in mind (Matroska, MPEG-TS) for the codecs they name, and DVD pictures
+// in MPEG programme streams. MP4 could store DVD pictures, but no device shows them.
+bool TakesSubtitleCopy(const AVOutputFormat& format, AVCodecID id)
 {
-    // Text becomes text and pictures pictures: the container's own subtitle codec when it is
-    // of the source's kind, else for text the first text codec the container holds. Failing
-    // that the track is copied as it is where the container takes its codec, and left out
-    // where it does not.
-    const TInputStream* source = AutoSource(AVMEDIA_TYPE_SUBTITLE, false);
-    if (source == nullptr || source->St == nullptr)
-        return false;
-    const AVCodecID sourceId = source->St->codecpar->codec_id;
-    const AVCodecDescriptor* from = lav::avcodec_descriptor_get(sourceId);
-    const int sourceKind = from ? from->props & (AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB) : 0;
-    if (const AVCodecDescriptor* own = lav::avcodec_descriptor_get(format.subtitle_codec))
-        if (own->props & sourceKind)
-            return true;
-    if (sourceKind & AV_CODEC_PROP_TEXT_SUB)
-        for (const AVCodecID text : {AV_CODEC_ID_MOV_TEXT, AV_CODEC_ID_WEBVTT, AV_CODEC_ID_ASS, AV_CODEC_ID_SUBRIP}) {
-            const AVCodec* encoder = lav::avcodec_find_encoder(text);
-            if (encoder && lav::avformat_query_codec(&format, text, FF_COMPLIANCE_NORMAL) == 1) {
-                Options.State.SubtitleCodecName = encoder->name;
+    static const char* const kProgramStreams[] = {"mpeg", "vob", "dvd", "svcd", "vcd"};
+    if (id == AV_CODEC_ID_DVD_SUBTITLE)
+        for (const char* name : kProgramStreams)
+            if (!std::strcmp(format.name, name))
                 return true;
+    return format.subtitle_codec != AV_CODEC_ID_NONE
+        && lav::avformat_query_codec(&format, id, FF_COMPLIANCE_NORMAL) == 1;
+}
+
+} // namespace
+
+std::vector<TSubtitlePlan> TCustomFFmpeg::PlanSubtitles(const AVOutputFormat& format)
+{
+    // Every subtitle track that fits, the default ones first. Text becomes text and pictures
+    // pictures: the container's own subtitle codec when it is of the track's kind, else for
+    // text the first text codec the container holds; failing that the track is copied as it
+    // is where the container takes its codec, and left out where it does not.
+    std::vector<TSubtitlePlan> plans;
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& file : m_inputs)
+            for (TInputStream& ist : file->Streams) {
+                if (ist.Type != AVMEDIA_TYPE_SUBTITLE || ist.St == nullptr || ist.St->discard == AVDISCARD_ALL
+                    || ((ist.St->disposition & AV_DISPOSITION_DEFAULT) != 0) != (pass == 0))
+                    continue;
+                const AVCodecID id = ist.St->codecpar->codec_id;
+                const AVCodecDescriptor* from = lav::avcodec_descriptor_get(id);
+                const int kind = from ? from->props & (AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB) : 0;
+                const AVCodecDescriptor* own = lav::avcodec_descriptor_get(format.subtitle_codec);
+                if (own && (own->props & kind)) {
+                    plans.push_back({&ist, {}, false});
+                    continue;
+                }
+                const AVCodec* text = nullptr;
+                if (kind & AV_CODEC_PROP_TEXT_SUB)
+                    for (const AVCodecID candidate : {AV_CODEC_ID_MOV_TEXT, AV_CODEC_ID_WEBVTT, AV_CODEC_ID_ASS, AV_CODEC_ID_SUBRIP}) {
+                        const AVCodec* encoder = lav::avcodec_find_encoder(candidate);
+                        if (encoder && lav::avformat_query_codec(&format, candidate, FF_COMPLIANCE_NORMAL) == 1) {
+                            text = encoder;
+                            break;
+                        }
+                    }
+                if (text)
+                    plans.push_back({&ist, text->name, false});
+                else if (TakesSubtitleCopy(format, id))
+                    plans.push_back({&ist, {}, true});
+                else
+                    FFLogger().LogFmt(this, TLogLevel::llInfo,
+                                      "Subtitles #%d.%d (%s) are left out: the %s container cannot hold them",
+                                      ist.FileIndex, ist.StreamIndex, lav::avcodec_get_name(id), format.name);
             }
-        }
-    if (lav::avformat_query_codec(&format, sourceId, FF_COMPLIANCE_NORMAL) == 1) {
-        Options.State.SubtitleStreamCopy = true;
-        return true;
-    }
-    FFLogger().LogFmt(this, TLogLevel::llInfo, "Subtitles of codec %s are left out: the %s container cannot hold them",
-                      lav::avcodec_get_name(sourceId), format.name);
-    return false;
+    return plans;
 }
 
 std::vector<AVRational> TCustomFFmpeg::InputVideoRates() const

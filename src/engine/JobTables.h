@@ -111,6 +111,7 @@ struct TOutputStream {
     // Run state
     TInputStream* Source = nullptr;
     TInputStream* Sync = nullptr;
+    TInputStream* Preferred = nullptr; // the source chosen at set-up, when no map says
     int64_t SyncOpts = 0;  // frames or samples sent, in the encoder's time base
     bool EncodingNeeded = false;
     int FrameNumber = 0;

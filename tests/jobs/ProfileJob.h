@@ -30,6 +30,7 @@ inline TRun Convert(TIniFile& settings, const TIniFile& profiles, const QString&
     };
     TOutputNamer namer(settings, messages);
     TBatchBuilder builder(converter, TProfileValues::Read(settings, code), profiles, namer, messages);
+    builder.SetAudioLanguage(ReadBatchAudioLanguage(settings));
     run.Batch = builder.Build({{0, &record, true}});
     run.Shown = messages.Shown;
     if (run.Batch.Jobs.size() == 1)
