@@ -84,6 +84,15 @@ bool HasPicture(const TOutputFile& file)
                        [](const TOutputStream& other) { return other.Type == AVMEDIA_TYPE_VIDEO; });
 }
 
+// Whether the file has a picture stream whose time-stamps count steps coarser than a
+// millisecond (whole frames, as in AVI).
+bool HasCoarsePicture(const TOutputFile& file)
+{
+    return std::any_of(file.Streams.begin(), file.Streams.end(), [](const TOutputStream& other) {
+        return other.Type == AVMEDIA_TYPE_VIDEO && other.St && ::av_cmp_q(other.St->time_base, {1, 1000}) > 0;
+    });
+}
+
 } // namespace
 
 void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
@@ -644,6 +653,14 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
     AVFormatContext* ctx = m_outputs[ost.FileIndex]->Ctx.get();
     if (pkt->dts != AV_NOPTS_VALUE)
         ost.OutTime = std::max(ost.OutTime, pkt->dts * ::av_q2d(ost.St->time_base));
+    // Sound whose encoder starts before zero (its priming) in a format that stores no time
+    // before zero: the format library would move every stream later by that much, and a
+    // picture counted in whole frames would lose its first frame to the rounding. The sound
+    // alone starts at zero instead; such a format cannot skip the priming anyway.
+    if (ost.PacketsWritten == 0 && ost.MuxLead == 0 && ost.EncodingNeeded && ost.Type == AVMEDIA_TYPE_AUDIO
+        && pkt->dts != AV_NOPTS_VALUE && pkt->dts < 0 && !(ctx->oformat->flags & AVFMT_TS_NEGATIVE)
+        && HasCoarsePicture(*m_outputs[ost.FileIndex]))
+        ost.MuxLead = pkt->dts;
     if (ost.MuxLead) {
         if (pkt->dts != AV_NOPTS_VALUE)
             pkt->dts -= ost.MuxLead;
