@@ -399,7 +399,7 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
     } else {
         int64_t queued = fifoSamples;
         // Sound that starts after the file does begins with silence, so that it keeps in step
-        // with the picture where the container cannot say where a stream starts.
+        // with the picture also in formats and players that take every stream to start at zero.
         const int64_t late = std::llrint(SyncInputTime(ost) * encRate);
         if (ist.IsStart && ost.SamplesSent == 0 && queued == 0 && late > 0 && late <= INT32_MAX
             && HasPicture(*m_outputs[ost.FileIndex])) {

@@ -13,7 +13,6 @@
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 
