@@ -284,6 +284,11 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
                 o.FrameAspectRatio = 1.0 / o.FrameAspectRatio;
             o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
             AVRational rate = st->r_frame_rate.num ? st->r_frame_rate : st->avg_frame_rate;
+            // A varying rate shows a base rate far above its average: the average is the
+            // rate "as source" means.
+            if (st->avg_frame_rate.num && st->avg_frame_rate.den && rate.den
+                && ::av_q2d(rate) > 1.2 * ::av_q2d(st->avg_frame_rate))
+                rate = st->avg_frame_rate;
             ist.Rate = rate;
             if (rate.num && rate.den)
                 o.FrameRate = rate;

@@ -63,6 +63,37 @@ void ApplyVolume(AVFrame* frame, int volume)
     }
 }
 
+// Puts count samples of silence in the encoder's format after the sound queued for ost.
+void QueueSilence(TOutputStream& ost, int count)
+{
+    const AVCodecContext* enc = ost.Enc.get();
+    const int channels = enc->ch_layout.nb_channels;
+    uint8_t* data[AV_NUM_DATA_POINTERS] = {};
+    int linesize = 0;
+    if (lav::av_samples_alloc(data, &linesize, channels, count, enc->sample_fmt, 0) < 0)
+        throw FFmpegException("Out of memory in do_audio_out");
+    const TAVMemoryPtr<uint8_t> block(data[0]);
+    lav::av_samples_set_silence(data, 0, count, channels, enc->sample_fmt);
+    if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), count) < 0)
+        throw FFmpegException("av_fifo_realloc2() failed");
+}
+
+// Whether the file has a picture stream (encoded or copied).
+bool HasPicture(const TOutputFile& file)
+{
+    return std::any_of(file.Streams.begin(), file.Streams.end(),
+                       [](const TOutputStream& other) { return other.Type == AVMEDIA_TYPE_VIDEO; });
+}
+
+// Whether the file has a picture stream whose time-stamps count steps coarser than a
+// millisecond (whole frames, as in AVI).
+bool HasCoarsePicture(const TOutputFile& file)
+{
+    return std::any_of(file.Streams.begin(), file.Streams.end(), [](const TOutputStream& other) {
+        return other.Type == AVMEDIA_TYPE_VIDEO && other.St && ::av_cmp_q(other.St->time_base, {1, 1000}) > 0;
+    });
+}
+
 } // namespace
 
 void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
@@ -326,14 +357,7 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
                         FFLogger().LogFmt(this, TLogLevel::llVerbose, "discarding %d audio samples", drop);
                 } else {
                     const int silence = static_cast<int>(delta);
-                    uint8_t* data[AV_NUM_DATA_POINTERS] = {};
-                    int linesize = 0;
-                    if (lav::av_samples_alloc(data, &linesize, channels, silence, enc->sample_fmt, 0) < 0)
-                        throw FFmpegException("Out of memory in do_audio_out");
-                    const TAVMemoryPtr<uint8_t> block(data[0]);
-                    lav::av_samples_set_silence(data, 0, silence, channels, enc->sample_fmt);
-                    if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), silence) < 0)
-                        throw FFmpegException("av_fifo_realloc2() failed");
+                    QueueSilence(ost, silence);
                     if (o.Verbose > 2)
                         FFLogger().LogFmt(this, TLogLevel::llVerbose, "adding %d audio samples of silence", silence);
                 }
@@ -346,7 +370,16 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
             }
         }
     } else {
-        ost.SyncOpts = std::llrint(SyncInputTime(ost) * encRate) - fifoSamples;
+        int64_t queued = fifoSamples;
+        // Sound that starts after the file does begins with silence, so that it keeps in step
+        // with the picture also in formats and players that take every stream to start at zero.
+        const int64_t late = std::llrint(SyncInputTime(ost) * encRate);
+        if (ist.IsStart && ost.SamplesSent == 0 && queued == 0 && late > 0 && late <= INT32_MAX
+            && HasPicture(*m_outputs[ost.FileIndex])) {
+            QueueSilence(ost, static_cast<int>(late));
+            queued = late;
+        }
+        ost.SyncOpts = late - queued;
     }
 
     const int wanted = lav::swr_get_out_samples(conv.Swr.get(), frame->nb_samples);
@@ -432,15 +465,7 @@ void TCustomFFmpeg::PadSoundToPicture(TOutputStream& ost)
     const int64_t missing = wanted - ost.SamplesSent - lav::av_audio_fifo_size(ost.Fifo.get());
     if (missing <= 0 || missing > INT32_MAX)
         return;
-    const int channels = enc->ch_layout.nb_channels;
-    uint8_t* data[AV_NUM_DATA_POINTERS] = {};
-    int linesize = 0;
-    if (lav::av_samples_alloc(data, &linesize, channels, static_cast<int>(missing), enc->sample_fmt, 0) < 0)
-        throw FFmpegException("Out of memory in do_audio_out");
-    const TAVMemoryPtr<uint8_t> block(data[0]);
-    lav::av_samples_set_silence(data, 0, static_cast<int>(missing), channels, enc->sample_fmt);
-    if (lav::av_audio_fifo_write(ost.Fifo.get(), reinterpret_cast<void**>(data), static_cast<int>(missing)) < 0)
-        throw FFmpegException("av_fifo_realloc2() failed");
+    QueueSilence(ost, static_cast<int>(missing));
 }
 
 void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* picture)
@@ -453,13 +478,22 @@ void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* p
         const double vdelta = syncIpts - static_cast<double>(ost.SyncOpts);
         const bool variableRate = o.VideoSyncMethod == 2
             || (o.VideoSyncMethod < 0 && (m_outputs[ost.FileIndex]->Ctx->oformat->flags & AVFMT_VARIABLE_FPS));
-        if (vdelta < -1.1) {
+        // How long the picture stays on screen, in the encoder's frames; 0 when its clock
+        // is another stream's or nothing says.
+        const double shown = ost.Sync == &ist && ist.NextPts != AV_NOPTS_VALUE && ist.NextPts > ist.Pts
+            ? static_cast<double>(ist.NextPts - ist.Pts) / AV_TIME_BASE / ::av_q2d(enc->time_base)
+            : 0;
+        if (vdelta < -1.1 && (variableRate || shown <= 0)) {
             frames = 0;
         } else if (variableRate) {
             if (vdelta <= -0.6)
                 frames = 0;
             else if (vdelta > 0.6)
                 ost.SyncOpts = std::llrint(syncIpts);
+        } else if (shown > 0) {
+            // At a constant rate the picture fills every frame up to its end: a source of
+            // another or a varying rate keeps its length, the last picture too.
+            frames = static_cast<int>(std::clamp<int64_t>(std::llrint(vdelta + shown), 0, INT32_MAX));
         } else if (vdelta > 1.1) {
             frames = static_cast<int>(std::llrint(vdelta));
         }
@@ -592,6 +626,14 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
     AVFormatContext* ctx = m_outputs[ost.FileIndex]->Ctx.get();
     if (pkt->dts != AV_NOPTS_VALUE)
         ost.OutTime = std::max(ost.OutTime, pkt->dts * ::av_q2d(ost.St->time_base));
+    // Sound whose encoder starts before zero (its priming) in a format that stores no time
+    // before zero: the format library would move every stream later by that much, and a
+    // picture counted in whole frames would lose its first frame to the rounding. The sound
+    // alone starts at zero instead; such a format cannot skip the priming anyway.
+    if (ost.PacketsWritten == 0 && ost.MuxLead == 0 && ost.EncodingNeeded && ost.Type == AVMEDIA_TYPE_AUDIO
+        && pkt->dts != AV_NOPTS_VALUE && pkt->dts < 0 && !(ctx->oformat->flags & AVFMT_TS_NEGATIVE)
+        && HasCoarsePicture(*m_outputs[ost.FileIndex]))
+        ost.MuxLead = pkt->dts;
     if (ost.MuxLead) {
         if (pkt->dts != AV_NOPTS_VALUE)
             pkt->dts -= ost.MuxLead;
