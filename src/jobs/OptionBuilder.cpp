@@ -336,7 +336,9 @@ void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, double s
     const int barH = 2 * static_cast<int>((W - 2 * (RoundEven(fitW / rh) / 2)) / 4.0);
     auto sizeText = [](int a, int b, char sep) { return std::to_string(a) + sep + std::to_string(b); };
     // The shape of a picture of a x b output pixels.
-    auto aspectText = [&par](int a, int b) { return RatioText(a * par.Num, b * par.Den); };
+    auto aspectText = [&par](int a, int b) {
+        return par.Num == par.Den ? std::to_string(a) + ":" + std::to_string(b) : RatioText(a * par.Num, b * par.Den);
+    };
     std::string filter;
 
     if (mode == "full") {
@@ -390,11 +392,11 @@ void TOptionBuilder::BuildZoom(const TlvFilesRecord& row, int w, int h, double s
         char text[96];
         if (rw > rh) {
             out.FrameSize = sizeText(W, H - 2 * barV, 'x');
-            out.FrameAspectRatio = aspectText(W, H - 2 * barV);
+            out.FrameAspectRatio = aspectText(W, H);
             std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, 0, barV);
         } else if (rw < rh) {
             out.FrameSize = sizeText(W - 2 * barH, H, 'x');
-            out.FrameAspectRatio = aspectText(W - 2 * barH, H);
+            out.FrameAspectRatio = aspectText(W, H);
             std::snprintf(text, sizeof text, "pad=%d:%d:%d:%d:black", W, H, barH, 0);
         } else {
             out.FrameSize = sizeText(W, H, 'x');

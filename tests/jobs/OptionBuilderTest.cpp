@@ -54,7 +54,7 @@ TEST_F(OptionBuilderTest, LetterboxWorkedExample)
     const TResult r = Build(k640x360);
     EXPECT_EQ(r.Out.FrameSize, "320x180");
     EXPECT_EQ(r.Out.FrameAspectRatio, "320:180");
-    EXPECT_EQ(r.Out.VideoFilters, "pad=320:240:0:30");
+    EXPECT_EQ(r.Out.VideoFilters, "pad=320:240:0:30,setsar=1/1");
     EXPECT_EQ(r.Out.VideoCodec, "mpeg4");
     EXPECT_EQ(r.Out.VideoBitrate, 512000);
     EXPECT_EQ(r.Out.FrameRate, "29.97");
@@ -81,11 +81,11 @@ TEST_F(OptionBuilderTest, ZoomModesWithAndWithoutCrop)
         int CropTop, CropLeft;
     };
     const TCase cases[] = {
-        {"full", false, "320x240", "320:240", "", 0, 0},
-        {"full", true, "320x240", "320:240", "", 10, 20},
-        {"lbox", true, "", "320:180", "crop=20:10:600:340,scale=320:180,pad=320:240:0:30", 0, 0},
-        {"pan", false, "320x240", "320:240", "", 0, 80},
-        {"center", false, "320x180", "320:240", "pad=320:240:0:30:black", 0, 0},
+        {"full", false, "320x240", "320:240", "setsar=1/1", 0, 0},
+        {"full", true, "320x240", "320:240", "setsar=1/1", 10, 20},
+        {"lbox", true, "", "320:180", "crop=20:10:600:340,scale=320:180,pad=320:240:0:30,setsar=1/1", 0, 0},
+        {"pan", false, "320x240", "320:240", "setsar=1/1", 0, 80},
+        {"center", false, "320x180", "320:240", "pad=320:240:0:30:black,setsar=1/1", 0, 0},
         {"unknown", false, "", "", "", 0, 0},
     };
     for (const TCase& c : cases) {
@@ -110,10 +110,10 @@ TEST_F(OptionBuilderTest, PanCutsToFourByThreeAndCentreFitsBothWays)
     EXPECT_EQ(tall.Out.CropLeft, 0);
     const TResult enlarged = Build(TSourcePicture{1, 320, 180, 800000}, "center");
     EXPECT_EQ(enlarged.Out.FrameSize, "640x360");
-    EXPECT_EQ(enlarged.Out.VideoFilters, "pad=640:480:0:60:black");
+    EXPECT_EQ(enlarged.Out.VideoFilters, "pad=640:480:0:60:black,setsar=1/1");
     const TResult narrow = Build(TSourcePicture{1, 240, 240, 800000}, "center");
     EXPECT_EQ(narrow.Out.FrameSize, "480x480");
-    EXPECT_EQ(narrow.Out.VideoFilters, "pad=640:480:80:0:black");
+    EXPECT_EQ(narrow.Out.VideoFilters, "pad=640:480:80:0:black,setsar=1/1");
 }
 
 TEST_F(OptionBuilderTest, EqualSizesGiveNoBars)
@@ -121,7 +121,7 @@ TEST_F(OptionBuilderTest, EqualSizesGiveNoBars)
     Profile("mp4", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", "640x360"}});
     const TResult r = Build(k640x360, "lbox");
     EXPECT_EQ(r.Out.FrameSize, "640x360");
-    EXPECT_EQ(r.Out.VideoFilters, "pad=640:360:0:0");
+    EXPECT_EQ(r.Out.VideoFilters, "pad=640:360:0:0,setsar=1/1");
 }
 
 TEST_F(OptionBuilderTest, H263SizesSnapToTheCodecsSizes)
@@ -378,7 +378,7 @@ TEST_F(OptionBuilderTest, H264ExtrasAndRateCap)
         const TResult r = Build(k640x360);
         SCOPED_TRACE(c.Lines);
         EXPECT_EQ(r.Out.VideoPreset, "libx264-ipod");
-        EXPECT_EQ(r.Out.ExtOptions, c.Lines);
+        EXPECT_EQ(r.Out.ExtOptions, "pix_fmt=yuv420p" + (c.Lines.empty() ? "" : "\n" + c.Lines));
         EXPECT_EQ(r.Out.VideoMaxRate, c.MaxRate);
         EXPECT_EQ(r.Out.VideoBufSize, c.BufSize);
         EXPECT_EQ(r.Out.GOPSize, c.Gop);
@@ -387,6 +387,48 @@ TEST_F(OptionBuilderTest, H264ExtrasAndRateCap)
     // Other encoders: one second's worth of the target as the tolerance.
     Profile("avi", {{"paraVideoEncoder", "mpeg4"}, {"paraVideoSize", "320x240"}, {"paraVideoBitRate", "768"}});
     EXPECT_EQ(Build(k640x360).Out.VideoBitrateTolerance, 768000);
+}
+
+// Turned and anamorphic sources are fitted by the shape they are shown in; disc frames take the
+// 4:3 or 16:9 flag nearer that shape where the disc allows it; lossless encoders keep the
+// source's pictures, every other one gets 8-bit 4:2:0.
+TEST_F(OptionBuilderTest, PicturesAreFittedByTheirShownShape)
+{
+    struct TCase {
+        const char* Name;
+        const char* Format;
+        const char* Size;
+        TSourcePicture Source;
+        std::string FrameSize, Aspect, Filters;
+    };
+    const TSourcePicture portrait{1, 320, 180, 800000, 1.0, 90};
+    const TSourcePicture wideDvd{1, 720, 480, 800000, 32.0 / 27.0, 0};
+    const TSourcePicture narrowDvd{1, 720, 480, 800000, 8.0 / 9.0, 0};
+    const TCase cases[] = {
+        {"turned into 4:3", "mp4", "320x240", portrait, "136x240", "136:240", "pad=320:240:92:0,setsar=1/1"},
+        {"turned as source", "mp4", "as source", portrait, "180x320", "180:320", "pad=180:320:0:0,setsar=1/1"},
+        {"odd as source", "mp4", "as source", {1, 1917, 1079, 800000}, "1916x1078", "1916:1078",
+         "pad=1916:1078:0:0,setsar=1/1"},
+        {"anamorphic into 4:3", "mp4", "320x240", wideDvd, "320x180", "320:180", "pad=320:240:0:30,setsar=1/1"},
+        {"anamorphic as source", "mp4", "as source", wideDvd, "852x480", "852:480", "pad=852:480:0:0,setsar=1/1"},
+        {"wide onto DVD", "ntsc-dvd", "720x480", wideDvd, "720x480", "16:9", "pad=720:480:0:0,setsar=32/27"},
+        {"narrow onto DVD", "ntsc-dvd", "720x480", narrowDvd, "720x480", "4:3", "pad=720:480:0:0,setsar=8/9"},
+        {"square 16:9 onto PAL DVD", "pal-dvd", "720x576", {1, 1280, 720, 800000}, "720x576", "16:9",
+         "pad=720:576:0:0,setsar=64/45"},
+        {"wide onto half-width DVD", "ntsc-dvd", "352x480", wideDvd, "352x360", "16:9", "pad=352:480:0:60,setsar=20/11"},
+        {"wide onto VCD", "ntsc-vcd", "352x240", wideDvd, "352x180", "16:9", "pad=352:240:0:30,setsar=10/11"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Profile(c.Format, {{"paraVideoEncoder", "mpeg2video"}, {"paraVideoSize", c.Size}});
+        const TResult r = Build(c.Source);
+        EXPECT_EQ(r.Out.FrameSize, c.FrameSize);
+        EXPECT_EQ(r.Out.FrameAspectRatio, c.Aspect);
+        EXPECT_EQ(r.Out.VideoFilters, c.Filters);
+        EXPECT_EQ(r.Out.ExtOptions, "pix_fmt=yuv420p");
+    }
+    Profile("avi", {{"paraVideoEncoder", "huffyuv"}, {"paraVideoSize", "320x240"}});
+    EXPECT_EQ(Build(k640x360).Out.ExtOptions, "");
 }
 
 } // namespace
