@@ -710,3 +710,82 @@ TEST_F(JobTest, TheLastPictureGetsItsDuration)
 }
 
 } // namespace
+
+namespace {
+
+// The edge of a grey picture that carries the white band ('t', 'b', 'l', 'r'), '?' when not one.
+char BandEdge(const oracle::TGrayFrame& f)
+{
+    const int w = f.Width, h = f.Height;
+    const std::pair<char, double> strips[] = {{'t', f.Mean(0, 0, w, h / 10)},
+                                              {'b', f.Mean(0, h - h / 10, w, h)},
+                                              {'l', f.Mean(0, 0, w / 10, h)},
+                                              {'r', f.Mean(w - w / 10, 0, w, h)}};
+    char found = '?';
+    for (const auto& [edge, mean] : strips)
+        if (mean > 200)
+            found = found == '?' ? edge : '!';
+    return found == '!' ? '?' : found;
+}
+
+} // namespace
+
+// A stream shown turned or mirrored is written upright, with no turn left in the file, the
+// way an independent reader turns the source; a frame hook sees the upright picture too.
+TEST_F(JobTest, TurnedAndMirroredPicturesAreWrittenUpright)
+{
+    const struct {
+        int Rotation;
+        bool Mirror;
+    } cases[] = {{90, false}, {180, false}, {270, false}, {0, true}, {90, true}};
+    for (const auto& c : cases) {
+        for (const bool hooked : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.Rotation) + (c.Mirror ? " mirrored" : "") + (hooked ? " hooked" : ""));
+            testmedia::TMediaSpec spec = testmedia::VideoOnly("mp4", "mpeg4");
+            spec.Video->Width = 160;
+            spec.Video->Height = 96;
+            spec.Video->Frames = 5;
+            spec.Video->Rotation = c.Rotation;
+            spec.Video->Mirror = c.Mirror;
+            spec.Video->LeftBand = 16;
+            const QString source = Path("turned.mp4");
+            QFile::remove(source);
+            testmedia::WriteMediaFile(source, spec);
+
+            TCustomFFmpeg job;
+            int hookWidth = 0, hookHeight = 0;
+            if (hooked)
+                job.Callbacks.VideoFrame = [&](AVFrame* frame, int64_t, int) {
+                    hookWidth = frame->width;
+                    hookHeight = frame->height;
+                    return true;
+                };
+            ASSERT_TRUE(job.AddInput(source.toStdString(), nullptr)) << job.LastError();
+            TOutputOptions out;
+            out.VideoCodec = "mpeg4";
+            const QString output = Path("upright.mp4");
+            QFile::remove(output);
+            ASSERT_TRUE(job.AddOutput(output.toStdString(), &out)) << job.LastError();
+            ASSERT_TRUE(job.Start(false));
+            ASSERT_TRUE(job.Finished()) << job.LastError();
+
+            const oracle::TGrayFrame shown = oracle::DecodeGray(source, 0.1, true);
+            const oracle::TGrayFrame written = oracle::DecodeGray(output, 0.1, false);
+            ASSERT_FALSE(shown.Empty());
+            ASSERT_FALSE(written.Empty());
+            EXPECT_EQ(written.Width, shown.Width);
+            EXPECT_EQ(written.Height, shown.Height);
+            EXPECT_NE(BandEdge(shown), '?');
+            EXPECT_EQ(BandEdge(written), BandEdge(shown));
+            const oracle::TFile file = oracle::Probe(output);
+            ASSERT_TRUE(file.Ok) << file.Error;
+            const oracle::TStream* video = file.First("video");
+            ASSERT_NE(video, nullptr);
+            EXPECT_EQ(video->Rotation, 0);
+            if (hooked) {
+                EXPECT_EQ(hookWidth, shown.Width);
+                EXPECT_EQ(hookHeight, shown.Height);
+            }
+        }
+    }
+}

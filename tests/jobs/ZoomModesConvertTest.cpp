@@ -93,7 +93,8 @@ protected:
 // - pan cuts the sides to 4:3 (80 each) and scales by 2/3: 13 pixels of band stay at the sides,
 //   66 at top and bottom, and nothing is distorted;
 // - center fits the picture between bars as lbox does;
-// - a row crop of the band leaves no band in either full or lbox mode.
+// - a row crop of the band leaves no band in either full or lbox mode; lbox fits what the crop
+//   leaves (440x160) by its own shape: 320x116 between bars of 62.
 const TZoomCase kCases[] = {
     {"full", 0, {{25, 120, TLook::lkMagenta}, {160, 33, TLook::lkMagenta}, {75, 120, TLook::lkPicture},
                  {160, 90, TLook::lkPicture}}},
@@ -105,8 +106,9 @@ const TZoomCase kCases[] = {
                    {25, 120, TLook::lkMagenta}, {75, 120, TLook::lkPicture}}},
     {"full", 100, {{5, 5, TLook::lkPicture}, {5, 120, TLook::lkPicture}, {160, 5, TLook::lkPicture},
                    {314, 234, TLook::lkPicture}}},
-    {"lbox", 100, {{160, 12, TLook::lkBlack}, {160, 227, TLook::lkBlack}, {5, 35, TLook::lkPicture},
-                   {160, 35, TLook::lkPicture}, {314, 204, TLook::lkPicture}}},
+    {"lbox", 100, {{160, 12, TLook::lkBlack}, {160, 227, TLook::lkBlack}, {160, 50, TLook::lkBlack},
+                   {5, 70, TLook::lkPicture}, {160, 70, TLook::lkPicture}, {314, 170, TLook::lkPicture},
+                   {160, 190, TLook::lkBlack}}},
 };
 
 TEST_P(ZoomModesConvertTest, FitsTheWideSourceIntoTheFrameAsTheModeSays)
