@@ -108,6 +108,17 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
     input.Format = frame ? frame->format : par->format;
     input.SampleAspect = frame ? frame->sample_aspect_ratio : par->sample_aspect_ratio;
     input.TimeBase = ist.St->time_base;
+    if (!frame && ost.FixesBeforeHook) {
+        // The pictures come from the input's stage: turned, and in the encoder's format when
+        // their colours were mapped.
+        if (ost.UprightSwaps) {
+            std::swap(input.Width, input.Height);
+            if (input.SampleAspect.num && input.SampleAspect.den)
+                input.SampleAspect = {input.SampleAspect.den, input.SampleAspect.num};
+        }
+        if (!ost.ColourFix.empty())
+            input.Format = enc->pix_fmt;
+    }
     const bool reconfigure = ost.Graph != nullptr;
 
     const int swsFlags = Options.Generic.SwsFlags();
