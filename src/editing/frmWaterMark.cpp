@@ -380,6 +380,7 @@ void TfrmWaterMark::ShowRow()
         cmbColorBox->setCurrentIndex(0);
     }
     if (!r.WatermarkImage.isEmpty()) {
+        ShowPictureProblem(r.WatermarkImage); // kept, but the user learns why it will fail
         SetImageName(r.WatermarkImage);
         trcImageAlpha->setValue(r.ImageAlpha);
     }
@@ -576,6 +577,7 @@ void TfrmWaterMark::btnClearImageClick()
 {
     m_preview->Player().Hook = false;
     edtAddImage->clear();
+    lblImageProblem->hide();
     m_imagePosX = 0;
     m_imagePosY = 0;
     trcImageHoriz->setValue(0);
@@ -592,13 +594,17 @@ void TfrmWaterMark::btnBrowsClick()
     if (files.isEmpty())
         return;
     // Checked now, not when the preview or the conversion first reads it.
-    const QString why = WatermarkPictureProblem(files.first());
-    lblImageProblem->setText(why.isEmpty() ? QString()
-                                           : QStringLiteral("\"%1\" cannot be used: %2.")
-                                                 .arg(DisplayFileName(files.first()), why));
-    lblImageProblem->setVisible(!why.isEmpty());
-    if (why.isEmpty())
+    if (ShowPictureProblem(files.first()))
         SetImageName(files.first());
+}
+
+bool TfrmWaterMark::ShowPictureProblem(const QString& name)
+{
+    const QString why = WatermarkPictureProblem(name);
+    lblImageProblem->setText(why.isEmpty() ? QString()
+                                           : QStringLiteral("\"%1\" cannot be used: %2.").arg(DisplayFileName(name), why));
+    lblImageProblem->setVisible(!why.isEmpty());
+    return why.isEmpty();
 }
 
 void TfrmWaterMark::btnResetClick()

@@ -91,6 +91,8 @@ private:
     void edtAddImageChange();
     // The picture's name, with its bytes; the box shows it with U+FFFD for bytes not UTF-8.
     void SetImageName(const QString& name);
+    // Shows why name cannot serve as the picture, or hides the reason; true when it can.
+    bool ShowPictureProblem(const QString& name);
     void ApplyEditFont();
     QColor SelectedColor() const;
     void SelectColor(const QColor& color);

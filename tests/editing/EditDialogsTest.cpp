@@ -365,7 +365,8 @@ TEST_F(EditDialogsTest, WaterMarkTextBoxIsReadableInEveryColour)
 }
 
 // Brows offers the picture types Qt reads and checks the chosen file at once: a named pipe
-// or a file that is no picture is refused with the reason; a PNG is taken.
+// or a file that is no picture is refused with the reason; a PNG is taken. A pipe never
+// holds up the preview or Ok.
 TEST_F(EditDialogsTest, WaterMarkPictureIsCheckedWhenChosen)
 {
     const QString fifo = Source("pipe.png");
@@ -379,7 +380,13 @@ TEST_F(EditDialogsTest, WaterMarkPictureIsCheckedWhenChosen)
     QImage picture(8, 8, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(png));
+    // A pipe stored before: the dialog says so, and its preview reads past it without waiting.
+    Record().WatermarkImage = fifo;
     Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        EXPECT_TRUE(dialog.lblImageProblem->text().contains("not a regular file"));
+        EXPECT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:00.300"; }, 30));
+        dialog.btnClearImageClick();
+        EXPECT_TRUE(dialog.lblImageProblem->isHidden());
         const struct {
             QString File;
             const char* Reason; // empty: taken
