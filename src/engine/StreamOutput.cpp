@@ -262,8 +262,10 @@ bool TCustomFFmpeg::BeforeStartMark(const TInputStream& ist) const
     if (file.StartMark == INT64_MIN || ist.Pts == AV_NOPTS_VALUE)
         return false;
     const AVRational tb = ist.St->time_base;
-    const int64_t mark = lav::av_rescale_q_rnd(file.StartMark, AV_TIME_BASE_Q, tb, AV_ROUND_UP)
+    int64_t mark = lav::av_rescale_q_rnd(file.StartMark, AV_TIME_BASE_Q, tb, AV_ROUND_UP)
         + lav::av_rescale_q(file.TsOffset, AV_TIME_BASE_Q, tb);
+    if (const double scale = file.TsScale[ist.StreamIndex % kMaxStreams]; scale != 0)
+        mark = std::llrint(static_cast<double>(mark) * scale);
     return lav::av_rescale_q(ist.Pts, AV_TIME_BASE_Q, tb) < mark;
 }
 
