@@ -21,10 +21,6 @@ namespace {
     throw TPictureLoadError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason).toStdString());
 }
 
-} // namespace
-
-namespace {
-
 // Opens a regular file by its name's bytes (QImageReader would re-encode the name lossily)
 // without blocking on a pipe or device; the reason in why when it cannot.
 bool OpenRegularFile(const QString& path, QFile& file, QString& why)
