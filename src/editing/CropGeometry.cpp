@@ -137,6 +137,38 @@ QRect Drag(QRect start, THit hit, QPoint delta)
 
 } // namespace tracker
 
+QSize LeastCropBox(QSize source, QSize picture)
+{
+    if (source.width() <= 0 || source.height() <= 0 || picture.width() <= 0 || picture.height() <= 0)
+        return {};
+    auto side = [](int sourceSide, int pictureSide) {
+        const int shown = (kLeastCropSource * pictureSide + sourceSide - 1) / sourceSide;
+        return std::min(std::max(shown, tracker::kLeastSize), pictureSide);
+    };
+    return {side(source.width(), picture.width()), side(source.height(), picture.height())};
+}
+
+void TCropBox::KeepLeastSize(QRect before)
+{
+    const int pl = m_picture.x(), pt = m_picture.y();
+    const int pr = pl + m_picture.width(), pb = pt + m_picture.height();
+    if (m_tracker.width() < m_least.width()) {
+        const int w = m_least.width();
+        // The left side moved (the right stayed): the left stops; otherwise the right does.
+        const bool leftMoved = m_tracker.x() != before.x() && m_tracker.right() == before.right();
+        int left = leftMoved ? m_tracker.x() + m_tracker.width() - w : m_tracker.x();
+        left = std::clamp(left, pl, std::max(pl, pr - w));
+        m_tracker = QRect(left, m_tracker.y(), w, m_tracker.height());
+    }
+    if (m_tracker.height() < m_least.height()) {
+        const int h = m_least.height();
+        const bool topMoved = m_tracker.y() != before.y() && m_tracker.bottom() == before.bottom();
+        int top = topMoved ? m_tracker.y() + m_tracker.height() - h : m_tracker.y();
+        top = std::clamp(top, pt, std::max(pt, pb - h));
+        m_tracker = QRect(m_tracker.x(), top, m_tracker.width(), h);
+    }
+}
+
 void TCropBox::Begin(QRect pictureArea, const TCropMargins& shown)
 {
     m_picture = pictureArea;
@@ -162,6 +194,7 @@ void TCropBox::MouseDown()
 void TCropBox::TrackerMoved(QRect bounds)
 {
     const int pl = m_picture.x(), pt = m_picture.y(), pw = m_picture.width(), ph = m_picture.height();
+    const QRect before = m_tracker;
     m_tracker = bounds;
     // The frame's right and bottom as the control reports them: one past the last pixel.
     auto frameRight = [this] { const QRect f = tracker::FrameRect(m_tracker); return f.x() + f.width(); };
@@ -182,6 +215,7 @@ void TCropBox::TrackerMoved(QRect bounds)
         m_tracker.moveTop(m_dragTop);
         m_tracker.setHeight(ph - (m_dragTop - pt));
     }
+    KeepLeastSize(before);
     const int left = m_tracker.x(), top = m_tracker.y(), width = m_tracker.width(), height = m_tracker.height();
     m_spin.Up = std::max(0, top - pt);
     m_spin.Down = std::max(0, pt + ph - top - height);
@@ -222,6 +256,11 @@ void TCropBox::SpinChanged(TSide side, int value)
         return;
     }
     Spin(side) = std::max(0, value);
+    // Both margins of an axis together leave at least the least size.
+    const int room = vertical ? m_picture.height() - m_least.height() - (side == TSide::csUp ? m_spin.Down : m_spin.Up)
+                              : m_picture.width() - m_least.width() - (side == TSide::csLeft ? m_spin.Right : m_spin.Left);
+    if (!m_least.isEmpty() && Spin(side) > room)
+        Spin(side) = std::max(0, room);
     if (vertical)
         ApplyVertical();
     else

@@ -32,6 +32,12 @@ struct TCropMargins {
 int ScaleCropMargin(int margin, int sourceSize, int pictureSize);
 TCropMargins ScaleCropMargins(const TCropMargins& shown, QSize source, QSize picture);
 
+// The least picture a crop leaves, in source pixels on each side.
+constexpr int kLeastCropSource = 16;
+// The tracker size in shown pixels that covers kLeastCropSource source pixels each way (not
+// less than the tracker's own least size); empty when nothing was measured.
+QSize LeastCropBox(QSize source, QSize picture);
+
 // The crop dialog's zoom list has two entries, 0 "Full screen" and 1 "Letterbox". The entry a
 // row's ZoomMode selects: "full" 0, "lbox" 1, "orig" and "cent" none (-1), any other text 0.
 int ZoomEntry(const QString& zoomMode);
@@ -65,6 +71,8 @@ QRect Drag(QRect start, THit hit, QPoint delta);
 // reset. Holds the values the dialog would hold; no window.
 class TCropBox {
 public:
+    // The least tracker the rules below leave (none by default); set before Begin.
+    void SetLeastSize(QSize least) { m_least = least; }
     // The picture area and the margins stored for the row: the tracker over the area less them.
     void Begin(QRect pictureArea, const TCropMargins& shown);
 
@@ -91,7 +99,10 @@ private:
     int& Spin(TSide side);
     void ApplyVertical();
     void ApplyHorizontal();
+    // Grows a tracker below the least size back to it: the side that moved stops.
+    void KeepLeastSize(QRect before);
 
+    QSize m_least;
     QRect m_picture;
     QRect m_tracker;
     TCropMargins m_spin;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,19 +21,79 @@ namespace {
     throw TPictureLoadError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason).toStdString());
 }
 
+// Opens a regular file by its name's bytes (QImageReader would re-encode the name lossily)
+// without blocking on a pipe or device; the reason in why when it cannot.
+bool OpenRegularFile(const QString& path, QFile& file, QString& why)
+{
+    if (path.isEmpty()) {
+        why = QStringLiteral("no file name");
+        return false;
+    }
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = S_ISDIR(info.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+        return false;
+    }
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    return true;
+}
+
+// Checks the header: a picture Qt reads, of at most kMostPicturePixels.
+bool CheckPictureHeader(QImageReader& reader, QString& why)
+{
+    if (!reader.canRead()) {
+        why = QStringLiteral("it is not a picture that can be read");
+        return false;
+    }
+    const QSize size = reader.size();
+    if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMostPicturePixels) {
+        why = QStringLiteral("it is too large (%1 x %2 pixels; at most %3 pixels)")
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(kMostPicturePixels);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QString WatermarkPictureProblem(const QString& path)
+{
+    QFile file;
+    QString why;
+    if (!OpenRegularFile(path, file, why))
+        return why;
+    QImageReader reader(&file);
+    CheckPictureHeader(reader, why);
+    return why;
+}
+
+QString WatermarkPictureFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
+    return QStringLiteral("Picture files (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
 
 TOverlayPicture LoadOverlayPicture(const QString& path)
 {
-    if (path.isEmpty())
-        Fail(path, QStringLiteral("no file name"));
-    // Opened by the name's bytes (QImageReader would re-encode the name lossily).
-    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Fail(DisplayFileName(path), QString::fromLocal8Bit(std::strerror(errno)));
     QFile file;
-    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    QString why;
+    if (!OpenRegularFile(path, file, why))
+        Fail(DisplayFileName(path), why);
     QImageReader reader(&file);
+    if (!CheckPictureHeader(reader, why))
+        Fail(DisplayFileName(path), why);
     QImage image = reader.read();
     if (image.isNull())
         Fail(DisplayFileName(path), reader.errorString());

@@ -18,9 +18,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The most pixels a watermark picture may have (an 8K frame's worth).
+constexpr long long kMostPicturePixels = 7680LL * 4320;
+
 // Reads a picture file (any format Qt Gui reads: BMP, PNG, JPEG, ...) as 24-bit pixels, with
-// the opacity of each pixel when the file has an alpha channel. Throws TPictureLoadError.
+// the opacity of each pixel when the file has an alpha channel. Only a regular file is opened
+// (a pipe or device would block the reader), and one of more than kMostPicturePixels is not
+// read. Throws TPictureLoadError.
 TOverlayPicture LoadOverlayPicture(const QString& path);
+// Why the file cannot serve as a watermark picture (not a regular file, cannot be opened, not a
+// picture, too large), checked without decoding its pixels; empty when it can.
+QString WatermarkPictureProblem(const QString& path);
+// The open dialog's filter of the picture types Qt Gui reads, all of them first.
+QString WatermarkPictureFilter();
 
 // The watermark pictures of the jobs: a picture is read from its file once and handed out again
 // while the file's path, modification time and size stay the same. Keeps the few pictures used

@@ -235,6 +235,7 @@ void TfrmCrop::ShowRow()
         const TBitmap24& frame = m_preview->Player().CurrentFrame(pts);
         const QSize shown = frame.Width() > 0 ? QSize(frame.Width(), frame.Height()) : m_source;
         const QRect area = PictureArea(FitPreviewPicture(kPreviewSize, shown)).translated(kPreviewAt);
+        m_box.SetLeastSize(LeastCropBox(m_source, area.size()));
         m_box.Begin(area, {r.CropTopShown, r.CropBottomShown, r.CropLeftShown, r.CropRightShown});
         ShowBox();
         RectTracker->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "editing/SelectionSlider.h"
 #include "editing/TrimRules.h"
 #include "player/PreviewText.h"
+#include "player/VideoSinkWidget.h"
 #include "jobs/FileList.h"
 #include <QFileInfo>
 #include <QGridLayout>
@@ -165,9 +166,25 @@ void TfrmTrim::ShowRow(TFileListItem& row)
         m_rowEdits = r;
     }
     m_previewStopped = false;
+    // Nothing of the row shown before may stay: its marks would be stored for this row and
+    // its picture shown over a file that does not open.
+    m_opened = false;
+    m_duration = 0;
+    m_markStart = 0;
+    m_markEnd = 0;
+    for (QLineEdit* box : {edtStart, edtEnd, edtTrimLength})
+        box->setText(QStringLiteral("00:00:00"));
+    trcPreview->SetSelection(0, 0);
+    trcPreview->setValue(0);
+    if (m_preview->Sink() != nullptr)
+        m_preview->Sink()->Clear();
     // The row shows the name for the user; the record holds the file's own bytes.
-    if (!m_preview->Open(r.SourceFile.isEmpty() ? row.text(fcSource) : r.SourceFile))
+    if (!m_preview->Open(r.SourceFile.isEmpty() ? row.text(fcSource) : r.SourceFile)) {
+        imgbtnPlay->setEnabled(false);
+        imgbtnpause->setEnabled(false);
         return;
+    }
+    m_opened = true;
     lblSourceName->setText(ShortSourceName(r.SourceFile, 51, 44));
     const TTrimMarks marks = TrimMarksOfRow(r.TrimStart, r.TrimLength, m_duration);
     if (r.TrimStart >= 0)
@@ -267,7 +284,7 @@ void TfrmTrim::btnResetClick()
 
 void TfrmTrim::btnOkClick()
 {
-    if (m_row != nullptr) {
+    if (m_row != nullptr && m_opened) {
         const TTrimResult result = TrimOk(m_markStart, m_markEnd, m_duration);
         TlvFilesRecord& r = m_row->Record();
         r.TrimStart = result.TrimStart;

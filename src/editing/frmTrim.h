@@ -46,6 +46,8 @@ public:
     std::int64_t MarkEnd() const { return m_markEnd; }
     std::int64_t Duration() const { return m_duration; }
     bool PreviewStopped() const { return m_previewStopped; }
+    // The shown row's file opened; otherwise "Ok" leaves the row as it is.
+    bool Opened() const { return m_opened; }
     // The preview drawing of one picture (the player's video thread).
     void PreviewPlayerHook(TBitmap24& bitmap);
     // The row the next ShowRow() opens.
@@ -65,6 +67,7 @@ private:
     std::int64_t m_markStart = 0;
     std::int64_t m_markEnd = 0;
     std::int64_t m_duration = 0;
+    bool m_opened = false; // the row's file opened: "Ok" stores the marks
     std::atomic<bool> m_previewStopped{false};
     std::mutex m_rowLock;
     TlvFilesRecord m_rowEdits; // guarded by m_rowLock: what the preview draws

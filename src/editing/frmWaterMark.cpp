@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "player/PreviewText.h"
+#include "player/VideoOutput.h"
+#include "player/VideoSinkWidget.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -137,8 +139,13 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
         trcPreview->setEnabled(false);
         m_playing = false;
     };
-    player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t) { PreviewPlayerHook(bitmap); };
+    player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t pts) { PreviewPlayerHook(bitmap, pts); };
 
+    // Enter in the text or font box presses no button: none is the dialog's default.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     connect(btnOk, &QPushButton::clicked, this, &TfrmWaterMark::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmWaterMark::btnCancelClick);
     connect(spdBtnPlay, &QToolButton::clicked, this, &TfrmWaterMark::spdBtnPlayClick);
@@ -234,8 +241,12 @@ void TfrmWaterMark::BuildImagePage(QWidget* page)
     rbTransparent2 = new QRadioButton(QStringLiteral("Transparent style 2"), page);
     rbTransparent1->setChecked(true);
     btnClearImage = new QPushButton(QStringLiteral("Clear Image"), page);
+    lblImageProblem = new QLabel(page);
+    lblImageProblem->setWordWrap(true);
+    lblImageProblem->hide();
     grid->addWidget(edtAddImage, 0, 0, 1, 2);
     grid->addWidget(btnBrows, 0, 2);
+    grid->addWidget(lblImageProblem, 10, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Horizontal Position:"), page), 1, 0, 1, 3);
     grid->addWidget(trcImageHoriz, 2, 0);
     grid->addWidget(edtImageHoriz, 2, 1);
@@ -250,7 +261,7 @@ void TfrmWaterMark::BuildImagePage(QWidget* page)
     grid->addWidget(rbTransparent1, 7, 0);
     grid->addWidget(rbTransparent2, 8, 0);
     grid->addWidget(btnClearImage, 9, 2);
-    grid->setRowStretch(10, 1);
+    grid->setRowStretch(11, 1);
     connect(btnBrows, &QPushButton::clicked, this, &TfrmWaterMark::btnBrowsClick);
     connect(edtAddImage, &QLineEdit::textChanged, this, &TfrmWaterMark::edtAddImageChange);
     connect(trcImageHoriz, &QSlider::valueChanged, this, [this](int v) { edtImageHoriz->setText(QString::number(v)); UpdateLive(); });
@@ -369,6 +380,7 @@ void TfrmWaterMark::ShowRow()
         cmbColorBox->setCurrentIndex(0);
     }
     if (!r.WatermarkImage.isEmpty()) {
+        ShowPictureProblem(r.WatermarkImage); // kept, but the user learns why it will fail
         SetImageName(r.WatermarkImage);
         trcImageAlpha->setValue(r.ImageAlpha);
     }
@@ -406,7 +418,11 @@ void TfrmWaterMark::ApplyEditFont()
 {
     edtFont->setFont(m_editFont);
     QPalette palette = edtFont->palette();
-    palette.setColor(QPalette::Text, SelectedColor());
+    const QColor ink = SelectedColor();
+    palette.setColor(QPalette::Text, ink);
+    // The box's ground stays readable under the ink: dark behind light ink, light behind dark.
+    const double luminance = 0.299 * ink.redF() + 0.587 * ink.greenF() + 0.114 * ink.blueF();
+    palette.setColor(QPalette::Base, luminance > 0.55 ? QColor(Qt::black) : QColor(Qt::white));
     edtFont->setPalette(palette);
     UpdateLive();
 }
@@ -446,31 +462,82 @@ void TfrmWaterMark::UpdateLive()
 {
     if (!m_built)
         return;
-    std::lock_guard lock(m_liveLock);
-    TlvFilesRecord& live = m_live;
-    live.WatermarkText = edtFont->text();
-    live.WatermarkFont = m_editFont;
-    live.WatermarkColor = SelectedColor();
-    live.TextHorzPos = trcTextHoriz->value();
-    live.TextVertPos = trcTextVert->value();
-    live.WatermarkImage = m_imageName;
-    live.ImageHorzPos = trcImageHoriz->value();
-    live.ImageVertPos = trcImageVert->value();
-    live.ImageAlpha = trcImageAlpha->value();
-    live.TransparentStyle = rbTransparent1->isChecked() ? 1 : 2;
-    live.Brightness = trcBrightness->value();
-    live.Contrast = trcContrast->value();
-    live.Saturation = trcSaturation->value();
-    live.Exposure = trcExposure->value();
-    live.ProcessText = chkProcessText->isChecked();
-    live.ProcessImage = chkProcessImage->isChecked();
-    live.CropTop = m_record.CropTop;
-    live.CropLeft = m_record.CropLeft;
-    live.CropBottom = m_record.CropBottom;
-    live.CropRight = m_record.CropRight;
+    {
+        std::lock_guard lock(m_liveLock);
+        TlvFilesRecord& live = m_live;
+        live.WatermarkText = edtFont->text();
+        live.WatermarkFont = m_editFont;
+        live.WatermarkColor = SelectedColor();
+        live.TextHorzPos = trcTextHoriz->value();
+        live.TextVertPos = trcTextVert->value();
+        live.WatermarkImage = m_imageName;
+        live.ImageHorzPos = trcImageHoriz->value();
+        live.ImageVertPos = trcImageVert->value();
+        live.ImageAlpha = trcImageAlpha->value();
+        live.TransparentStyle = rbTransparent1->isChecked() ? 1 : 2;
+        live.Brightness = trcBrightness->value();
+        live.Contrast = trcContrast->value();
+        live.Saturation = trcSaturation->value();
+        live.Exposure = trcExposure->value();
+        live.ProcessText = chkProcessText->isChecked();
+        live.ProcessImage = chkProcessImage->isChecked();
+        live.CropTop = m_record.CropTop;
+        live.CropLeft = m_record.CropLeft;
+        live.CropBottom = m_record.CropBottom;
+        live.CropRight = m_record.CropRight;
+    }
+    RedrawPaused();
 }
 
-void TfrmWaterMark::PreviewPlayerHook(TBitmap24& bitmap)
+void TfrmWaterMark::PreviewPlayerHook(TBitmap24& bitmap, std::int64_t pts)
+{
+    if (pts >= 0) {
+        auto copy = std::make_shared<TBitmap24>(bitmap);
+        std::lock_guard lock(m_cleanLock);
+        m_clean[m_cleanNext] = {pts, std::move(copy)};
+        m_cleanNext = (m_cleanNext + 1) % kCleanKept;
+    }
+    DrawLive(bitmap);
+}
+
+void TfrmWaterMark::RedrawPaused()
+{
+    TVideoSinkWidget* sink = m_preview ? m_preview->Sink() : nullptr;
+    if (m_playing || m_closed || sink == nullptr || m_preview->Player().CurrentState() == TPlayState::psStop)
+        return;
+    std::int64_t shownPts = -1;
+    m_preview->Player().CurrentFrame(shownPts);
+    std::shared_ptr<TBitmap24> clean;
+    {
+        // The picture on screen; the newest when it is no longer held.
+        std::lock_guard lock(m_cleanLock);
+        const TCleanPicture& newest = m_clean[(m_cleanNext + kCleanKept - 1) % kCleanKept];
+        clean = newest.Pixels;
+        for (const TCleanPicture& kept : m_clean)
+            if (kept.Pixels && kept.Pts == shownPts)
+                clean = kept.Pixels;
+    }
+    if (!clean || clean->Width() <= 0 || clean->Height() <= 0)
+        return;
+    TBitmap24 picture(*clean);
+    try {
+        DrawLive(picture);
+    } catch (const std::exception&) {
+        return; // a picture that cannot be read: the player's next hook reports it
+    }
+    const QSize area = sink->AreaSize();
+    const TFitRect fit = FitPicture(area.width(), area.height(), picture.Width(), picture.Height(), {1, 1},
+                                    m_preview->Player().AspectRatio);
+    if (fit.Width <= 0 || fit.Height <= 0)
+        return;
+    const QImage image(picture.Bits(), picture.Width(), picture.Height(), picture.BytesPerLine(),
+                       QImage::Format_BGR888);
+    sink->ShowImage(image.scaled(fit.Width, fit.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32),
+                    QRect(fit.X, fit.Y, fit.Width, fit.Height), double(shownPts) / 1000000);
+}
+
+void TfrmWaterMark::DrawLive(TBitmap24& bitmap)
 {
     TlvFilesRecord live;
     {
@@ -510,6 +577,7 @@ void TfrmWaterMark::btnClearImageClick()
 {
     m_preview->Player().Hook = false;
     edtAddImage->clear();
+    lblImageProblem->hide();
     m_imagePosX = 0;
     m_imagePosY = 0;
     trcImageHoriz->setValue(0);
@@ -522,10 +590,21 @@ void TfrmWaterMark::btnBrowsClick()
 {
     if (m_fileDialogs == nullptr)
         return;
-    const QStringList files =
-        m_fileDialogs->GetOpenFileNames(this, QString(), QString(), QStringLiteral("Bitmap files (*.bmp)"));
-    if (!files.isEmpty())
+    const QStringList files = m_fileDialogs->GetOpenFileNames(this, QString(), QString(), WatermarkPictureFilter());
+    if (files.isEmpty())
+        return;
+    // Checked now, not when the preview or the conversion first reads it.
+    if (ShowPictureProblem(files.first()))
         SetImageName(files.first());
+}
+
+bool TfrmWaterMark::ShowPictureProblem(const QString& name)
+{
+    const QString why = WatermarkPictureProblem(name);
+    lblImageProblem->setText(why.isEmpty() ? QString()
+                                           : QStringLiteral("\"%1\" cannot be used: %2.").arg(DisplayFileName(name), why));
+    lblImageProblem->setVisible(!why.isEmpty());
+    return why.isEmpty();
 }
 
 void TfrmWaterMark::btnResetClick()

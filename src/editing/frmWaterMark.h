@@ -47,6 +47,7 @@ public:
     // "Add Image"
     QLineEdit* edtAddImage;
     QPushButton* btnBrows;
+    QLabel* lblImageProblem; // why the picture last chosen cannot be used
     QSlider *trcImageHoriz, *trcImageVert, *trcImageAlpha;
     QLineEdit *edtImageHoriz, *edtImageVert, *edtImageAlpha;
     QRadioButton *rbTransparent1, *rbTransparent2;
@@ -74,7 +75,7 @@ public:
     void spdBtnPlayClick();
     void spdBtnPauseClick();
     // The live preview of one picture (the player's video thread).
-    void PreviewPlayerHook(TBitmap24& bitmap);
+    void PreviewPlayerHook(TBitmap24& bitmap, std::int64_t pts = -1);
     bool Playing() const { return m_playing; }
 
 protected:
@@ -90,11 +91,17 @@ private:
     void edtAddImageChange();
     // The picture's name, with its bytes; the box shows it with U+FFFD for bytes not UTF-8.
     void SetImageName(const QString& name);
+    // Shows why name cannot serve as the picture, or hides the reason; true when it can.
+    bool ShowPictureProblem(const QString& name);
     void ApplyEditFont();
     QColor SelectedColor() const;
     void SelectColor(const QColor& color);
     // Copies the controls' values for the hook.
     void UpdateLive();
+    // Draws the live values into bitmap.
+    void DrawLive(TBitmap24& bitmap);
+    // While paused: the picture on screen again, drawn afresh from its undrawn copy.
+    void RedrawPaused();
     void ClosePlayer(bool wait);
 
     TlvFilesRecord& m_record;
@@ -109,5 +116,15 @@ private:
     std::mutex m_liveLock;
     TlvFilesRecord m_live; // guarded by m_liveLock; text and picture positions in percent
     TWatermarkPictures m_pictures;
+    // The last pictures as decoded, before any drawing, with their times: a paused picture is
+    // drawn again from here when a value changes.
+    struct TCleanPicture {
+        std::int64_t Pts = -1;
+        std::shared_ptr<TBitmap24> Pixels;
+    };
+    static constexpr int kCleanKept = 4;
+    std::mutex m_cleanLock;
+    TCleanPicture m_clean[kCleanKept]; // guarded by m_cleanLock
+    int m_cleanNext = 0;               // guarded by m_cleanLock
     std::atomic<int> m_textPosX{0}, m_textPosY{0}, m_imagePosX{0}, m_imagePosY{0};
 };

@@ -179,6 +179,9 @@ private:
     int DecodePacket(TInputStream& ist, AVPacket* pkt);
     void CopyPacket(TOutputStream& ost, TInputStream& ist, const AVPacket* pkt);
     void HandleDecodedVideo(TInputStream& ist, AVFrame* frame);
+    // The picture just decoded lies before the mark its seeked input starts at: a seeked
+    // input starts at its first picture at or after the mark.
+    bool BeforeStartMark(const TInputStream& ist) const;
     void HandleDecodedAudio(TInputStream& ist, AVFrame* frame);
     void HandleDecodedSubtitle(TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
     void DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* frame);

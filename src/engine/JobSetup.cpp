@@ -326,6 +326,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     if (opened->duration != AV_NOPTS_VALUE && opened->duration > m_totalDuration)
         m_totalDuration = opened->duration;
     file->TsOffset = o.InputTsOffset - (o.CopyTs ? 0 : timestamp);
+    if (reopen.Seek)
+        file->StartMark = timestamp;
     if (o.Verbose >= 0)
         lav::av_dump_format(opened, static_cast<int>(m_inputs.size()), name.c_str(), 0);
     file->Ctx = std::move(ctx);

@@ -61,6 +61,10 @@ struct TInputFile {
     TInputContextPtr Ctx;
     std::string Name;
     int64_t TsOffset = 0; // microseconds
+    // Where a seek by "ss" asked the file to start, microseconds on the file's own timeline
+    // (before TsOffset): the seek lands on a key frame before it, and the pictures decoded up
+    // to it are not converted. INT64_MIN when the file was not seeked.
+    int64_t StartMark = INT64_MIN;
     std::array<double, kMaxStreams> TsScale{};
     std::vector<TInputStream> Streams;
     std::string AudioLanguages; // the sound tracks wanted, by language, in order of preference

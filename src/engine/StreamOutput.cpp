@@ -264,6 +264,22 @@ int TCustomFFmpeg::DecodePacket(TInputStream& ist, AVPacket* pkt)
     return result;
 }
 
+bool TCustomFFmpeg::BeforeStartMark(const TInputStream& ist) const
+{
+    // Compared in the stream's own ticks, shifted as its packets were: the mark rounded up to
+    // a tick, so a picture a fraction of a tick before the mark is still before it (rounding
+    // the shift alone would put it at the output's start).
+    const TInputFile& file = *m_inputs[ist.FileIndex];
+    if (file.StartMark == INT64_MIN || ist.Pts == AV_NOPTS_VALUE)
+        return false;
+    const AVRational tb = ist.St->time_base;
+    int64_t mark = lav::av_rescale_q_rnd(file.StartMark, AV_TIME_BASE_Q, tb, AV_ROUND_UP)
+        + lav::av_rescale_q(file.TsOffset, AV_TIME_BASE_Q, tb);
+    if (const double scale = file.TsScale[ist.StreamIndex % kMaxStreams]; scale != 0)
+        mark = std::llrint(static_cast<double>(mark) * scale);
+    return lav::av_rescale_q(ist.Pts, AV_TIME_BASE_Q, tb) < mark;
+}
+
 void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
 {
     const TOptionState& o = Options.State;
@@ -271,7 +287,7 @@ void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
     if (ist.Fixes)
         frame = ist.Fixes->Run(frame);
     frame = m_hookStage.PreProcess(this, frame, ist.Pts, o.DoDeinterlace, Callbacks.VideoFrame);
-    if (o.StartTime && ist.Pts < o.StartTime)
+    if ((o.StartTime && ist.Pts < o.StartTime) || BeforeStartMark(ist))
         return;
     for (auto& out : m_outputs)
         for (TOutputStream& ost : out->Streams) {

@@ -12,6 +12,7 @@
 #include "support/BandEdge.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,10 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QApplication>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <QKeyEvent>
+#include <cmath>
 #include <QMouseEvent>
 #include <cstdlib>
 
@@ -279,6 +283,157 @@ TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFra
         EXPECT_EQ(frame.Pixel(10, 50), 0x008000u);
         EXPECT_EQ(frame.Pixel(11, 50), 0x008000u);
         EXPECT_NE(frame.Pixel(9, 50), 0x008000u);
+        dialog.btnCancel->click();
+    });
+}
+
+// A row whose file no longer opens: the trim dialog shown before for another row leaves
+// neither its marks (Ok stores nothing) nor its picture behind.
+TEST_F(EditDialogsTest, TrimOfARowWhoseFileDoesNotOpenStoresNothingAndShowsNoOldPicture)
+{
+    WriteClip(Source("gone.mov"), 25);
+    AddFiles({Source("gone.mov")});
+    ASSERT_EQ(window->Files().RowCount(), 2);
+    ASSERT_TRUE(QFile::remove(Source("gone.mov")));
+    Record().TrimStart = 1000000;
+    Record().TrimLength = 1000000;
+    TlvFilesRecord& gone = window->Files().Row(1)->Record();
+    gone.TrimStart = 500000;
+    gone.TrimLength = 700000;
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        ASSERT_TRUE(dialog.Opened());
+        ASSERT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:00.300"; }, 30));
+        dialog.btnCancel->click();
+    });
+    window->lvFiles->setCurrentItem(window->Files().Row(1));
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        EXPECT_FALSE(dialog.Opened());
+        EXPECT_EQ(dialog.edtStart->text(), "00:00:00");
+        EXPECT_EQ(dialog.edtEnd->text(), "00:00:00");
+        EXPECT_EQ(dialog.MarkEnd(), 0);
+        PumpFor(100);
+        const QImage shown = dialog.imgPreview->grab().toImage();
+        int lit = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                lit += qGray(shown.pixel(x, y)) > 16;
+        EXPECT_EQ(lit, 0) << "the other file's picture is still shown";
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(gone.TrimStart, 500000);
+    EXPECT_EQ(gone.TrimLength, 700000);
+}
+
+// Enter in the text box or the font box presses no button: the text and its place stay.
+TEST_F(EditDialogsTest, EnterInTheWaterMarkTextOrFontBoxKeepsTheText)
+{
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        dialog.pages->setCurrentIndex(0);
+        dialog.edtFont->setText("Quobo");
+        dialog.trcTextHoriz->setValue(40);
+        for (QWidget* box : {static_cast<QWidget*>(dialog.edtFont), static_cast<QWidget*>(dialog.cmbFont)}) {
+            QWidget* target = box == dialog.cmbFont && dialog.cmbFont->lineEdit() ? dialog.cmbFont->lineEdit() : box;
+            target->setFocus();
+            for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+                QApplication::sendEvent(target, &release);
+            }
+            EXPECT_EQ(dialog.edtFont->text(), "Quobo") << box->metaObject()->className();
+            EXPECT_EQ(dialog.trcTextHoriz->value(), 40);
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        dialog.btnCancel->click();
+    });
+}
+
+// The text box stays readable in every ink of the colour list, white and yellow too.
+TEST_F(EditDialogsTest, WaterMarkTextBoxIsReadableInEveryColour)
+{
+    auto luminance = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        dialog.edtFont->setText("Quobo");
+        for (int i = 0; i < dialog.cmbColorBox->count(); ++i) {
+            dialog.cmbColorBox->setCurrentIndex(i);
+            const QPalette p = dialog.edtFont->palette();
+            EXPECT_GE(std::abs(luminance(p.color(QPalette::Text)) - luminance(p.color(QPalette::Base))), 0.4)
+                << dialog.cmbColorBox->currentText().toStdString();
+        }
+        dialog.btnCancel->click();
+    });
+}
+
+// Brows offers the picture types Qt reads and checks the chosen file at once: a named pipe
+// or a file that is no picture is refused with the reason; a PNG is taken. A pipe never
+// holds up the preview or Ok.
+TEST_F(EditDialogsTest, WaterMarkPictureIsCheckedWhenChosen)
+{
+    const QString fifo = Source("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString text = Source("text.jpg");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture");
+    file.close();
+    const QString png = Source("mark.png");
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(png));
+    // A pipe stored before: the dialog says so, and its preview reads past it without waiting.
+    Record().WatermarkImage = fifo;
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        EXPECT_TRUE(dialog.lblImageProblem->text().contains("not a regular file"));
+        EXPECT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:00.300"; }, 30));
+        dialog.btnClearImageClick();
+        EXPECT_TRUE(dialog.lblImageProblem->isHidden());
+        const struct {
+            QString File;
+            const char* Reason; // empty: taken
+        } cases[] = {{fifo, "not a regular file"}, {text, "not a picture"}, {png, ""}};
+        for (const auto& k : cases) {
+            fakes.Dialogs->FilesToOpen = {k.File};
+            dialog.btnBrows->click();
+            EXPECT_TRUE(fakes.Dialogs->LastFilter.contains("*.png"));
+            EXPECT_TRUE(fakes.Dialogs->LastFilter.contains("*.jpg"));
+            if (*k.Reason == 0) {
+                EXPECT_EQ(dialog.edtAddImage->text(), png);
+                EXPECT_TRUE(dialog.lblImageProblem->isHidden());
+            } else {
+                EXPECT_TRUE(dialog.edtAddImage->text().isEmpty()) << k.File.toStdString();
+                EXPECT_FALSE(dialog.lblImageProblem->isHidden());
+                EXPECT_TRUE(dialog.lblImageProblem->text().contains(k.Reason))
+                    << dialog.lblImageProblem->text().toStdString();
+            }
+        }
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().WatermarkImage, png);
+}
+
+// An effect changed while the preview is paused shows on the paused picture at once.
+TEST_F(EditDialogsTest, AnEffectChangedWhilePausedRedrawsThePausedPicture)
+{
+    auto meanGrey = [](const QImage& image) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2, ++count)
+                sum += qGray(image.pixel(x, y));
+        return count > 0 ? sum / count : 0;
+    };
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:00.300"; }, 30));
+        dialog.spdBtnPauseClick();
+        PumpFor(300);
+        const double before = meanGrey(dialog.imgPreview->grab().toImage());
+        ASSERT_GT(before, 20);
+        dialog.trcBrightness->setValue(0); // black
+        PumpFor(200);
+        EXPECT_LT(meanGrey(dialog.imgPreview->grab().toImage()), before / 3);
+        dialog.trcBrightness->setValue(255);
+        PumpFor(200);
+        EXPECT_NEAR(meanGrey(dialog.imgPreview->grab().toImage()), before, before / 10);
         dialog.btnCancel->click();
     });
 }

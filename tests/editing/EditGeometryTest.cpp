@@ -3,6 +3,8 @@
 #include "editing/CropGeometry.h"
 #include "editing/TrimRules.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +177,49 @@ TEST_F(CropBoxTest, ArrowsCannotShrinkATenPixelBoxFurther)
     box.SpinChanged(TCropBox::TSide::csLeft, -3); // a negative value becomes 0
     EXPECT_EQ(box.Margins().Left, 0);
     EXPECT_EQ(box.Tracker().x(), area.x());
+}
+
+// The crop keeps a picture of at least 16 x 16 source pixels, whether the boxes or the
+// tracker's handles push the margins.
+TEST_F(CropBoxTest, ACropLeavesAtLeastSixteenSourcePixelsEachWay)
+{
+    const QSize least = LeastCropBox({640, 480}, area.size());
+    EXPECT_EQ(least, QSize(10, 10)); // 16 x 336 / 640 = 8.4: the tracker's own least, 10
+    EXPECT_EQ(LeastCropBox({160, 120}, area.size()), QSize(34, 34)); // 33.6 and 33.5, up
+    using S = TCropBox::TSide;
+    const QSize small(34, 34);
+    struct TCase {
+        const char* Name;
+        std::function<void(TCropBox&)> Act;
+        QRect Tracker;
+    } cases[] = {
+        {"Up 241 then Down 10 of 251",
+         [](TCropBox& b) { b.SpinChanged(S::csUp, 241); b.SpinChanged(S::csDown, 10); },
+         QRect(230, 67 + 217, 336, 34)},
+        {"Left 330 alone", [](TCropBox& b) { b.SpinChanged(S::csLeft, 330); }, QRect(230 + 302, 67, 34, 251)},
+        {"the bottom handle dragged over the top",
+         [this](TCropBox& b) { b.MouseDown(); b.TrackerMoved(QRect(area.x(), area.y(), area.width(), 3)); },
+         QRect(230, 67, 336, 34)},
+        {"the left handle dragged to the right edge",
+         [this](TCropBox& b) {
+             b.MouseDown();
+             b.TrackerMoved(QRect(area.right() - 9, area.y(), 10, area.height()));
+         },
+         QRect(area.right() - 33, 67, 34, 251)},
+    };
+    for (const TCase& k : cases) {
+        TCropBox b;
+        b.SetLeastSize(small);
+        b.Begin(area, {});
+        k.Act(b);
+        EXPECT_EQ(b.Tracker(), k.Tracker) << k.Name;
+        const TCropMargins m = b.Margins();
+        EXPECT_EQ(area.height() - m.Up - m.Down, b.Tracker().height()) << k.Name;
+        EXPECT_EQ(area.width() - m.Left - m.Right, b.Tracker().width()) << k.Name;
+        const TCropMargins source = ScaleCropMargins(m, {160, 120}, area.size());
+        EXPECT_GE(160 - source.Left - source.Right, 16) << k.Name;
+        EXPECT_GE(120 - source.Up - source.Down, 16) << k.Name;
+    }
 }
 
 TEST(TrimRules, MarksOfARowAndTheirPlaceOnTheBar)

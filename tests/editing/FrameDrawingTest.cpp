@@ -14,6 +14,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -449,6 +450,59 @@ TEST(WatermarkPictures, ReadOnceWhileTheFileStaysTheSame)
     ASSERT_EQ(::rename(QFile::encodeName(dir.filePath("small.bmp")).constData(), byteName.c_str()), 0);
     EXPECT_EQ(pictures.Get(FileNameFromBytes(byteName))->Pixels.Pixel(1, 1), 0x010203u);
     ::unlink(byteName.c_str());
+}
+
+// Files that cannot serve as a watermark picture are refused by the check when chosen and by
+// the reader, with the reason; a named pipe neither blocks the check nor the reader.
+TEST(WatermarkPictures, UnusableFilesAreRefusedWithTheirReason)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString text = dir.filePath("text.png");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    const QString huge = dir.filePath("huge.png"); // 64 million pixels, one bit each
+    QImage big(8000, 8000, QImage::Format_Mono);
+    big.fill(0);
+    ASSERT_TRUE(big.save(huge));
+    const QString good = dir.filePath("good.jpg");
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(qRgb(200, 10, 10));
+    ASSERT_TRUE(small.save(good));
+
+    const struct {
+        QString Path;
+        const char* Reason; // empty: usable
+    } cases[] = {
+        {fifo, "it is not a regular file"},
+        {dir.path(), "it is a folder"},
+        {text, "it is not a picture"},
+        {huge, "it is too large (8000 x 8000 pixels"},
+        {dir.filePath("missing.png"), "No such file"},
+        {good, ""},
+    };
+    for (const auto& k : cases) {
+        const QString why = WatermarkPictureProblem(k.Path);
+        if (*k.Reason == 0) {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+            EXPECT_EQ(LoadOverlayPicture(k.Path).Pixels.Width(), 8);
+            continue;
+        }
+        EXPECT_TRUE(why.startsWith(QString::fromLatin1(k.Reason))) << k.Path.toStdString() << ": " << why.toStdString();
+        try {
+            LoadOverlayPicture(k.Path);
+            ADD_FAILURE() << "read " << k.Path.toStdString();
+        } catch (const TPictureLoadError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLatin1(k.Reason))) << e.what();
+        }
+    }
+    // The open dialog offers the types Qt reads, not only BMP.
+    const QString filter = WatermarkPictureFilter();
+    for (const char* type : {"*.bmp", "*.png", "*.jpg", "*.jpeg"})
+        EXPECT_TRUE(filter.contains(QString::fromLatin1(type))) << filter.toStdString();
 }
 
 } // namespace

@@ -221,6 +221,44 @@ TEST_F(JobTest, StartAndRecordingTimeCutWhereAsked)
     EXPECT_NEAR(rest.Duration, 1.0, 0.15);
 }
 
+// A seek by the input's "ss" starts the output at the first picture at or after the mark,
+// not at the picture before it: the white picture of second 2 (picture 50 of 25 a second)
+// comes first exactly when the mark is after picture 49's time, at any output rate.
+TEST_F(JobTest, AnInputSeekStartsAtTheFirstPictureAtOrAfterTheMark)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->Frames = 75;
+    spec.Video->FlashEachSecond = true;
+    spec.Audio->Seconds = 3.0;
+    const QString source = Path("flash.mov");
+    testmedia::WriteMediaFile(source, spec);
+    const struct {
+        std::int64_t Mark;
+        const char* Rate;
+        bool White; // the first picture is picture 50
+    } cases[] = {
+        {2000000, "30000/1001", true}, {1960001, "30000/1001", true}, {1960000, "30000/1001", false},
+        {2000000, "25", true},         {1960001, "25", true},         {1960000, "25", false},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        TInputOptions in;
+        in.StartTime = k.Mark;
+        TOutputOptions out;
+        out.VideoCodec = "mpeg4";
+        out.AudioCodec = "aac";
+        out.FrameRate = k.Rate;
+        out.VideoBitrate = 2000000;
+        const QString output = Path(QStringLiteral("start%1.mp4").arg(n++));
+        const auto job = Convert(source, output, out, &in);
+        ASSERT_TRUE(job->Finished()) << job->LastError();
+        const oracle::TGrayFrame first = oracle::DecodeGray(output, 0);
+        ASSERT_FALSE(first.Empty());
+        const double mean = first.Mean(0, 0, first.Width, first.Height);
+        EXPECT_EQ(mean > 200, k.White) << "mark " << k.Mark << " at " << k.Rate << ": mean " << mean;
+    }
+}
+
 TEST_F(JobTest, TwoPassHitsTheAskedBitRate)
 {
     // A busier, longer source so the rate control has something to do.
