@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -218,7 +219,10 @@ TEST_F(FileListTest, RemoveAndClearFollowTheSelection)
     list.Setup([] { return 0; });
     EXPECT_EQ(view.columnCount(), 5);
     EXPECT_EQ(view.headerItem()->text(fcDestination), "Destination File");
-    EXPECT_EQ(view.columnWidth(fcTrimmedLength), 90);
+    // Every caption shows whole ("Trimmed Length" needs more than its 90 pixels).
+    for (int column = 0; column < fcCount; ++column)
+        EXPECT_GE(view.columnWidth(column), view.header()->sectionSizeHint(column)) << column;
+    EXPECT_GT(view.columnWidth(fcTrimmedLength), 90);
 
     list.Clear(); // an empty list: nothing at all happens
     EXPECT_EQ(stops, 0);
@@ -263,6 +267,17 @@ TEST(ProgressTextTest, LabelsPercentAndPictureFit)
     EXPECT_EQ(percent(500000, -1), 0);
     EXPECT_EQ(percent(2999999, 3000000), 99);
     EXPECT_EQ(percent(3100000, 3000000), 100);
+    // A job's length: the source from the trim's start, cut to the trim's length.
+    const struct {
+        int64_t Total, Start, Length, Expected;
+    } lengths[] = {
+        {120000000, 0, 0, 120000000},        {120000000, 10000000, 0, 110000000},
+        {120000000, 10000000, 40000000, 40000000}, {120000000, 100000000, 40000000, 20000000},
+        {-1, 10000000, 40000000, 40000000},  {-1, 10000000, 0, -1},
+        {120000000, 130000000, 0, -1},
+    };
+    for (const auto& l : lengths)
+        EXPECT_EQ(JobLength(l.Total, l.Start, l.Length), l.Expected) << l.Total << " " << l.Start << " " << l.Length;
 
     // Wide pictures take the full width, tall ones the full height; the rest is centred.
     // Halves round to even.
