@@ -141,9 +141,10 @@ void TFileList::CreateColumns()
     m_view->setColumnCount(fcCount);
     m_view->setHeaderLabels({QStringLiteral("Source"), QStringLiteral("Length"), QStringLiteral("Trimmed Length"),
                              QStringLiteral("Destination File"), QStringLiteral("Progress")});
+    // A column is never narrower than its caption (the font decides how wide that is).
     const int widths[fcCount] = {140, 65, 90, 120, 60};
     for (int column = 0; column < fcCount; ++column)
-        m_view->setColumnWidth(column, widths[column]);
+        m_view->setColumnWidth(column, std::max(widths[column], m_view->header()->sectionSizeHint(column)));
 }
 
 bool TFileList::Add()
