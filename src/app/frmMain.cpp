@@ -553,7 +553,7 @@ void TfrmMain::edDirectoryChange()
 
 void TfrmMain::btnBrowsClick()
 {
-    const QString folder = m_context.Chooser->Choose(this);
+    const QString folder = m_context.Chooser->Choose(this, edDirectory->text());
     if (folder.isEmpty() || folder == edDirectory->text())
         return;
     TIniFile(SettingsPath()).WriteString(settings::kSection, settings::kOutPutDir, folder);
