@@ -123,6 +123,13 @@ TEST_F(BatchRunTest, ThreeFilesRunWithTheProgressWindowAndEndActionsAfterTheLast
     EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_small.bmp")).size(), QSize(389, 210));
     EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_full.bmp")).size(),
               QSize(w.Batch().PreviewBitmap().Width(), w.Batch().PreviewBitmap().Height()));
+
+    // Both formats off in a hand-edited file: a picture all the same, or the user is told.
+    Settings().WriteString("settings", "SnapOutPutDir", programDir.filePath("snaps2"));
+    Settings().WriteInteger("settings", "snapBmp", 0);
+    Settings().WriteInteger("settings", "snapJpg", 0);
+    progress->imgbtnSnap->click();
+    EXPECT_TRUE(!QDir(programDir.filePath("snaps2")).isEmpty() || fakes.Messages->Shown.size() == 1);
 }
 
 TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkipped)
