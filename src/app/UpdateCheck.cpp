@@ -82,6 +82,11 @@ QString TXmlFile::Value(const QString& path, const QString& attribute) const
     return element.attribute(attribute);
 }
 
+bool TXmlFile::HasRoot(const QString& name) const
+{
+    return m_loaded && m_document.documentElement().tagName() == name;
+}
+
 QString ReadXmlValue(const QString& fileName, const QString& path, const QString& attribute)
 {
     return TXmlFile(fileName).Value(path, attribute);
@@ -100,11 +105,13 @@ TFileDownload::~TFileDownload()
     Abort();
 }
 
-void TFileDownload::DownloadFile(const QUrl& address, const QString& localFile, std::function<void(bool)> done)
+void TFileDownload::DownloadFile(const QUrl& address, const QString& localFile, std::function<void(bool)> done,
+                                 int deadlineMs, std::function<bool(const QByteArray&)> accept)
 {
     Abort();
     m_localFile = localFile;
     m_done = std::move(done);
+    m_accept = std::move(accept);
     m_tooLarge = false;
     QNetworkRequest request(address);
     // A read time-out: the clock restarts with every byte that arrives.
@@ -124,6 +131,14 @@ void TFileDownload::DownloadFile(const QUrl& address, const QString& localFile, 
     });
     connect(reply, &QNetworkReply::downloadProgress, this, refuseLarge);
     connect(reply, &QNetworkReply::finished, this, &TFileDownload::Finished);
+    // A server that sends a byte now and then never trips the read time-out: the deadline
+    // ends the download all the same.
+    if (deadlineMs > 0) {
+        m_deadline.setSingleShot(true);
+        disconnect(&m_deadline, nullptr, nullptr, nullptr);
+        connect(&m_deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+        m_deadline.start(deadlineMs);
+    }
 }
 
 void TFileDownload::Abort()
@@ -133,6 +148,7 @@ void TFileDownload::Abort()
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     m_done = nullptr;
+    m_deadline.stop();
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
@@ -144,11 +160,12 @@ void TFileDownload::Finished()
     if (!reply)
         return;
     m_reply = nullptr;
+    m_deadline.stop();
     reply->deleteLater();
     bool ok = reply->error() == QNetworkReply::NoError && !m_tooLarge;
     if (ok) {
         const QByteArray body = reply->readAll();
-        ok = body.size() <= m_maxBytes && ReplaceFileBytes(m_localFile, body);
+        ok = body.size() <= m_maxBytes && (!m_accept || m_accept(body)) && ReplaceFileBytes(m_localFile, body);
     }
     if (auto done = std::move(m_done)) {
         m_done = nullptr;
@@ -197,15 +214,29 @@ void TUpdateCheck::Start()
         Finish(update::BuiltInAdverts());
         return;
     }
+    m_clock.start();
     if (!m_network) {
         m_network = std::make_unique<QNetworkAccessManager>();
         m_download = new TFileDownload(*m_network, m_config.ReadTimeoutMs, m_config.MaxBytes, this);
     }
-    m_download->DownloadFile(m_config.Address, FreshPath(), [this](bool ok) { FreshDownloaded(ok); });
+    m_download->DownloadFile(m_config.Address, FreshPath(), [this](bool ok) { FreshDownloaded(ok); },
+                             RemainingMs());
+}
+
+int TUpdateCheck::RemainingMs() const
+{
+    if (m_config.TotalTimeoutMs <= 0)
+        return 0;
+    return static_cast<int>(std::max<qint64>(1, m_config.TotalTimeoutMs - m_clock.elapsed()));
 }
 
 bool TUpdateCheck::ReadHeader(const TXmlFile& file, const QString& name, int& count, QString& version)
 {
+    // Another page (a sign-in page of a hotel's network, say) is not the update file.
+    if (!file.Loaded() || !file.HasRoot(QStringLiteral("XMLPackage"))) {
+        WriteLog(QStringLiteral("Update file %1 ignored: it is not an update file.").arg(name));
+        return false;
+    }
     const QString countText = file.Value(QStringLiteral("XMLPackage.count"), QStringLiteral("number"));
     version = file.Value(QStringLiteral("XMLPackage.videoversion"), QStringLiteral("number"));
     // An empty or missing count means no rows; an empty version announces nothing.
@@ -238,7 +269,14 @@ void TUpdateCheck::FreshDownloaded(bool ok)
         m_done = true;
         return;
     }
-    m_download->DownloadFile(m_config.Address, KeptPath(), [this](bool kept) { KeptDownloaded(kept); });
+    // The kept copy is replaced only by an answer that reads as the fresh one did.
+    m_download->DownloadFile(
+        m_config.Address, KeptPath(), [this](bool kept) { KeptDownloaded(kept); }, RemainingMs(),
+        [](const QByteArray& body) {
+            QDomDocument document;
+            return static_cast<bool>(document.setContent(body))
+                   && document.documentElement().tagName() == QStringLiteral("XMLPackage");
+        });
 }
 
 void TUpdateCheck::KeptDownloaded(bool ok)

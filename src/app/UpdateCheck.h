@@ -5,9 +5,11 @@
 #include "core/AdvertList.h"
 
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -18,6 +20,7 @@ class QNetworkReply;
 
 namespace update {
 inline constexpr int kReadTimeoutMs = 15000;           // no byte for this long ends a download
+inline constexpr int kTotalTimeoutMs = 60000;          // the whole check gives up after this long
 inline constexpr qint64 kMaxDownloadBytes = 1 << 20;   // a larger answer is refused
 inline constexpr int kMaxAdvertRows = 1000;            // a larger "count" is cut to this
 inline const QString kRemotePath = QStringLiteral("/quobo/quobonet.xml");
@@ -41,6 +44,8 @@ class TXmlFile {
 public:
     explicit TXmlFile(const QString& fileName);
     bool Loaded() const { return m_loaded; }
+    // The file was read and its root element is named name.
+    bool HasRoot(const QString& name) const;
     // The attribute's value, or the element's text when attribute is blank; empty when the
     // root name differs or an element is missing; "error" when the file could not be read.
     QString Value(const QString& path, const QString& attribute) const;
@@ -54,15 +59,19 @@ private:
 QString ReadXmlValue(const QString& fileName, const QString& path, const QString& attribute);
 
 // Fetches one address into memory with an HTTP GET and saves the whole body to a local file.
-// A connection failure, a read time-out, an HTTP error or an answer above the size limit
-// gives false and writes no file. Asynchronous: the caller's event loop keeps running.
+// A connection failure, a read time-out, the deadline, an HTTP error, an answer above the size
+// limit or a body the caller's check refuses gives false and writes no file. Asynchronous:
+// the caller's event loop keeps running.
 class TFileDownload : public QObject {
 public:
     TFileDownload(QNetworkAccessManager& network, int readTimeoutMs, qint64 maxBytes, QObject* parent = nullptr);
     ~TFileDownload() override;
 
-    // done is called once on this object's thread, unless Abort() came first.
-    void DownloadFile(const QUrl& address, const QString& localFile, std::function<void(bool)> done);
+    // done is called once on this object's thread, unless Abort() came first. The download
+    // ends after deadlineMs in all (0: no deadline); accept, when given, must pass the body
+    // before it replaces localFile.
+    void DownloadFile(const QUrl& address, const QString& localFile, std::function<void(bool)> done,
+                      int deadlineMs = 0, std::function<bool(const QByteArray&)> accept = {});
     void Abort();
 
 private:
@@ -74,6 +83,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QString m_localFile;
     std::function<void(bool)> m_done;
+    std::function<bool(const QByteArray&)> m_accept;
+    QTimer m_deadline;
     bool m_tooLarge = false;
 };
 
@@ -83,13 +94,15 @@ struct TUpdateConfig {
     QString OwnVersion; // the program's version text (" 1.200 ")
     int ReadTimeoutMs = update::kReadTimeoutMs;
     qint64 MaxBytes = update::kMaxDownloadBytes;
+    int TotalTimeoutMs = update::kTotalTimeoutMs; // for both fetches together
 };
 
 // The update check run once when the main window is shown: fetches the update file, asks
 // about a newer version, keeps a copy for starts without a connection, and builds the
 // advertisement list from the fresh file, the kept copy or the built-in entries. A file that
-// is not XML or carries a "count" or "videoversion" that is not a number is logged and
-// treated as missing. It asks and reports through its callbacks; it shows no window itself.
+// is not XML, has another root than "XMLPackage" or carries a "count" or "videoversion" that
+// is not a number is logged and treated as missing; the kept copy is replaced only by a file
+// that reads. The fetches end together after the total time-out. It asks and reports through its callbacks; it shows no window itself.
 // Main thread only.
 class TUpdateCheck : public QObject {
 public:
@@ -120,10 +133,13 @@ private:
     static TAdvertList ReadRows(int count, const TXmlFile& texts, const TXmlFile& addresses);
     void Finish(TAdvertList adverts);
     void WriteLog(const QString& line);
+    // What is left of the total time-out (0: none set).
+    int RemainingMs() const;
 
     TUpdateConfig m_config;
     std::unique_ptr<QNetworkAccessManager> m_network;
     TFileDownload* m_download = nullptr; // child
+    QElapsedTimer m_clock; // since Start, for the total time-out
     QString m_announcedVersion;
     int m_count = 0;
     TAdvertList m_adverts;

@@ -124,7 +124,7 @@ void TfrmMain::CreateMenus()
     connect(actExit, &QAction::triggered, this, &QWidget::close);
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    actCrop = mnuEdit->addAction(QStringLiteral("&Crop"));
+    actCrop = mnuEdit->addAction(QStringLiteral("Cro&p"));
     actTrim = mnuEdit->addAction(QStringLiteral("&Trim"));
     actEffect = mnuEdit->addAction(QStringLiteral("&Video Effect && Water Mark"));
     mnuEdit->addSeparator();
@@ -325,9 +325,9 @@ void TfrmMain::CreateToolbar()
     btnAdd = MakeToolButton(central, QStringLiteral("&Add"), QStyle::SP_FileDialogNewFolder);
     btnRemove = MakeToolButton(central, QStringLiteral("&Remove"), QStyle::SP_DialogDiscardButton);
     btnClear = MakeToolButton(central, QStringLiteral("&Clear"), QStyle::SP_DialogResetButton);
-    btnEdit = MakeToolButton(central, QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
+    btnEdit = MakeToolButton(central, QStringLiteral("E&dit"), QStyle::SP_FileDialogDetailedView);
     btnStart = MakeToolButton(central, QStringLiteral("&Start"), QStyle::SP_MediaPlay);
-    btnExit = MakeToolButton(central, QStringLiteral("&Exit"), QStyle::SP_DialogCloseButton);
+    btnExit = MakeToolButton(central, QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
     int x = 8;
     for (QToolButton* button : {btnAdd, btnRemove, btnClear, btnEdit, btnStart, btnExit}) {
         button->move(x, 4);
@@ -399,7 +399,8 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
     btnOpen = new QPushButton(QStringLiteral("Open"), grpOutput);
     btnOpen->setGeometry(558, 46, 64, 22);
     SpeedButton1 = new QToolButton(grpOutput);
-    SpeedButton1->setText(QStringLiteral("&Start"));
+    // Alt+S belongs to the toolbar's Start: a letter two buttons share only moves the focus.
+    SpeedButton1->setText(QStringLiteral("Start"));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     SpeedButton1->setIconSize(QSize(28, 28));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -552,7 +553,7 @@ void TfrmMain::edDirectoryChange()
 
 void TfrmMain::btnBrowsClick()
 {
-    const QString folder = m_context.Chooser->Choose(this);
+    const QString folder = m_context.Chooser->Choose(this, edDirectory->text());
     if (folder.isEmpty() || folder == edDirectory->text())
         return;
     TIniFile(SettingsPath()).WriteString(settings::kSection, settings::kOutPutDir, folder);

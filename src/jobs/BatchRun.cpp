@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QMetaObject>
 
+#include <algorithm>
+
 TBatchRun::TBatchRun(TMediaConverter& converter, TFileList& files, TBatchRunContext context, QObject* parent)
     : QObject(parent)
     , m_converter(converter)
@@ -93,14 +95,22 @@ bool TBatchRun::Start()
                                               QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miError);
         return false;
     }
-    for (const TSkippedRow& skipped : batch.Skipped)
+    m_failedRows.clear();
+    for (const TSkippedRow& skipped : batch.Skipped) {
         m_files.SetProgressText(skipped.RowIndex, QStringLiteral("Error"), skipped.Error);
+        m_failedRows.push_back(skipped.RowIndex);
+    }
 
     m_jobRows.assign(m_converter.TasksCount(), -1);
     m_jobOrdinals.assign(m_converter.TasksCount(), 0);
+    m_jobTrims.assign(m_converter.TasksCount(), TJobTrim());
     for (const TQueuedJob& job : batch.Jobs)
-        if (job.TaskIndex >= 0 && job.TaskIndex < int(m_jobRows.size()))
+        if (job.TaskIndex >= 0 && job.TaskIndex < int(m_jobRows.size())) {
             m_jobRows[job.TaskIndex] = job.RowIndex;
+            for (const TBatchRow& row : rows)
+                if (row.RowIndex == job.RowIndex && row.Record)
+                    m_jobTrims[job.TaskIndex] = {row.Record->TrimStart, row.Record->TrimLength};
+        }
     // "[n/N]" counts the rows that run: a skipped row is neither an n nor part of N.
     int ordinal = 0;
     for (size_t task = 0; task < m_jobRows.size(); ++task)
@@ -127,6 +137,7 @@ bool TBatchRun::Start()
     m_running = true;
     m_allDone = false;
     m_cancelled = false;
+    m_wrote = false;
     if (m_context.SetCommandsEnabled)
         m_context.SetCommandsEnabled(false);
     m_converter.SetPreviewBitmap(true);
@@ -147,9 +158,13 @@ void TBatchRun::CCAVCProgress(TCustomMediaConverter*, PProgressInfo info)
     const int row = RowOfJob(info->TaskIndex);
     if (row < 0 || !m_progress)
         return;
-    m_files.SetProgressText(row, QString::number(ProgressPercent(*info)) + u'%');
+    // A trimmed job is measured against its part of the source.
+    TProgressInfo measured = *info;
+    const TJobTrim& trim = m_jobTrims[info->TaskIndex];
+    measured.TotalDuration = JobLength(info->TotalDuration, trim.Start, trim.Length);
+    m_files.SetProgressText(row, QString::number(ProgressPercent(measured)) + u'%');
     TFileListItem* item = m_files.Row(row);
-    m_progress->ShowJobProgress(*info, item ? item->text(fcSource) : QString(), m_jobOrdinals[info->TaskIndex],
+    m_progress->ShowJobProgress(measured, item ? item->text(fcSource) : QString(), m_jobOrdinals[info->TaskIndex],
                                 m_jobCount);
 }
 
@@ -170,14 +185,17 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
             Finish();
         return;
     }
-    // A job that stopped or failed keeps the percentage it reached; a failure says why.
+    // A stopped job keeps the percentage it reached; a failed one says "Error", and why in
+    // its tooltip.
     const int row = RowOfJob(info.TaskIndex);
     if (!info.Finished) {
-        if (info.Exception && row >= 0)
-            if (TFileListItem* item = m_files.Row(row))
-                item->setToolTip(fcProgress, QString::fromStdString(info.ExceptionMsg));
+        if (info.Exception && row >= 0) {
+            m_files.SetProgressText(row, QStringLiteral("Error"), QString::fromStdString(info.ExceptionMsg));
+            m_failedRows.push_back(row);
+        }
         return;
     }
+    m_wrote = true;
     if (row >= 0)
         m_files.SetProgressText(row, QStringLiteral("100%"));
     m_progress->SetFilePercent(100);
@@ -205,11 +223,29 @@ void TBatchRun::Finish()
     // The outputs now exist: the next Start names its files past them.
     m_files.RefreshDestinations();
     // The end actions follow the last job of a batch that ran to its end, whether or not
-    // that job converted: a failed last file must not keep the folder shut or the computer on.
+    // that job converted: a failed last file must not keep the computer on. The folder opens
+    // only when there is something new in it.
     if (m_cancelled)
         return;
-    if (m_progress->ckOpen->isChecked() && m_context.OpenOutputFolder)
+    ReportFailures();
+    if (m_wrote && m_progress->ckOpen->isChecked() && m_context.OpenOutputFolder)
         m_context.OpenOutputFolder();
     if (m_progress->ckShutDown->isChecked() && m_context.Services.Power)
         m_context.Services.Power->PowerOff();
+}
+
+void TBatchRun::ReportFailures()
+{
+    if (m_failedRows.empty())
+        return;
+    std::sort(m_failedRows.begin(), m_failedRows.end());
+    QString text = m_failedRows.size() == 1 ? QStringLiteral("This file was not converted:")
+                                            : QStringLiteral("These files were not converted:");
+    for (const int row : m_failedRows) {
+        const TFileListItem* item = m_files.Row(row);
+        text += u'\n' + (item ? item->text(fcSource) : QString());
+    }
+    text += QStringLiteral("\n\nThe Progress column's tooltip says why.");
+    m_context.Services.MessageBoxes->Show(m_context.Parent, text, QApplication::applicationName(), TMsgButtons::mbOK,
+                                          TMsgIcon::miWarning);
 }

@@ -35,8 +35,9 @@ struct TBatchRunContext {
 
 // Start and the run of a batch: turns the checked rows into converter jobs, shows the
 // progress window while they run, keeps the list's Progress column and the window up to date
-// from the converter's events, and at the end of a batch that was not cancelled opens the
-// output folder and switches the computer off when the user asked for it. The converter's
+// from the converter's events, and at the end of a batch that was not cancelled names the rows
+// that failed, opens the output folder when something was written and switches the computer
+// off when the user asked for it. The converter's
 // terminate notifications come on threads of their own; their window work is posted to the
 // main thread. Main thread otherwise.
 class TBatchRun : public QObject {
@@ -66,6 +67,7 @@ private:
     void ProgressClosing();
     void ProgressClosed();
     void Finish();
+    void ReportFailures();
 
     TMediaConverter& m_converter;
     TFileList& m_files;
@@ -74,6 +76,13 @@ private:
     TBitmap24 m_preview;                // copy of the last frame the converter sent
     std::vector<int> m_jobRows;
     std::vector<int> m_jobOrdinals; // 1.. for each job that runs, by task
+    struct TJobTrim {
+        int64_t Start = 0;
+        int64_t Length = 0;
+    };
+    std::vector<TJobTrim> m_jobTrims; // the part of its source each job converts, by task
+    std::vector<int> m_failedRows;    // rows that were skipped or whose job failed, in list order
+    bool m_wrote = false;             // a job of the batch finished its output
     int m_jobCount = 0;             // jobs that run
     bool m_running = false;   // between a start and the end of its batch
     bool m_allDone = false;   // the converter reported the end of the batch

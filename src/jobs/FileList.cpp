@@ -80,14 +80,27 @@ private:
 
 } // namespace
 
-bool HasMediaExtension(const QString& path)
+const QStringList& MediaExtensions()
 {
     static const QStringList extensions = {
         "3g2", "3gp", "aac", "ac3", "amr", "asf", "avi", "dat", "divx", "dv",   "f4v", "flac", "flv",  "m2ts",
         "m2v", "m4a", "m4v", "mkv", "mod", "mov", "mp2", "mp3",  "mp4", "mpeg", "mpg", "mts",  "ogg",  "ogv",
         "qt",  "ra",  "rm",  "rmvb", "swf", "tod", "ts", "vob",  "wav", "webm", "wma", "wmv",  "xvid",
     };
-    return extensions.contains(QFileInfo(path).suffix().toLower());
+    return extensions;
+}
+
+bool HasMediaExtension(const QString& path)
+{
+    return MediaExtensions().contains(QFileInfo(path).suffix().toLower());
+}
+
+QString AddDialogFilter()
+{
+    QStringList patterns;
+    for (const QString& extension : MediaExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("Media files (") + patterns.join(u' ') + QStringLiteral(");;") + QtFileFilter(kOpenFilter);
 }
 TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
     : m_record(std::move(record))
@@ -141,9 +154,10 @@ void TFileList::CreateColumns()
     m_view->setColumnCount(fcCount);
     m_view->setHeaderLabels({QStringLiteral("Source"), QStringLiteral("Length"), QStringLiteral("Trimmed Length"),
                              QStringLiteral("Destination File"), QStringLiteral("Progress")});
+    // A column is never narrower than its caption (the font decides how wide that is).
     const int widths[fcCount] = {140, 65, 90, 120, 60};
     for (int column = 0; column < fcCount; ++column)
-        m_view->setColumnWidth(column, widths[column]);
+        m_view->setColumnWidth(column, std::max(widths[column], m_view->header()->sectionSizeHint(column)));
 }
 
 bool TFileList::Add()
@@ -151,10 +165,21 @@ bool TFileList::Add()
     TMediaConverter& converter = *m_context.Converter;
     if (!converter.AVLibLoaded() && !converter.LoadAVLib(QFile::encodeName(m_context.LibraryFolder).toStdString()))
         return false; // the loader keeps the reason
-    const QStringList files =
-        m_context.Dialogs->GetOpenFileNames(m_context.Parent, QStringLiteral("Open"), m_lastFolder, QtFileFilter(kOpenFilter));
-    if (files.isEmpty())
+    const QString filter = AddDialogFilter();
+    QString shown = m_lastFilter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : m_lastFilter;
+    const QStringList chosen = m_context.Dialogs->GetOpenFileNames(
+        m_context.Parent, QStringLiteral("Open"), m_lastFolder.isEmpty() ? HomeFolder() : m_lastFolder, filter,
+        &shown, true);
+    m_lastFilter = shown;
+    if (chosen.isEmpty())
         return false;
+    const QStringList files = WithFoldersExpanded(chosen);
+    if (files.isEmpty()) {
+        m_context.Messages->Show(m_context.Parent,
+                                 QStringLiteral("There are no media files in:\n") + DisplayFileName(chosen.join(u'\n')),
+                                 QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
+        return false;
+    }
     AddFiles(files);
     if (PlayAfterAdd) {
         PlayAfterAdd = false;
@@ -173,7 +198,23 @@ int TFileList::AddGivenFiles(const QStringList& files)
     QStringList absolute;
     for (const QString& file : files)
         absolute << AbsoluteFileName(file);
-    return AddFiles(absolute);
+    return AddFiles(WithFoldersExpanded(absolute));
+}
+
+QStringList TFileList::WithFoldersExpanded(const QStringList& names)
+{
+    QStringList files;
+    for (const QString& name : names) {
+        if (FileKindOf(name) != TFileKind::fkFolder) {
+            files << name;
+            continue;
+        }
+        // Qt's folder listing leaves out names that are not UTF-8: list the bytes.
+        for (const QString& file : FilesUnder(name))
+            if (HasMediaExtension(file))
+                files << file;
+    }
+    return files;
 }
 
 int TFileList::AddFiles(const QStringList& files)
@@ -264,17 +305,10 @@ int TFileList::AddDropped(const QList<QUrl>& urls)
             continue;
         // The address carries the name's bytes percent-encoded; toLocalFile would decode them
         // as UTF-8 and lose those that are not.
-        const QString path = AbsoluteFileName(
+        files << AbsoluteFileName(
             FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
-        if (FileKindOf(path) != TFileKind::fkFolder) {
-            files << path;
-            continue;
-        }
-        // Qt's folder listing leaves out names that are not UTF-8: list the bytes.
-        for (const QString& file : FilesUnder(path))
-            if (HasMediaExtension(file))
-                files << file;
     }
+    files = WithFoldersExpanded(files);
     if (files.isEmpty())
         return 0;
     return AddFiles(files);

@@ -38,6 +38,8 @@ private:
 inline const QString kOpenFilter = QStringLiteral("MOV files (*.mov)|*.mov|All files (*)|*");
 // "Name|*.a;*.b|..." written as the Qt file dialog wants it: "Name (*.a *.b);;...".
 QString QtFileFilter(const QString& filter);
+// The Add dialog's filter: "Media files" (every media extension) first, then kOpenFilter's.
+QString AddDialogFilter();
 
 // What the file list works with besides its view.
 struct TFileListContext {
@@ -64,13 +66,16 @@ public:
     void Setup(std::function<int()> themeIndex);
     void CreateColumns();
 
-    // Asks for files and adds the new ones; false when the libraries or the dialog gave none.
+    // Asks for files (or a folder, for its media files) and adds the new ones; false when the
+    // libraries or the dialog gave none. The dialog opens in the last folder (else the home
+    // folder) with the filter last left shown (else "Media files").
     bool Add();
     // Adds files as if they were chosen in the dialog; the number of rows added. Files that
     // cannot be added are skipped and named, with the reason, in one message at the end.
     int AddFiles(const QStringList& files);
     // Adds files named outside the dialog (the program's command line), loading the
-    // libraries first as Add does; relative names are taken from the current folder.
+    // libraries first as Add does; relative names are taken from the current folder, and a
+    // folder gives its media files.
     int AddGivenFiles(const QStringList& files);
     // Adds what was dropped: files as Add does, folders by the media files in them.
     int AddDropped(const QList<QUrl>& urls);
@@ -104,12 +109,17 @@ public:
 
 private:
     void SelectRow(int index);
+    // The names with each folder replaced by the media files under it.
+    static QStringList WithFoldersExpanded(const QStringList& names);
 
     QTreeWidget* m_view;
     TFileListContext m_context;
     QString m_lastFolder;
+    QString m_lastFilter; // the Add dialog's filter entry left shown
     std::unique_ptr<QObject> m_input; // drops and keys on the view
 };
 
-// The extensions a dropped folder's files are added by.
+// The extensions a folder's files are added by (a dropped one, or one chosen or given), lower
+// case without the dot, and the test of a name against them.
+const QStringList& MediaExtensions();
 bool HasMediaExtension(const QString& path);

@@ -15,6 +15,15 @@ int ProgressPercent(const TProgressInfo& info)
     return static_cast<int>(std::clamp<int64_t>(percent, 0, 100));
 }
 
+int64_t JobLength(int64_t total, int64_t start, int64_t length)
+{
+    if (total > 0 && start > 0)
+        total = std::max<int64_t>(total - start, 0);
+    if (length > 0 && (total <= 0 || length < total))
+        return length;
+    return total > 0 ? total : -1;
+}
+
 QString ShortSourceCaption(const QString& caption)
 {
     if (caption.size() < 51)

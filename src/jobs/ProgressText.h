@@ -17,6 +17,11 @@
 // beyond 0..100.
 int ProgressPercent(const TProgressInfo& info);
 
+// The length a job writes: the source's total from start (0 or below: from the beginning),
+// cut to length when that is above 0; -1 when neither is known. A trimmed job's progress is
+// measured against this, not the whole source.
+int64_t JobLength(int64_t total, int64_t start, int64_t length);
+
 // The source shown in the progress window: whole below 51 characters, else its first 44
 // characters, "..", and its extension with the dot.
 QString ShortSourceCaption(const QString& caption);

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "player/Snapshot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,5 +200,12 @@ void TfrmProgress::done(int result)
 void TfrmProgress::imgbtnSnapClick()
 {
     const QImage full = m_context.Preview ? SnapshotImage(*m_context.Preview) : QImage();
-    SaveSnapshot(m_context.SettingsPath(), full, imgPreview->Picture().copy(), *m_context.Messages, this);
+    const TSnapshotResult result =
+        SaveSnapshot(m_context.SettingsPath(), full, imgPreview->Picture().copy(), *m_context.Messages, this);
+    // Settings that ask for no picture at all must not pass for a saved snapshot.
+    if (!result.Failed && result.Written.isEmpty())
+        m_context.Messages->Show(this,
+                                 QStringLiteral("No snapshot picture was saved: the settings ask for none. Turn on a "
+                                                "size and a format (BMP or JPEG) in Tools > Preference."),
+                                 QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miWarning);
 }

@@ -16,7 +16,8 @@ public:
 class TQtFileDialogs : public TFileDialogs {
 public:
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter) override;
+                                 const QString& filter, QString* selectedFilter = nullptr,
+                                 bool allowFolders = false) override;
     QString GetExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& folder) override;
 };

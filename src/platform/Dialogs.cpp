@@ -33,12 +33,17 @@ TMsgResult TQtMessageBoxes::Show(QWidget* parent, const QString& text, const QSt
     }
 }
 
-QStringList TQtFileDialogs::GetOpenFileNames(QWidget* parent, const QString& caption,
-                                             const QString& folder, const QString& filter)
+QStringList TQtFileDialogs::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                             const QString& filter, QString* selectedFilter, bool allowFolders)
 {
     // Qt's own dialog leaves out names that are not valid UTF-8: this one lists the bytes.
-    TfrmOpenFiles dialog(parent, caption, folder, filter);
-    return dialog.exec() == QDialog::Accepted ? dialog.SelectedFiles() : QStringList();
+    TfrmOpenFiles dialog(parent, caption, folder, filter, allowFolders);
+    if (selectedFilter)
+        dialog.SelectFilter(*selectedFilter);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (selectedFilter)
+        *selectedFilter = dialog.SelectedFilter();
+    return accepted ? dialog.SelectedFiles() : QStringList();
 }
 
 QString TQtFileDialogs::GetExistingDirectory(QWidget* parent, const QString& caption,

@@ -23,8 +23,12 @@ public:
 class TFileDialogs {
 public:
     virtual ~TFileDialogs() = default;
-    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption,
-                                         const QString& folder, const QString& filter) = 0;
+    // folder empty: the home folder. selectedFilter, when given, names the filter entry shown
+    // first and gets the one the user left shown. With allowFolders a folder may be chosen
+    // whole; it comes back as its own name among the files.
+    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                         const QString& filter, QString* selectedFilter = nullptr,
+                                         bool allowFolders = false) = 0;
     virtual QString GetExistingDirectory(QWidget* parent, const QString& caption,
                                          const QString& folder) = 0;
 };

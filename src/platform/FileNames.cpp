@@ -407,3 +407,9 @@ TFolderListing ListFolder(const QString& folder, const QStringList& patterns)
     SortByShownName(listing.Files);
     return listing;
 }
+
+QUrl LocalFileUrl(const QString& name)
+{
+    const QByteArray path = FileNameBytes(AbsoluteFileName(name)).toPercentEncoding("/");
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + path, QUrl::StrictMode);
+}

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,11 @@ QStringList FileNamesOfArguments(int argc, char** argv, int first = 1);
 // The name made absolute against the current folder, with "." and ".." parts and doubled
 // slashes removed as text (QFileInfo::absoluteFilePath would re-encode it lossily).
 QString AbsoluteFileName(const QString& name);
+
+// A "file://" address of the name made absolute, each byte that is not plain ASCII (and each
+// character an address reserves) percent-encoded from the name's bytes: QUrl::fromLocalFile
+// would encode the lossy UTF-8 of a name that is not UTF-8.
+QUrl LocalFileUrl(const QString& name);
 
 // Checks of the file system on the bytes of a name (QFileInfo would re-encode it lossily).
 enum class TFileKind { fkMissing, fkFile, fkFolder, fkOther };

@@ -23,7 +23,8 @@ constexpr int kNameRole = Qt::UserRole;       // the full name, with its bytes
 
 } // namespace
 
-TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                             bool allowFolders)
     : QDialog(parent)
 {
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Open") : caption);
@@ -41,6 +42,19 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
     lstFiles = new QListWidget(this);
     lstFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(lstFiles, 1);
+    auto* name = new QHBoxLayout;
+    auto* nameLabel = new QLabel(QStringLiteral("File &name:"), this);
+    edtName = new QLineEdit(this);
+    nameLabel->setBuddy(edtName);
+    name->addWidget(nameLabel);
+    name->addWidget(edtName, 1);
+    if (allowFolders) {
+        btnAddFolder = new QPushButton(QStringLiteral("Add &folder"), this);
+        btnAddFolder->setAutoDefault(false);
+        btnAddFolder->setToolTip(QStringLiteral("Add the media files in the selected folder, or in the folder shown"));
+        name->addWidget(btnAddFolder);
+    }
+    layout->addLayout(name);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Files of type:"), this));
     cmbFilter = new QComboBox(this);
@@ -62,10 +76,83 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
     connect(edtFolder, &QLineEdit::returnPressed, this, &TfrmOpenFiles::edtFolderReturn);
     connect(lstFiles, &QListWidget::itemActivated, this, &TfrmOpenFiles::lstFilesActivated);
     connect(cmbFilter, &QComboBox::currentIndexChanged, this, &TfrmOpenFiles::Refill);
+    connect(lstFiles, &QListWidget::itemSelectionChanged, this, &TfrmOpenFiles::lstFilesSelectionChanged);
+    if (btnAddFolder)
+        connect(btnAddFolder, &QPushButton::clicked, this, &TfrmOpenFiles::btnAddFolderClick);
 
-    m_folder = AbsoluteFileName(QStringLiteral("."));
+    m_folder = HomeFolder();
     OpenFolder(folder.isEmpty() ? m_folder : folder);
     Refill();
+    // Typing starts in the name box, as in every open dialog.
+    edtName->setFocus();
+}
+
+QString TfrmOpenFiles::SelectedFilter() const
+{
+    return cmbFilter->currentText();
+}
+
+void TfrmOpenFiles::SelectFilter(const QString& entry)
+{
+    const int index = cmbFilter->findText(entry);
+    if (index >= 0)
+        cmbFilter->setCurrentIndex(index);
+}
+
+QString TfrmOpenFiles::SelectionText() const
+{
+    QStringList names;
+    for (const QListWidgetItem* item : lstFiles->selectedItems())
+        if (!item->data(kFolderRole).toBool())
+            names << item->text();
+    if (names.size() == 1)
+        return names.first();
+    for (QString& name : names)
+        name = u'"' + name + u'"';
+    return names.join(u' ');
+}
+
+void TfrmOpenFiles::lstFilesSelectionChanged()
+{
+    edtName->setText(SelectionText());
+}
+
+bool TfrmOpenFiles::OpenTyped(const QString& typed)
+{
+    // Several names come quoted; one may come bare, blanks and all.
+    QStringList names;
+    if (typed.startsWith(u'"')) {
+        for (const QString& part : typed.split(u'"'))
+            if (!part.trimmed().isEmpty())
+                names << part;
+    } else {
+        names << typed;
+    }
+    QStringList files;
+    for (const QString& name : names) {
+        const QString path = AbsoluteFileName(name.startsWith(u'/') ? name : m_folder + u'/' + name);
+        const TFileKind kind = FileKindOf(path);
+        if (kind == TFileKind::fkFolder && names.size() == 1) {
+            OpenFolder(path);
+            edtName->clear();
+            return true;
+        }
+        if (kind == TFileKind::fkFile)
+            files << path;
+    }
+    if (files.isEmpty())
+        return false;
+    m_selected = files;
+    accept();
+    return true;
+}
+
+void TfrmOpenFiles::btnAddFolderClick()
+{
+    const QList<QListWidgetItem*> chosen = lstFiles->selectedItems();
+    const bool folderChosen = chosen.size() == 1 && chosen[0]->data(kFolderRole).toBool();
+    m_selected = {folderChosen ? chosen[0]->data(kNameRole).toString() : m_folder};
+    accept();
 }
 
 void TfrmOpenFiles::OpenFolder(const QString& folder)
@@ -97,6 +184,12 @@ void TfrmOpenFiles::Refill()
 
 void TfrmOpenFiles::btnOpenClick()
 {
+    // A typed name wins over the selection it replaced.
+    const QString typed = edtName->text().trimmed();
+    if (!typed.isEmpty() && typed != SelectionText()) {
+        OpenTyped(typed);
+        return;
+    }
     const QList<QListWidgetItem*> chosen = lstFiles->selectedItems();
     if (chosen.size() == 1 && chosen[0]->data(kFolderRole).toBool()) {
         OpenFolder(chosen[0]->data(kNameRole).toString());

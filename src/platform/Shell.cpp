@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "platform/Desktop.h"
+#include "platform/FileNames.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -12,5 +13,5 @@ bool TDesktopShellOpener::OpenUrl(const QString& url)
 
 bool TDesktopShellOpener::OpenFolder(const QString& folder)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(LocalFileUrl(folder));
 }

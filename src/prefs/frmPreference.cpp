@@ -143,6 +143,12 @@ void TfrmPreference::FormShow()
     const bool jpg = flag(settings::kSnapJpg, settings::kSnapJpgDefault);
     ckJpg->setChecked(jpg);
     SetQualityEnabled(jpg);
+    // A hand-edited file may turn both of a pair off, which would save no snapshot at all:
+    // the dialog shows the full size and BMP on then, as the snapshot itself falls back.
+    if (!ckFullSize->isChecked() && !ckSmallSize->isChecked())
+        ckFullSize->setChecked(true);
+    if (!ckBmp->isChecked() && !ckJpg->isChecked())
+        ckBmp->setChecked(true);
 
     spedCmp->setValue(ini.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault));
     trcCmp->setValue(spedCmp->value());
@@ -212,7 +218,7 @@ void TfrmPreference::btnBrowsClick()
 {
     if (!m_context.Chooser)
         return;
-    const QString folder = m_context.Chooser->Choose(this);
+    const QString folder = m_context.Chooser->Choose(this, edtSnapDirectory->text());
     if (folder.isEmpty() || folder == edtSnapDirectory->text())
         return;
     TIniFile(m_context.SettingsPath()).WriteString(settings::kSection, settings::kSnapOutPutDir, folder);

@@ -2,17 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "probe/FileInfoText.h"
 
-#include <QFileInfo>
 
-QString ShortInfoFileName(const QString& path)
+QString ShortInfoFileName(const QString& path, const QFontMetrics& metrics, int width)
 {
-    if (path.size() < 46)
-        return path;
-    // The extension starts at the last dot of the last path part.
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const QString extension = dot > slash ? path.mid(dot) : QString();
-    return path.left(40) + QStringLiteral("..") + extension + QStringLiteral("  ");
+    return metrics.elidedText(path, Qt::ElideMiddle, width);
 }
 
 QString InfoDurationText(std::int64_t microseconds)

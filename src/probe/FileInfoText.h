@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QFontMetrics>
 #include <QString>
 
 #include <cstdint>
@@ -9,9 +10,9 @@
 
 // Texts of the file information dialog, kept apart from the window so tests check them alone.
 
-// The path whole when shorter than 46 characters; else its first 40 characters, "..", its
-// extension (with the dot) and two blanks.
-QString ShortInfoFileName(const QString& path);
+// The path as it fits width pixels in metrics' font: whole when it fits, else with its middle
+// left out, so the start of the path and the file name's end with its extension stay.
+QString ShortInfoFileName(const QString& path, const QFontMetrics& metrics, int width);
 // "<seconds>.<milliseconds> Second", both truncating; an unknown (negative) duration is 0.000.
 QString InfoDurationText(std::int64_t microseconds);
 // The resolution box: "<width>x<height>" as the picture is stored, then the turn that shows it

@@ -71,8 +71,12 @@ TfrmFileInfo::~TfrmFileInfo() = default;
 void TfrmFileInfo::FormShow(const QString& sourceFile)
 {
     resize(kWidth, kHeight);
+    // Nothing of an earlier file may stand for this one.
     lblSourceName->clear();
+    lblSourceName->setToolTip(QString());
     lblFileLength->clear();
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->clear();
     if (sourceFile.isEmpty())
         return;
 
@@ -80,10 +84,12 @@ void TfrmFileInfo::FormShow(const QString& sourceFile)
     TInputOptions options;
     const int taskIndex = m_converter->AddTask(NativeFileName(sourceFile), &options);
     TAVProbe& probe = m_converter->Probe();
-    if (!probe.OpenFile(sourceFile) || probe.VideoStreamCount() <= 0)
+    if (!probe.OpenFile(sourceFile))
         return;
 
-    lblSourceName->setText(ShortInfoFileName(DisplayFileName(sourceFile)));
+    const QString name = DisplayFileName(sourceFile);
+    lblSourceName->setText(ShortInfoFileName(name, lblSourceName->fontMetrics(), lblSourceName->width()));
+    lblSourceName->setToolTip(name);
     TFileStreamInfo file;
     probe.GetFileStreamInfo(file);
     lblFileLength->setText(InfoDurationText(file.Duration));

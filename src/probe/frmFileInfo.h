@@ -15,7 +15,8 @@ class TMediaConverter;
 // The file information dialog: name, duration and the first video and audio stream's facts of
 // one source file. It describes the file with a converter of its own (its probe opens the
 // file, a task added for it reads the streams); the codec libraries must already be loaded.
-// A file that cannot be described leaves the boxes as they were. Main thread only.
+// Every showing starts from empty boxes: a file that cannot be opened shows nothing, and a
+// file without video or sound leaves those boxes empty. Main thread only.
 class TfrmFileInfo : public QDialog {
 public:
     explicit TfrmFileInfo(QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "support/ChooserScript.h"
 #include "support/FakePlatform.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -118,7 +120,7 @@ TEST_F(MainWindowTest, MenusHaveEveryItemWithItsMnemonic)
     EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Tools", "&Help", "Related Software"}));
     EXPECT_EQ(Captions(w.mnuFile), (QStringList{"&Add", "&Remove", "&Clear", "&Start", "-", "&Exit"}));
     EXPECT_EQ(Captions(w.mnuEdit),
-              (QStringList{"&Crop", "&Trim", "&Video Effect && Water Mark", "-", "&Check All",
+              (QStringList{"Cro&p", "&Trim", "&Video Effect && Water Mark", "-", "&Check All",
                            "&Uncheck All", "&Reverse Check", "-", "C&heck", "U&ncheck"}));
     EXPECT_EQ(Captions(w.mnuTools), (QStringList{"&Preference", "&Skin"}));
     EXPECT_EQ(Captions(w.mnuSkin),
@@ -126,8 +128,48 @@ TEST_F(MainWindowTest, MenusHaveEveryItemWithItsMnemonic)
     EXPECT_EQ(Captions(w.mnuHelp),
               (QStringList{"&Help", "-", "&Web Site", "&Support and Contact", "&About"}));
     EXPECT_EQ(Captions(w.mnuListPopup),
-              (QStringList{"&Crop", "&Trim", "&Video Effect && Water Mark", "-", "Add", "Remove",
+              (QStringList{"Cro&p", "&Trim", "&Video Effect && Water Mark", "-", "Add", "Remove",
                            "Clear", "Start", "-", "Video Infomation"}));
+}
+
+// The letter after a single "&", lower case; none without one.
+QChar Mnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Expects every caption's letter to be its own; names the captions that share one.
+void ExpectDistinctMnemonics(const QStringList& captions, const char* where)
+{
+    QMap<QChar, QStringList> byLetter;
+    for (const QString& caption : captions)
+        if (!Mnemonic(caption).isNull())
+            byLetter[Mnemonic(caption)] << caption;
+    for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << where << ": " << it.value().join(", ").toStdString();
+}
+
+// One press of Alt and a letter does one thing: the menu bar's titles and the window's buttons
+// share no letter, nor do the items of one menu.
+TEST_F(MainWindowTest, EveryAltLetterIsOwnedByOneControl)
+{
+    TfrmMain& w = Open();
+    QStringList window;
+    for (const QAction* a : w.menuBar()->actions())
+        window << a->text();
+    for (const QAbstractButton* button : w.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&w))
+            window << button->text();
+    ExpectDistinctMnemonics(window, "main window");
+    for (const QMenu* menu : w.findChildren<QMenu*>())
+        ExpectDistinctMnemonics(Captions(menu), qPrintable(menu->title()));
 }
 
 TEST_F(MainWindowTest, SkinMenuChecksStoredThemeAndIgnoresCheckedItem)

@@ -148,14 +148,52 @@ TEST_F(UpdateCheckTest, YesEndsTheCheck)
     EXPECT_EQ(finished, 0);
 }
 
-TEST_F(UpdateCheckTest, AnotherRootNameYieldsNothing)
+// An answer that is not the update file (a network's sign-in page, well-formed or not) is
+// logged and never replaces the kept copy, whichever of the two fetches gets it.
+TEST_F(UpdateCheckTest, AnotherPageNeverReplacesTheKeptCopy)
 {
-    server.Body = UpdateFile("9.0", {"first"}, "Package");
-    const auto check = Run();
-    EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(check->AnnouncedVersion(), "");
-    EXPECT_TRUE(check->Adverts().empty());
-    EXPECT_TRUE(logged.isEmpty());
+    const QByteArray page = "<html><body><p>Sign in to use this network</p></body></html>";
+    const QByteArray kept = UpdateFile("1.0", {"kept"});
+    const struct {
+        const char* Name;
+        std::deque<QByteArray> Bodies; // the fresh fetch's answer, then the kept copy's
+        QStringList Texts;
+        int Logged;
+    } cases[] = {
+        {"page at once", {page, page}, {"kept"}, 1},
+        {"another root", {UpdateFile("9.0", {"x"}, "Package"), page}, {"kept"}, 1},
+        {"page on the second fetch", {UpdateFile("1.0", {"fresh"}), page}, {"fresh"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(Kept(), kept);
+        server.NextBodies = c.Bodies;
+        logged.clear();
+        const auto check = Run();
+        EXPECT_EQ(Texts(check->Adverts()), c.Texts);
+        EXPECT_EQ(logged.size(), c.Logged) << logged.join('|').toStdString();
+        QFile file(Kept());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+    }
+}
+
+// A server that sends a byte now and then never trips the read time-out; the total one ends
+// the check with the kept copy.
+TEST_F(UpdateCheckTest, ADrippingServerEndsAtTheTotalTimeOut)
+{
+    WriteFile(Kept(), UpdateFile("1.0", {"kept"}));
+    server.Mode = TLoopbackHttpServer::TMode::Drip;
+    server.DripMs = 100;
+    server.Body = UpdateFile("1.0", {"a row long enough to take many seconds at a byte a tick"});
+    auto check = std::make_unique<TUpdateCheck>(TUpdateConfig{server.Url(), configFolder, " 3.300 ", 400,
+                                                              update::kMaxDownloadBytes, 1500});
+    check->Start();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(WaitForEvents([&] { return check->Done(); }, 15000));
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(Texts(check->Adverts()), QStringList{"kept"});
 }
 
 // A server that fails in any way leaves the kept copy or, without one, the built-in list.

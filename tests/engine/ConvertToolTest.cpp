@@ -73,6 +73,22 @@ TEST_F(ConvertToolTest, ConvertsWithTheGivenOptionsAndReportsProgress)
     EXPECT_EQ(file.First("audio")->Codec, "mp3");
 }
 
+// A part of the source is measured against its own length: the last line nears 100%.
+TEST_F(ConvertToolTest, APartOfTheSourceReportsProgressOfThatPart)
+{
+    const QString output = dir.filePath("part.mp4");
+    QProcess tool;
+    Start(tool, {"-i", "ss=1", Source(), "-o", "t=2", "-o", "vcodec=mpeg4", "-o", "acodec=aac", output});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QString out = tool.readAllStandardOutput();
+    const QRegularExpression percent(R"(([0-9.]+)% fps)");
+    double last = -1;
+    for (auto it = percent.globalMatch(out); it.hasNext();)
+        last = it.next().captured(1).toDouble();
+    EXPECT_GE(last, 95.0) << out.toStdString();
+}
+
 TEST_F(ConvertToolTest, InterruptStopsCleanlyWithAPlayableShorterFile)
 {
     const QString output = dir.filePath("stopped.mp4");

@@ -123,6 +123,13 @@ TEST_F(BatchRunTest, ThreeFilesRunWithTheProgressWindowAndEndActionsAfterTheLast
     EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_small.bmp")).size(), QSize(389, 210));
     EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_full.bmp")).size(),
               QSize(w.Batch().PreviewBitmap().Width(), w.Batch().PreviewBitmap().Height()));
+
+    // Both formats off in a hand-edited file: a picture all the same, or the user is told.
+    Settings().WriteString("settings", "SnapOutPutDir", programDir.filePath("snaps2"));
+    Settings().WriteInteger("settings", "snapBmp", 0);
+    Settings().WriteInteger("settings", "snapJpg", 0);
+    progress->imgbtnSnap->click();
+    EXPECT_TRUE(!QDir(programDir.filePath("snaps2")).isEmpty() || fakes.Messages->Shown.size() == 1);
 }
 
 TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkipped)
@@ -224,6 +231,55 @@ TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(ProgressColumn()[0], "100%");
     EXPECT_TRUE(QFile::exists(Out("long_(new_1).mp4"))); // the stopped run's file stays
+}
+
+// A trimmed row is measured against its part of the source, and a row whose job fails says
+// so in its cell and in a summary; a batch that wrote nothing leaves the folder shut.
+TEST_F(BatchRunTest, TrimmedRowsReachTheirLengthAndFailedRowsAreNamed)
+{
+    jobstest::WriteClip(Source("long.mov"), 25 * 20);
+    jobstest::WriteClip(Source("short.mov"));
+    TfrmMain& w = Open();
+    w.CCAVC->SetProgressInterval(100);
+    const struct {
+        const char* Name;
+        int64_t TrimStart, TrimLength;
+        QString Column;   // at the end
+        bool Written;
+    } cases[] = {
+        {"long.mov", 5000000, 10000000, "100%", true},
+        {"short.mov", 5000000, 1000000, "Error", false}, // starts past its end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        w.Files().Clear();
+        AddFiles({Source(c.Name)});
+        w.Files().Row(0)->Record().TrimStart = c.TrimStart;
+        w.Files().Row(0)->Record().TrimLength = c.TrimLength;
+        QStringList shown;
+        const QMetaObject::Connection noting = QObject::connect(
+            w.lvFiles->model(), &QAbstractItemModel::dataChanged, [&] { shown << ProgressColumn()[0]; });
+        shell->Folders.clear();
+        fakes.Messages->Shown.clear();
+        w.btnStart->click();
+        ASSERT_TRUE(WaitForEnd());
+        QObject::disconnect(noting);
+        EXPECT_EQ(ProgressColumn(), QStringList{c.Column});
+        EXPECT_EQ(shell->Folders.size(), c.Written ? 1 : 0);
+        if (c.Written) {
+            // Reports measure the 10 s part, not the 20 s file (which stopped them at 50%).
+            shown.removeAll("100%");
+            shown.removeAll(QString());
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(w.Batch().ProgressWindow()->lblLength->text(), "10 Second") << shown.join(' ').toStdString();
+            EXPECT_TRUE(fakes.Messages->Shown.empty());
+        } else {
+            EXPECT_FALSE(w.Files().Row(0)->toolTip(fcProgress).isEmpty());
+            ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+            EXPECT_TRUE(fakes.Messages->Shown[0].Text.contains(Source(c.Name)))
+                << fakes.Messages->Shown[0].Text.toStdString();
+        }
+    }
 }
 
 } // namespace

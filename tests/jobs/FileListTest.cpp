@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -57,10 +58,12 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
 {
     TfrmMain& w = Open();
     EXPECT_FALSE(w.btnStart->isEnabled());
-    AddFiles({Source("clip.mov"), Source("clip.mov"), Source("CLIP.mov"), sourceDir.path(), Source("gone.mov"),
-              Source("notes.mov"), Source("a.mov")});
-    // The edition's filter, and every file besides it.
-    EXPECT_EQ(fakes.Dialogs->LastFilter, "MOV files (*.mov);;All files (*)");
+    AddFiles({Source("clip.mov"), Source("clip.mov"), Source("CLIP.mov"), Source("gone.mov"), Source("notes.mov"),
+              Source("a.mov")});
+    // Every media file first, then the edition's filter, and every file besides it.
+    EXPECT_EQ(fakes.Dialogs->LastFilter, AddDialogFilter());
+    EXPECT_TRUE(AddDialogFilter().startsWith("Media files (*.3g2 *.3gp ")) << AddDialogFilter().toStdString();
+    EXPECT_TRUE(AddDialogFilter().endsWith(" *.xvid);;MOV files (*.mov);;All files (*)"));
 
     EXPECT_EQ(Column(fcSource), QStringList({Source("clip.mov"), Source("CLIP.mov"), Source("a.mov")}));
     EXPECT_EQ(Column(fcLength), QStringList({"1", "1", "1"}));
@@ -81,7 +84,6 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
     const QString skipped = fakes.Messages->Shown[0].Text;
     EXPECT_EQ(fakes.Messages->Shown[0].Caption, "Warning");
     EXPECT_TRUE(skipped.startsWith("These files were not added:\n")) << skipped.toStdString();
-    EXPECT_TRUE(skipped.contains(sourceDir.path() + ": a folder, not a file")) << skipped.toStdString();
     EXPECT_TRUE(skipped.contains(Source("gone.mov") + ": the file does not exist")) << skipped.toStdString();
     EXPECT_TRUE(skipped.contains(Source("notes.mov") + ": ")) << skipped.toStdString();
     EXPECT_EQ(skipped.count(Source("notes.mov")), 1) << skipped.toStdString();
@@ -100,6 +102,38 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
     // A cancelled dialog changes nothing.
     AddFiles({});
     EXPECT_EQ(w.lvFiles->topLevelItemCount(), 5);
+}
+
+// The Add dialog starts in the home folder, then in the last one; it shows "Media files"
+// first, then the filter last left shown; a folder chosen in it, or given on the command
+// line, adds the media files under it.
+TEST_F(FileListTest, AddDialogStartsAtHomeRemembersItsFilterAndTakesFolders)
+{
+    QDir(sourceDir.path()).mkpath("folder/inner");
+    jobstest::WriteClip(Source("folder/inner/deep.mov"));
+    jobstest::WriteClip(Source("folder/top.mp4"));
+    QFile note(Source("folder/readme.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    TfrmMain& w = Open();
+
+    fakes.Dialogs->FilterToLeave = "All files (*)";
+    AddFiles({Source("folder")});
+    EXPECT_EQ(fakes.Dialogs->LastFolder, HomeFolder());
+    EXPECT_TRUE(fakes.Dialogs->LastSelectedFilter.startsWith("Media files (")) << fakes.Dialogs->LastSelectedFilter.toStdString();
+    EXPECT_TRUE(fakes.Dialogs->LastAllowedFolders);
+    EXPECT_EQ(Column(fcSource), QStringList({Source("folder/inner/deep.mov"), Source("folder/top.mp4")}));
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+
+    AddFiles({});
+    EXPECT_EQ(fakes.Dialogs->LastSelectedFilter, "All files (*)");
+    EXPECT_EQ(fakes.Dialogs->LastFolder, Source("folder")); // that of the last file added
+
+    w.Files().Clear();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(sourceDir.path());
+    EXPECT_EQ(w.Files().AddGivenFiles({"folder"}), 2);
+    QDir::setCurrent(before);
 }
 
 TEST_F(FileListTest, FilesGivenOnTheCommandLineAreAddedAsAddWouldAddThem)
@@ -218,7 +252,10 @@ TEST_F(FileListTest, RemoveAndClearFollowTheSelection)
     list.Setup([] { return 0; });
     EXPECT_EQ(view.columnCount(), 5);
     EXPECT_EQ(view.headerItem()->text(fcDestination), "Destination File");
-    EXPECT_EQ(view.columnWidth(fcTrimmedLength), 90);
+    // Every caption shows whole ("Trimmed Length" needs more than its 90 pixels).
+    for (int column = 0; column < fcCount; ++column)
+        EXPECT_GE(view.columnWidth(column), view.header()->sectionSizeHint(column)) << column;
+    EXPECT_GT(view.columnWidth(fcTrimmedLength), 90);
 
     list.Clear(); // an empty list: nothing at all happens
     EXPECT_EQ(stops, 0);
@@ -263,6 +300,17 @@ TEST(ProgressTextTest, LabelsPercentAndPictureFit)
     EXPECT_EQ(percent(500000, -1), 0);
     EXPECT_EQ(percent(2999999, 3000000), 99);
     EXPECT_EQ(percent(3100000, 3000000), 100);
+    // A job's length: the source from the trim's start, cut to the trim's length.
+    const struct {
+        int64_t Total, Start, Length, Expected;
+    } lengths[] = {
+        {120000000, 0, 0, 120000000},        {120000000, 10000000, 0, 110000000},
+        {120000000, 10000000, 40000000, 40000000}, {120000000, 100000000, 40000000, 20000000},
+        {-1, 10000000, 40000000, 40000000},  {-1, 10000000, 0, -1},
+        {120000000, 130000000, 0, -1},
+    };
+    for (const auto& l : lengths)
+        EXPECT_EQ(JobLength(l.Total, l.Start, l.Length), l.Expected) << l.Total << " " << l.Start << " " << l.Length;
 
     // Wide pictures take the full width, tall ones the full height; the rest is centred.
     // Halves round to even.

@@ -42,12 +42,13 @@ TEST_F(ListDialogsTest, VideoInfomationShowsTheSelectedRow)
     QTimer::singleShot(0, [&] {
         TfrmFileInfo* info = w.FileInfoDialog();
         ASSERT_NE(info, nullptr);
-        shownName = info->lblSourceName->text();
+        shownName = info->lblSourceName->toolTip(); // whole; the label may leave out its middle
+        EXPECT_TRUE(info->lblSourceName->text().endsWith("a.mov"));
         shownSize = info->edtResloution->text();
         info->btnOk->click();
     });
     w.actPopupInfo->trigger();
-    EXPECT_EQ(shownName, ShortInfoFileName(Source("a.mov")));
+    EXPECT_EQ(shownName, Source("a.mov"));
     EXPECT_EQ(shownSize, "160x120");
     EXPECT_EQ(w.FileInfoDialog()->Converter().TasksCount(), 0); // closing clears its task
 }

@@ -164,3 +164,27 @@ TEST(FileNames, HomeAndConfigFoldersComeFromTheVariablesBytes)
 }
 
 } // namespace
+
+namespace {
+
+// The file manager gets the name's own bytes, percent-encoded.
+TEST(FileNames, LocalFileUrlsEncodeTheNamesBytes)
+{
+    const struct {
+        QByteArray Bytes;
+        QByteArray Url;
+    } cases[] = {
+        {"/tmp/plain", "file:///tmp/plain"},
+        {"/tmp/caf\xe9", "file:///tmp/caf%E9"},
+        {"/tmp/caf\xc3\xa9", "file:///tmp/caf%C3%A9"},
+        {"/tmp/a b#%?", "file:///tmp/a%20b%23%25%3F"},
+    };
+    for (const auto& c : cases) {
+        const QUrl url = LocalFileUrl(FileNameFromBytes(c.Bytes));
+        EXPECT_TRUE(url.isValid()) << c.Url.constData();
+        EXPECT_EQ(url.toEncoded(), c.Url);
+        EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()), c.Bytes);
+    }
+}
+
+} // namespace

@@ -112,6 +112,57 @@ TEST_F(OpenFilesDialogTest, ChosenFilesComeBackWithTheirBytes)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+// Typing goes to the name box: a name in the folder shown, a path, several quoted names, a
+// folder to go into. Choosing files fills the box; "Add folder" gives a folder itself.
+TEST_F(OpenFilesDialogTest, NameBoxHasTheFocusAndTakesNamesPathsAndFolders)
+{
+    const QString filters = "MOV files (*.mov);;All files (*)";
+    TfrmOpenFiles dialog(nullptr, "Open", Name(""), filters);
+    dialog.show();
+    EXPECT_EQ(dialog.focusWidget(), dialog.edtName);
+    EXPECT_EQ(dialog.btnAddFolder, nullptr);
+    Select(dialog.lstFiles, {"b.mov"});
+    EXPECT_EQ(dialog.edtName->text(), "b.mov");
+
+    const struct {
+        QString Typed;
+        QStringList Files; // empty: the dialog stays open
+        QString Folder;    // shown afterwards
+    } cases[] = {
+        {"notes.txt", {Name("/notes.txt")}, Name("")},
+        {dir.filePath("b.mov"), {Name("/b.mov")}, Name("")},
+        {"\"b.mov\" \"notes.txt\"", {Name("/b.mov"), Name("/notes.txt")}, Name("")},
+        {".hidden", {}, Name("/.hidden")},
+        {"gone.mov", {}, Name("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        dialog.OpenFolder(Name(""));
+        dialog.setResult(QDialog::Rejected);
+        dialog.edtName->setText(c.Typed);
+        dialog.btnOpen->click();
+        EXPECT_EQ(dialog.result(), c.Files.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        if (!c.Files.isEmpty()) {
+            EXPECT_EQ(dialog.SelectedFiles(), c.Files);
+        }
+        EXPECT_EQ(dialog.Folder(), c.Folder);
+    }
+
+    // The filter shown can be set and read; no folder given: the home folder.
+    TfrmOpenFiles folders(nullptr, "Open", QString(), filters, true);
+    EXPECT_EQ(folders.Folder(), HomeFolder());
+    folders.SelectFilter("All files (*)");
+    EXPECT_EQ(folders.SelectedFilter(), "All files (*)");
+    folders.OpenFolder(Name(""));
+    Select(folders.lstFiles, {"d\uFFFD"});
+    ASSERT_NE(folders.btnAddFolder, nullptr);
+    folders.btnAddFolder->click();
+    EXPECT_EQ(folders.SelectedFiles(), QStringList({Name("/d\xe9")}));
+    folders.lstFiles->clearSelection();
+    folders.btnAddFolder->click();
+    EXPECT_EQ(folders.SelectedFiles(), QStringList({Name("")}));
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -78,7 +80,7 @@ TEST_F(DirectoryTest, FolderOnAnOpticalDiscIsRefused)
     QDir().mkpath(plain);
     WriteMounts("/dev/sda1 / ext4 rw 0 0\n/dev/loop0 " + disc + " iso9660 ro 0 0\n");
     auto chooser = Make();
-    EXPECT_EQ(chooser->size(), QSize(322, 351));
+    EXPECT_EQ(chooser->size(), QSize(322, 384));
     EXPECT_EQ(chooser->SelectedFolder(), "/");
     EXPECT_TRUE(chooser->btnOk->isEnabled());
 
@@ -113,33 +115,75 @@ TEST_F(DirectoryTest, CancelClearsTheChoiceTheTitleBarKeepsIt)
     EXPECT_EQ(chooser->ChosenPath(), "");
 }
 
-// "Ok" is off on the second-level nodes 1 to 4: the children of a top node of the tree.
-TEST_F(DirectoryTest, OkIsDisabledOnSecondLevelNodesOneToFour)
+// "Ok" is on for every folder: no rule of another system greys any of them.
+TEST_F(DirectoryTest, OkIsOnForEveryFolder)
 {
     const QString root = dir.filePath("tree");
-    for (const char* top : {"a", "b"})
-        for (int i = 0; i < 6; ++i)
-            QDir().mkpath(QStringLiteral("%1/%2/%3/deeper").arg(root, top).arg(i));
+    for (int i = 0; i < 6; ++i)
+        QDir().mkpath(QStringLiteral("%1/a/%2/deeper").arg(root).arg(i));
     auto chooser = Make(root);
-    TFolderTreeModel& model = chooser->Model();
-    ASSERT_EQ(model.rowCount(), 2); // the root's folders are the top nodes
-    for (const char* top : {"a", "b"}) {
-        const QModelIndex parent = model.IndexOf(root + "/" + top);
-        ASSERT_TRUE(parent.isValid());
-        chooser->stview_selectdir->expand(parent); // lists the folder
-        EXPECT_EQ(model.rowCount(parent), 6);
-    }
-    for (const char* top : {"a", "b"}) {
-        for (int i = 0; i < 6; ++i) {
-            const QString folder = QStringLiteral("%1/%2/%3").arg(root, top).arg(i);
+    chooser->stview_selectdir->expand(chooser->Model().IndexOf(root + "/a"));
+    for (int i = 0; i < 6; ++i) {
+        for (const QString& folder : {QStringLiteral("%1/a/%2").arg(root).arg(i), QStringLiteral("%1/a/%2/deeper").arg(root).arg(i)}) {
             chooser->SelectFolder(folder);
-            EXPECT_EQ(chooser->btnOk->isEnabled(), i == 0 || i == 5) << folder.toStdString();
-            chooser->SelectFolder(folder + "/deeper");
             EXPECT_TRUE(chooser->btnOk->isEnabled()) << folder.toStdString();
         }
-        chooser->SelectFolder(root + "/" + top);
-        EXPECT_TRUE(chooser->btnOk->isEnabled());
     }
+}
+
+// The chooser opens at the folder it is given, or the nearest of its parents that exists.
+TEST_F(DirectoryTest, OpensAtTheGivenFolderOrItsNearestExistingParent)
+{
+    const QString deep = dir.filePath("a/b/c");
+    QDir().mkpath(deep);
+    const struct {
+        QString Given, Selected;
+    } cases[] = {
+        {deep, deep},
+        {deep + "/", deep},
+        {dir.filePath("a/b/gone/too"), dir.filePath("a/b")},
+        {"/no such folder/at all", "/"},
+        {QString(), "/"}, // the context's start
+    };
+    auto chooser = Make();
+    for (const auto& c : cases) {
+        chooser->FormShow(c.Given);
+        EXPECT_EQ(chooser->SelectedFolder(), c.Selected) << c.Given.toStdString();
+        EXPECT_EQ(chooser->edtPath->text(), c.Selected);
+    }
+}
+
+// A typed path is chosen with Ok when it exists and refused when it does not; "New folder"
+// makes the typed folder, or a "New folder" inside an existing one.
+TEST_F(DirectoryTest, PathBoxAndNewFolder)
+{
+    const QString there = dir.filePath("there");
+    QDir().mkpath(there);
+    auto chooser = Make();
+    chooser->edtPath->setText(there);
+    chooser->btnOk->click();
+    EXPECT_EQ(chooser->ChosenPath(), there);
+
+    chooser->show();
+    const QString missing = dir.filePath("made/by/typing");
+    chooser->edtPath->setText(missing);
+    chooser->btnOk->click();
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->ChosenPath(), "");
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    EXPECT_TRUE(fakes.Messages->Shown[0].Text.contains("does not exist")) << fakes.Messages->Shown[0].Text.toStdString();
+
+    chooser->btnNewFolder->click();
+    EXPECT_TRUE(QFileInfo(missing).isDir());
+    EXPECT_EQ(chooser->SelectedFolder(), missing);
+    for (const char* made : {"New folder", "New folder 2"}) {
+        chooser->SelectFolder(there);
+        chooser->btnNewFolder->click();
+        EXPECT_EQ(chooser->SelectedFolder(), there + "/" + made);
+        EXPECT_TRUE(QFileInfo(there + "/" + made).isDir());
+    }
+    chooser->btnOk->click();
+    EXPECT_EQ(chooser->ChosenPath(), there + "/New folder 2");
 }
 
 TEST_F(DirectoryTest, FolderThatIsNotUtf8IsListedAndChosenWithItsBytes)

@@ -112,6 +112,21 @@ TEST_F(PreferenceTest, PairsKeepOneBoxChecked)
     }
 }
 
+// A file with both of a pair off shows the full size and BMP on, and Ok stores them.
+TEST_F(PreferenceTest, StoredPairsBothOffShowFullSizeAndBmp)
+{
+    for (const char* key : {"snapFullSize", "snapSmallSize", "snapBmp", "snapJpg"})
+        Ini().WriteInteger("settings", key, 0);
+    dialog->FormShow();
+    EXPECT_TRUE(dialog->ckFullSize->isChecked());
+    EXPECT_FALSE(dialog->ckSmallSize->isChecked());
+    EXPECT_TRUE(dialog->ckBmp->isChecked());
+    EXPECT_FALSE(dialog->ckJpg->isChecked());
+    dialog->btnOk->click();
+    EXPECT_EQ(TIniFile(SettingsPath()).ReadInteger("settings", "snapBmp", 0), 1);
+    EXPECT_EQ(TIniFile(SettingsPath()).ReadInteger("settings", "snapFullSize", 0), 1);
+}
+
 TEST_F(PreferenceTest, DefaultThenCancelWritesNothing)
 {
     TIniFile ini = Ini();

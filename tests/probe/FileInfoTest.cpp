@@ -7,6 +7,7 @@
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,13 +22,6 @@ namespace {
 
 TEST(FileInfoTextTest, NamesDurationsAndAudioFormat)
 {
-    const QString name45 = "/" + QString(40, u'n') + ".mov"; // 45 characters
-    EXPECT_EQ(ShortInfoFileName(name45), name45);
-    const QString name46 = "/" + QString(41, u'n') + ".mov";
-    EXPECT_EQ(ShortInfoFileName(name46), name46.left(40) + "...mov  ");
-    const QString noExtension = "/a.b/" + QString(50, u'n');
-    EXPECT_EQ(ShortInfoFileName(noExtension), noExtension.left(40) + "..  ");
-
     EXPECT_EQ(InfoDurationText(83'500'000), "83.500 Second");
     EXPECT_EQ(InfoDurationText(1'999'999), "1.999 Second"); // truncated, not rounded
     EXPECT_EQ(InfoDurationText(-1), "0.000 Second");         // unknown
@@ -84,7 +78,7 @@ TEST_F(FileInfoTest, FieldsOfAClipMatchAnIndependentReader)
     dialog.FormShow(path);
     EXPECT_EQ(dialog.windowTitle(), "File infomation");
     EXPECT_EQ(dialog.size(), QSize(420, 460));
-    EXPECT_EQ(dialog.lblSourceName->text(), ShortInfoFileName(path));
+    EXPECT_EQ(dialog.lblSourceName->text(), path);
     const int milliseconds = static_cast<int>(truth.Duration * 1000.0);
     EXPECT_NEAR(dialog.lblFileLength->text().section(' ', 0, 0).toDouble() * 1000.0, milliseconds, 1.5);
     EXPECT_TRUE(dialog.lblFileLength->text().endsWith(" Second"));
@@ -129,15 +123,33 @@ TEST_F(FileInfoTest, FilesWithoutAStreamKind)
     for (QLineEdit* box : {dialog.edtAudioForamt, dialog.edtSampleRate, dialog.edtChannel, dialog.edtAudioBitRate})
         EXPECT_TRUE(box->text().isEmpty());
 
-    // Sound only, no selected row, a file that cannot be opened: the labels are cleared and
-    // the boxes keep what the last showing put there.
-    const QStringList kept = Boxes();
-    for (const QString& source : {toneOnly, QString(), dir.filePath("missing.mov")}) {
+    // Sound only: its name, length and sound, and no video values of the file before. No
+    // selected row, a file that cannot be opened: nothing at all.
+    const QStringList none(9, QString());
+    dialog.FormShow(toneOnly);
+    EXPECT_EQ(dialog.lblSourceName->text(), toneOnly);
+    EXPECT_FALSE(dialog.lblFileLength->text().isEmpty());
+    const QStringList tone = Boxes();
+    EXPECT_EQ(tone.mid(1, 4), none.mid(1, 4)) << tone.join('|').toStdString();
+    EXPECT_EQ(tone[5], "aac");
+    EXPECT_GT(tone[6].toInt(), 0);
+    for (const QString& source : {QString(), dir.filePath("missing.mov")}) {
+        dialog.FormShow(both);
         dialog.FormShow(source);
         EXPECT_TRUE(dialog.lblSourceName->text().isEmpty()) << source.toStdString();
         EXPECT_TRUE(dialog.lblFileLength->text().isEmpty());
-        EXPECT_EQ(Boxes(), kept);
+        EXPECT_EQ(Boxes(), none);
     }
+
+    // A long name loses its middle, never its extension, and shows whole as a tooltip.
+    QDir(dir.path()).mkpath(QString(60, u'd'));
+    const QString longName = Write(QString(60, u'd') + "/" + QString(60, u'n') + ".mov", VideoOnly("mov", "mpeg4"));
+    dialog.FormShow(longName);
+    const QString shown = dialog.lblSourceName->text();
+    EXPECT_TRUE(shown.endsWith("nnn.mov")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(dir.path().left(4))) << shown.toStdString();
+    EXPECT_LE(dialog.lblSourceName->fontMetrics().horizontalAdvance(shown), dialog.lblSourceName->width());
+    EXPECT_EQ(dialog.lblSourceName->toolTip(), longName);
 }
 
 } // namespace

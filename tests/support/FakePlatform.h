@@ -40,13 +40,21 @@ public:
     QString DirectoryToChoose;
     QString LastFilter;
     QString LastFolder; // the folder the last open dialog started in
+    QString LastSelectedFilter; // the entry the caller asked to show first
+    QString FilterToLeave;      // the entry the user leaves shown; empty: the one asked for
+    bool LastAllowedFolders = false;
     int Calls = 0;
 
-    QStringList GetOpenFileNames(QWidget*, const QString&, const QString& folder, const QString& filter) override
+    QStringList GetOpenFileNames(QWidget*, const QString&, const QString& folder, const QString& filter,
+                                 QString* selectedFilter = nullptr, bool allowFolders = false) override
     {
         ++Calls;
         LastFilter = filter;
         LastFolder = folder;
+        LastAllowedFolders = allowFolders;
+        LastSelectedFilter = selectedFilter ? *selectedFilter : QString();
+        if (selectedFilter && !FilterToLeave.isEmpty())
+            *selectedFilter = FilterToLeave;
         return FilesToOpen;
     }
     QString GetExistingDirectory(QWidget*, const QString&, const QString&) override

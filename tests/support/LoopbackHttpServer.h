@@ -7,9 +7,12 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 // A tiny HTTP server on the loopback interface for tests of network code. Each GET is
@@ -20,11 +23,14 @@ public:
         Serve,           // Status and Body, with a Content-Length
         ServeUnsized,    // Body without a Content-Length, the end marked by closing
         Silent,          // accepts, reads the request, never answers
+        Drip,            // Status and the size of Body, then Body one byte every DripMs
     };
 
     TMode Mode = TMode::Serve;
     int Status = 200;
     QByteArray Body;
+    std::deque<QByteArray> NextBodies; // served in turn before Body, one a request
+    int DripMs = 100;
     int Requests = 0;
 
     TLoopbackHttpServer()
@@ -54,12 +60,26 @@ private:
         ++Requests;
         if (Mode == TMode::Silent)
             return;
+        QByteArray body = Body;
+        if (!NextBodies.empty()) {
+            body = NextBodies.front();
+            NextBodies.pop_front();
+        }
         const QByteArray reason = Status == 200 ? "OK" : "Error";
         QByteArray head = "HTTP/1.1 " + QByteArray::number(Status) + ' ' + reason + "\r\nConnection: close\r\n";
-        if (Mode == TMode::Serve)
-            head += "Content-Length: " + QByteArray::number(Body.size()) + "\r\n";
+        if (Mode != TMode::ServeUnsized)
+            head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         socket->write(head + "\r\n");
-        socket->write(Body);
+        if (Mode == TMode::Drip) {
+            auto* timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket, body, sent = qsizetype(0)]() mutable {
+                if (sent < body.size())
+                    socket->write(body.mid(sent++, 1));
+            });
+            timer->start(DripMs);
+            return;
+        }
+        socket->write(body);
         socket->disconnectFromHost();
     }
 

@@ -3,6 +3,7 @@
 #include "ConsoleRun.h"
 
 #include "engine/MediaConverter.h"
+#include "engine/libs/EntryPoints.h"
 #include "engine/libs/FFmpegLogger.h"
 
 #include <unistd.h>
@@ -75,12 +76,14 @@ void InstallInterruptHandler()
 
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
                                     const std::function<std::string(int)>& label, int concurrency,
-                                    const std::function<bool()>& feed)
+                                    const std::function<bool()>& feed,
+                                    const std::function<int64_t(int, int64_t)>& length)
 {
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     converter.OnProgress = [&](TCustomMediaConverter*, PProgressInfo p) {
-        const double percent = p->TotalDuration > 0
-            ? std::min(100.0, 100.0 * static_cast<double>(p->CurrentDuration) / static_cast<double>(p->TotalDuration))
+        const int64_t total = length ? length(p->TaskIndex, p->TotalDuration) : p->TotalDuration;
+        const double percent = total > 0
+            ? std::min(100.0, 100.0 * static_cast<double>(p->CurrentDuration) / static_cast<double>(total))
             : 0.0;
         const std::string name = label(p->TaskIndex);
         std::lock_guard<std::mutex> lock(printLock);
@@ -155,6 +158,22 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
         if (task < count)
             inOrder[static_cast<size_t>(task)] = info;
     return inOrder;
+}
+
+int64_t DurationOption(const std::string& lines, const std::string& name)
+{
+    int64_t found = 0;
+    size_t start = 0;
+    while (start < lines.size()) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        const std::string line = lines.substr(start, end - start);
+        const size_t equals = line.find('=');
+        int64_t microseconds = 0;
+        if (equals != std::string::npos && line.compare(0, equals, name) == 0 && equals == name.size())
+            found = lav::av_parse_time(&microseconds, line.c_str() + equals + 1, 1) < 0 ? 0 : microseconds;
+        start = end + 1;
+    }
+    return found;
 }
 
 std::string StoppedText(const TTerminateInfo& info, const std::string& output)

@@ -34,9 +34,17 @@ void InstallInterruptHandler();
 // With feed, the jobs are added while the run goes on: feed is called on this thread whenever
 // fewer jobs wait than run at once, adds the next job (or none, for a file that cannot be
 // converted) and returns false once there is nothing more to add. A stop ends the feeding.
+//
+// length(taskIndex, total) gives the length a job writes from the source's total (for a job
+// that converts part of its source); without it the percentage is of the whole source.
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
                                     const std::function<std::string(int)>& label, int concurrency = 1,
-                                    const std::function<bool()>& feed = {});
+                                    const std::function<bool()>& feed = {},
+                                    const std::function<int64_t(int, int64_t)>& length = {});
+
+// The value of the last NAME=VALUE line of lines named name, read as a duration in
+// microseconds; 0 when there is none or it does not read.
+int64_t DurationOption(const std::string& lines, const std::string& name);
 
 // What "stopped: " says about a stopped job's output.
 std::string StoppedText(const TTerminateInfo& info, const std::string& output);

@@ -22,6 +22,7 @@
 #include "engine/MediaConverter.h"
 #include "engine/libs/FFmpegLoader.h"
 #include "engine/libs/FFmpegLogger.h"
+#include "jobs/ProgressText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -209,7 +210,12 @@ int main(int argc, char** argv)
     }
 
     console::InstallInterruptHandler();
-    const TTerminateInfo result = console::RunJobs(converter, printLock, [](int) { return std::string(); }).at(0);
+    // A part of the source ("ss", "t") is measured against its own length.
+    const int64_t start = console::DurationOption(args.InputLines, "ss");
+    const int64_t length = console::DurationOption(args.OutputLines, "t");
+    const TTerminateInfo result = console::RunJobs(
+        converter, printLock, [](int) { return std::string(); }, 1, {},
+        [start, length](int, int64_t total) { return JobLength(total, start, length); }).at(0);
     if (result.Finished) {
         std::printf("done: %s\n", args.Output.c_str());
         return 0;
