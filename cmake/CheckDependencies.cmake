@@ -5,6 +5,8 @@
 #  - a logic library (every library under src/ but quobo_app and the *_ui windows libraries)
 #    reaches no windows library and not Qt Widgets;
 #  - nothing but executables links quobo_app;
+#  - the libraries' binding (quobo_avlibs) is a floor: of our libraries it reaches only the
+#    platform layer and the library headers;
 #  - the headless tools reach no windows library and not Qt Widgets.
 # A violation stops the configure step with the path that breaks the rule.
 
@@ -106,5 +108,12 @@ function(quobo_check_dependencies)
 
   foreach(tool IN LISTS tool_targets)
     _quobo_require_no_windows(${tool} "Headless tool" "the tools link logic libraries only")
+  endforeach()
+
+  get_property(floor GLOBAL PROPERTY _QUOBO_REACHED_quobo_avlibs)
+  foreach(dep IN LISTS floor)
+    if(dep MATCHES "^quobo_" AND NOT dep MATCHES "^quobo_(platform|libheaders)$")
+      message(FATAL_ERROR "quobo_avlibs reaches ${dep}: the libraries' binding is the floor under the engine, the probe and the player")
+    endif()
   endforeach()
 endfunction()

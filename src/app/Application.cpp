@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/Application.h"
 
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/FFmpegException.h"
 #include "platform/Dialogs.h"
 
 TExceptionHandler::TExceptionHandler(std::shared_ptr<TMessageBoxes> messages)

@@ -9,7 +9,7 @@
 #include "editing/EditDialogs.h"
 #include "editing/EditsHook.h"
 #include "engine/MediaConverter.h"
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "player/PreviewBox.h"

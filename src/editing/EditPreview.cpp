@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "editing/EditPreview.h"
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "jobs/FileList.h"
 #include "player/VideoSinkWidget.h"
 #include "platform/FileNames.h"

@@ -3,7 +3,7 @@
 #include "editing/EditsHook.h"
 
 #include "engine/MediaConverter.h"
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/FFmpegException.h"
 
 TFrameEditsHook::TFrameEditsHook(TRecordOfTask recordOfTask)
     : m_recordOfTask(std::move(recordOfTask))

@@ -7,8 +7,8 @@
 
 #include "engine/OptionSupport.h"
 #include "engine/Presets.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
 
 #include <cmath>
 #include <ctime>

@@ -4,9 +4,9 @@
 #include "engine/EngineText.h"
 
 #include "engine/OptionSupport.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <cmath>
 #include <cstdlib>

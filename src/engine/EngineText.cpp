@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/EngineText.h"
 
-#include "engine/libs/AVError.h"
-#include "engine/libs/EntryPoints.h"
+#include "avlibs/AVError.h"
+#include "avlibs/EntryPoints.h"
 
 #include <cerrno>
 #include <chrono>

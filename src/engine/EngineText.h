@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/Format.h"
+#include "avlibs/Format.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 #include "engine/FFmpeg.h"
 
 #include "engine/EngineText.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/EngineOptions.h"
 #include "engine/FrameHook.h"
 #include "engine/JobRecords.h"
-#include "engine/libs/AVHeaders.h"
-#include "engine/libs/AVResources.h"
-#include "engine/libs/FFBaseComponent.h"
+#include "avlibs/AVHeaders.h"
+#include "avlibs/AVResources.h"
+#include "avlibs/FFBaseComponent.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -6,8 +6,8 @@
 
 #include "engine/FrameHook.h"
 
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <dlfcn.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/FrameHookPlugin.h"
-#include "engine/libs/AVResources.h"
-#include "engine/libs/FFBaseComponent.h"
+#include "avlibs/AVResources.h"
+#include "avlibs/FFBaseComponent.h"
 
 #include <cstdint>
 #include <functional>

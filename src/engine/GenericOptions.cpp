@@ -4,11 +4,11 @@
 
 #include "engine/EngineText.h"
 #include "engine/OptionSupport.h"
-#include "engine/libs/AVError.h"
-#include "engine/libs/AVResources.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/AVError.h"
+#include "avlibs/AVResources.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <algorithm>
 #include <array>

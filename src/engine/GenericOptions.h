@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
-#include "engine/libs/AVResources.h"
+#include "avlibs/AVResources.h"
 
 #include <memory>
 #include <string>

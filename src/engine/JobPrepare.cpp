@@ -10,10 +10,10 @@
 #include "engine/LanguageCodes.h"
 #include "engine/PictureColours.h"
 #include "engine/PassLogNames.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
-#include "engine/libs/MainThread.h"
-#include "engine/libs/PictureOrientation.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
+#include "avlibs/MainThread.h"
+#include "avlibs/PictureOrientation.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,10 +8,10 @@
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
 #include "engine/ThreadPriority.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
-#include "engine/libs/MainThread.h"
-#include "engine/libs/WideFileName.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
+#include "avlibs/MainThread.h"
+#include "avlibs/WideFileName.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -6,11 +6,11 @@
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
-#include "engine/libs/MainThread.h"
-#include "engine/libs/PictureOrientation.h"
-#include "engine/libs/WideFileName.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
+#include "avlibs/MainThread.h"
+#include "avlibs/PictureOrientation.h"
+#include "avlibs/WideFileName.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,8 +7,8 @@
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <cstdio>
 #include <cstring>

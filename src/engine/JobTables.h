@@ -6,7 +6,7 @@
 
 #include "engine/FFmpegJob.h"
 #include "engine/PictureStage.h"
-#include "engine/libs/AVResources.h"
+#include "avlibs/AVResources.h"
 
 #include <algorithm>
 #include <array>

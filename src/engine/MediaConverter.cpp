@@ -4,9 +4,9 @@
 
 #include "engine/EngineText.h"
 #include "engine/ThreadPriority.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
-#include "engine/libs/MainThread.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
+#include "avlibs/MainThread.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/OptionSupport.h"
 
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/FFmpegException.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 // Small text helpers of the option vocabulary: value conversions that raise the user-facing
 // conversion errors, trimming, and the engine's log lines. Private to the engine.
 
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/PassLogNames.h"
 
 #include "engine/EngineText.h"
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/FFmpegException.h"
 
 #include <cerrno>
 #include <cstdint>

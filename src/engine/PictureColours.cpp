@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/PictureColours.h"
 
-#include "engine/libs/Format.h"
+#include "avlibs/Format.h"
 
 namespace {
 

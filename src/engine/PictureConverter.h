@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Bitmap24.h"
-#include "engine/libs/AVResources.h"
+#include "avlibs/AVResources.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "engine/PictureStage.h"
 
 #include "engine/EngineText.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/Format.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/Format.h"
 
 void BuildPictureGraph(TPictureGraph& graph, const TPictureInput& input, const std::string& description,
                        AVPixelFormat sinkFormat, int swsFlags)

@@ -3,7 +3,7 @@
 #include "engine/Presets.h"
 
 #include "engine/OptionSupport.h"
-#include "engine/libs/EntryPoints.h"
+#include "avlibs/EntryPoints.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/Previewer.h"
 
-#include "engine/libs/MainThread.h"
+#include "avlibs/MainThread.h"
 
 #include <mutex>
 

@@ -8,8 +8,8 @@
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
 #include "engine/PictureStage.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "engine/MediaConverter.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLogger.h"
 #include "platform/FileNames.h"
 #include "profiles/ProfileDefaults.h"
 

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/AudioOutput.h"
 
-#include "engine/libs/FFmpegLogger.h"
-#include "engine/libs/Format.h"
+#include "avlibs/FFmpegLogger.h"
+#include "avlibs/Format.h"
 #include "player/PlaybackHost.h"
 
 #include <algorithm>

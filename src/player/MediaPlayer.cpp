@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/MediaPlayer.h"
 
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
-#include "engine/libs/MainThread.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
+#include "avlibs/MainThread.h"
 #include "player/AudioOutput.h"
 #include "player/PlayerEngine.h"
 #include "player/UprightPicture.h"

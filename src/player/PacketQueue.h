@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/AVResources.h"
+#include "avlibs/AVResources.h"
 
 #include <atomic>
 #include <condition_variable>

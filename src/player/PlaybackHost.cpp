@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/PlaybackHost.h"
 
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLogger.h"
 #include "player/PacketQueue.h"
 #include "player/VideoOutput.h"
 

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/PlayerEngine.h"
 
-#include "engine/libs/Format.h"
-#include "engine/libs/MainThread.h"
-#include "engine/libs/PictureOrientation.h"
-#include "engine/libs/WideFileName.h"
+#include "avlibs/Format.h"
+#include "avlibs/MainThread.h"
+#include "avlibs/PictureOrientation.h"
+#include "avlibs/WideFileName.h"
 #include "platform/FileNames.h"
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/PlayerSync.h"
 
-#include "engine/libs/MainThread.h"
+#include "avlibs/MainThread.h"
 
 #include <pthread.h>
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/PreviewBox.h"
 
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "player/VideoSinkWidget.h"
 
 #include <QCheckBox>

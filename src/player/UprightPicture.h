@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/AVHeaders.h"
-#include "engine/libs/PictureOrientation.h"
+#include "avlibs/AVHeaders.h"
+#include "avlibs/PictureOrientation.h"
 
 #include <QImage>
 #include <QSize>

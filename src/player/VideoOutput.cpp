@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/VideoOutput.h"
 
-#include "engine/libs/Format.h"
+#include "avlibs/Format.h"
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"

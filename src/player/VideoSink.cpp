@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/VideoSink.h"
 
-#include "engine/libs/EntryPoints.h"
+#include "avlibs/EntryPoints.h"
 
 QSize TRecordingSink::AreaSize() const
 {

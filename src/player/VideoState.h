@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/AVResources.h"
-#include "engine/libs/PictureOrientation.h"
+#include "avlibs/AVResources.h"
+#include "avlibs/PictureOrientation.h"
 #include "player/PacketQueue.h"
 
 #include <QString>

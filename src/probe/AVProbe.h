@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/AVHeaders.h"
-#include "engine/libs/FFBaseComponent.h"
+#include "avlibs/AVHeaders.h"
+#include "avlibs/FFBaseComponent.h"
 
 #include <QString>
 

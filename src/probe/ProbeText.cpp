@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "probe/ProbeText.h"
 
-#include "engine/libs/AVError.h"
-#include "engine/libs/AVHeaders.h"
-#include "engine/libs/Format.h"
+#include "avlibs/AVError.h"
+#include "avlibs/AVHeaders.h"
+#include "avlibs/Format.h"
 
 #include <cerrno>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "app/frmCover.h"
 #include "core/GlobalObject.h"
 #include "core/Settings.h"
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/FFmpegException.h"
 #include "platform/FileNames.h"
 #include "support/FakePlatform.h"
 #include "support/ByteNames.h"

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "support/TestMedia.h"
 
 #include <QDir>

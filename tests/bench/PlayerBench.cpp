@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // The player core's figures: memory held while a 120 s 720p file plays, and the audio clock's
 // drift against the wall clock over 20 s of playback.
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"

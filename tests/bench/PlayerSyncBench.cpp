@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // The player's figures: A/V offset of a white flash against its beep, CPU time per second of
 // a 720p preview at 243x171, and the latency from a seek with Wait to its first picture.
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "player/AudioOutput.h"
 #include "player/MediaPlayer.h"
 #include "BenchSource.h"

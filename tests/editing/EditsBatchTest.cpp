@@ -6,7 +6,7 @@
 #include "jobs/JobsFixture.h"
 
 #include "editing/FrameDrawing.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLogger.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "support/MediaOracle.h"

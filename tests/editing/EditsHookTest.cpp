@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "editing/EditsHook.h"
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/FFmpegException.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // Both headless tools with file names that are not valid UTF-8: read, written under the
 // derived name's bytes, and shown with U+FFFD in their lines.
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "platform/FileNames.h"
 #include "support/ByteNames.h"
 #include "support/TestMedia.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // The headless converter as a user runs it: exit status, progress lines, Ctrl-C.
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/EngineOptions.h"
 #include "engine/Presets.h"
-#include "engine/libs/AVResources.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/AVResources.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <gtest/gtest.h>
 

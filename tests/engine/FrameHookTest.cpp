@@ -3,8 +3,8 @@
 #include "engine/FrameHook.h"
 #include "engine/MediaConverter.h"
 #include "engine/PictureConverter.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
 #include "support/TestMedia.h"
 
 #include <QFile>

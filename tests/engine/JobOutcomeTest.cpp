@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // How a run ends and what it leaves on disk: stopped, failed, killed, empty and DV runs.
 #include "engine/FFmpegJob.h"
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/FFmpegJob.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 #include "support/WorkFolders.h"

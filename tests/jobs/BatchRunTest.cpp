@@ -3,7 +3,7 @@
 #include "JobsFixture.h"
 
 #include "engine/MediaConverter.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLogger.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"

@@ -4,8 +4,8 @@
 
 #include "app/frmMain.h"
 #include "core/IniFile.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/MainThread.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/MainThread.h"
 #include "support/FakePlatform.h"
 #include "support/TestMedia.h"
 

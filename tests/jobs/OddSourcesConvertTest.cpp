@@ -6,7 +6,7 @@
 // that starts after the picture, a file cut off) convert with device profiles through the batch
 // path and through quobo-convert --profile; the ffmpeg program makes the sources and ffprobe
 // reads what came out.
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "jobs/ProfileJob.h"
 #include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"

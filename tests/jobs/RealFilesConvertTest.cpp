@@ -5,7 +5,7 @@
 // 10-bit and 4:2:2, anamorphic DVDs, cover art, chapters, several sound and subtitle tracks)
 // converted by shipped profiles, and the outputs checked the way a player reads them: stream
 // properties through ffprobe, pictures decoded by the ffmpeg program.
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "jobs/ProfileJob.h"
 #include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"

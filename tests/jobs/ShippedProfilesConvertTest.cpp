@@ -4,8 +4,8 @@
 // profile's seeded defaults promise, as an independent reader sees it.
 #include "core/IniFile.h"
 #include "engine/MediaConverter.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegLoader.h"
 #include "jobs/BatchBuilder.h"
 #include "jobs/ProfileJob.h"
 #include "profiles/ProfileDefaults.h"

@@ -5,7 +5,7 @@
 // output's pictures as the ffmpeg program decodes them. The source is 640x360 with a magenta band
 // 100 pixels wide along every edge (a colour the moving pattern never has), so where the band
 // shows, how wide it is and where black bars are tell what was cropped, scaled and padded.
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "jobs/ProfileJob.h"
 #include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"

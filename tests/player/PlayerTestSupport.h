@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/MainThread.h"
+#include "avlibs/MainThread.h"
 
 #include <QFile>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/MediaConverter.h"
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 #include "probe/FileInfoText.h"
 #include "probe/frmFileInfo.h"
 #include "support/MediaOracle.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/AVHeaders.h"
+#include "avlibs/AVHeaders.h"
 #include "probe/ProbeText.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "core/IniFile.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegLoader.h"
 #include "profiles/CatalogueModel.h"
 #include "profiles/OptionRules.h"
 #include "profiles/ProfileDefaults.h"

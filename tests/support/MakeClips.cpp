@@ -5,7 +5,7 @@
 // two-second 1280x720 MP4 clips, "wav" two-second WAV files, "720p-grain" 1280x720 30 fps MP4
 // clips of SECONDS (default 6) with fresh grain in every picture, which gives encoders detail
 // to spend their time on as filmed pictures do.
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/FFmpegException.h"
 #include "support/TestMedia.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "support/TestMedia.h"
 
-#include "engine/libs/AVError.h"
-#include "engine/libs/AVResources.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/AVError.h"
+#include "avlibs/AVResources.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLoader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "ConsoleRun.h"
 
 #include "engine/MediaConverter.h"
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <unistd.h>
 

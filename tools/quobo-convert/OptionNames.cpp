@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "OptionNames.h"
 
-#include "engine/libs/EntryPoints.h"
+#include "avlibs/EntryPoints.h"
 
 #include <array>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "engine/MediaConverter.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLogger.h"
 #include "jobs/BatchBuilder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"

@@ -20,8 +20,8 @@
 #include "ToolText.h"
 #include "core/Settings.h"
 #include "engine/MediaConverter.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
 #include "jobs/ProgressText.h"
 
 #include <cstdio>

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // quobo-probe [-v] [--text] FILE...: what the media probe reads from each file. Errors go to
 // stderr; the exit status is 0 only when every file was read, 2 for a usage error.
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
 #include "probe/AVProbe.h"
 #include "platform/FileNames.h"
 #include "probe/ProbeText.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/WideFileName.h"
+#include "avlibs/WideFileName.h"
 
-#include "engine/libs/Compat.h"
-#include "engine/libs/EntryPoints.h"
+#include "avlibs/Compat.h"
+#include "avlibs/EntryPoints.h"
 #include "platform/FileNames.h"
 
 #include <cerrno>

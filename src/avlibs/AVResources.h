@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/WideFileName.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/WideFileName.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/AVHeaders.h"
+#include "avlibs/AVHeaders.h"
 
 // One list of bound entry points per library. Each entry becomes a process-wide slot
 // `lav::<name>` typed from the library's own prototype, null until the loader binds it and null

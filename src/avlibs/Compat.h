@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/AVHeaders.h"
+#include "avlibs/AVHeaders.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/MainThread.h"
+#include "avlibs/MainThread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

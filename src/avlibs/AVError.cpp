@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/AVError.h"
+#include "avlibs/AVError.h"
 
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
 
 std::string AVErrorText(int code)
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/PictureOrientation.h"
+#include "avlibs/PictureOrientation.h"
 
-#include "engine/libs/EntryPoints.h"
+#include "avlibs/EntryPoints.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/FFmpegLogger.h"
-#include "engine/libs/MainThread.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
+#include "avlibs/MainThread.h"
 
 #include <QCoreApplication>
 

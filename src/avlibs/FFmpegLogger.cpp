@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/FFmpegLogger.h"
 
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/Format.h"
-#include "engine/libs/MainThread.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/Format.h"
+#include "avlibs/MainThread.h"
 
 #include <algorithm>
 #include <array>

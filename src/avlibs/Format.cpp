@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/Format.h"
+#include "avlibs/Format.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/AVHeaders.h"
+#include "avlibs/AVHeaders.h"
 
 // Rational and integer helpers the library headers define inline, written on our side so that
 // they need no library symbol. D2Q needs the avutil slots bound (it reduces with av_reduce).

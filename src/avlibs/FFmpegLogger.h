@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
-#include "engine/libs/FFBaseComponent.h"
+#include "avlibs/FFBaseComponent.h"
 
 #include <atomic>
 #include <cstdarg>

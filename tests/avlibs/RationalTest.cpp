@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegLoader.h"
-#include "engine/libs/Rational.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegLoader.h"
+#include "avlibs/Rational.h"
 
 #include <gtest/gtest.h>
 

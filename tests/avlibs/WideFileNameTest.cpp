@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/WideFileName.h"
+#include "avlibs/WideFileName.h"
 #include "platform/FileNames.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-#include "engine/libs/FFmpegLoader.h"
+#include "avlibs/FFmpegLoader.h"
 
-#include "engine/libs/EntryPoints.h"
-#include "engine/libs/FFmpegException.h"
-#include "engine/libs/FFmpegLogger.h"
+#include "avlibs/EntryPoints.h"
+#include "avlibs/FFmpegException.h"
+#include "avlibs/FFmpegLogger.h"
 
 #include <cassert>
 #include <cstdio>
