@@ -3,8 +3,6 @@
 #include "player/PreviewBox.h"
 
 #include "engine/libs/FFmpegLoader.h"
-#include "core/IniFile.h"
-#include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "player/VideoSinkWidget.h"
 
@@ -57,12 +55,8 @@ TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices serv
     m_c.trcPreview->setTickPosition(QSlider::NoTicks);
     m_c.trcVolume->setRange(0, 128);
     m_player->Mute = m_c.ckMute->isChecked();
+    // The bar shows the volume that plays, from the start.
     m_player->AudioVolume = m_c.trcVolume->value();
-    // Nothing stored yet (a first start): the player's full volume is stored, so the bar the
-    // window sets from the settings shows the volume that plays.
-    if (m_services.SettingsPath && m_services.StoreVolume
-        && !TIniFile(m_services.SettingsPath()).ValueExists(settings::kSection, settings::kVolume))
-        m_services.StoreVolume(settings::kVolumeMax);
 
     if (!AVLibLoaded(PlayerLibraries) && !LoadAVLib(PlayerLibraries, QFile::encodeName(m_services.LibraryFolder).toStdString()))
         m_services.Log(QString::fromStdString(FFLoader().LastError()));

@@ -125,8 +125,8 @@ TEST_F(PreviewBoxTest, PlayShowsTimesSnapsAndTheEndRewindsToAStoppedBox)
 
 TEST_F(PreviewBoxTest, VolumeAndMuteReachThePlayerAndTheSettings)
 {
-    // A first start (no volume stored) stores the player's full volume for the bar to show.
-    EXPECT_EQ(m_storedVolume, 128);
+    // The player plays at the volume the bar shows, before any change too.
+    EXPECT_EQ(m_box->PreviewPlayer().AudioVolume, m_controls.trcVolume->value());
     // A stored "mute=1" shown by the window mutes the player.
     m_controls.ckMute->setChecked(true);
     EXPECT_TRUE(m_box->PreviewPlayer().Mute);
