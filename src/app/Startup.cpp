@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 
 #include "app/Application.h"
+#include "app/SignalQuit.h"
 #include "app/UpdateCheck.h"
 #include "app/frmCover.h"
 #include "app/frmMain.h"
@@ -35,6 +36,8 @@ int RunQuobo(int argc, char** argv)
     TfrmPreview::Register();
     TfrmMain main(std::move(context));
     cover->WatchMainWindow(&main);
+    // SIGTERM and SIGINT stop a running batch and the preview and end the program.
+    TSignalQuit signalQuit([&main] { main.QuitOnSignal(); });
     main.show();
     // The one command line: files to add, as a file manager's "Open with" passes them.
     // The names' own bytes: QCoreApplication::arguments() decodes them lossily. The

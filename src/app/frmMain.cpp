@@ -10,6 +10,7 @@
 #include "editing/EditsHook.h"
 #include "engine/MediaConverter.h"
 #include "avlibs/FFmpegLoader.h"
+#include "avlibs/FFmpegLogger.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "player/PreviewBox.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -64,6 +66,8 @@ QToolButton* MakePlayerButton(QWidget* parent, QStyle::StandardPixmap icon, cons
     button->setFixedSize(26, 24);
     return button;
 }
+// Lines the hidden log keeps; older ones go.
+constexpr int kLogLines = 5000;
 } // namespace
 
 TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
@@ -85,6 +89,7 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(m_global->ProductTitle());
     CreateAreas();
+    InstallLogHandler();
     CreateMenus();
     CreateJobs();
     // Loads the preview player's libraries; a failure only leaves a line in the log.
@@ -103,6 +108,8 @@ TfrmMain::~TfrmMain()
     // No event of a job that is still ending may reach the windows being taken down.
     DetachConverterEvents();
     CCAVC.reset();
+    FFLogger().OnLog = nullptr;
+    FFLogger().TriggerEventInMainThread = true;
     if (GlobalObject() == m_global.get())
         SetGlobalObject(nullptr);
 }
@@ -258,6 +265,24 @@ void TfrmMain::CreateJobs()
     connect(actEffect, &QAction::triggered, m_edits, &TEditDialogs::ShowWaterMark);
     connect(actTrim, &QAction::triggered, m_edits, &TEditDialogs::ShowTrim);
     connect(actCrop, &QAction::triggered, m_edits, &TEditDialogs::ShowCrop);
+}
+
+void TfrmMain::InstallLogHandler()
+{
+    // The messages of the player, the probe and the libraries go to the hidden log. The thread
+    // that logs never waits for this one (the sound callback must not): the line is queued.
+    mmoLog->setMaximumBlockCount(kLogLines);
+    FFLogger().TriggerEventInMainThread = false;
+    FFLogger().OnLog = [log = QPointer<QPlainTextEdit>(mmoLog)](TFFBaseComponent*, std::uint32_t,
+                                                                   TLogLevel, const std::string& text) {
+        QString line = QString::fromStdString(text);
+        while (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
+        QMetaObject::invokeMethod(qApp, [log, line] {
+            if (log)
+                log->appendPlainText(line);
+        }, Qt::QueuedConnection);
+    };
 }
 
 void TfrmMain::CreatePreviewBox()
@@ -497,9 +522,16 @@ void TfrmMain::FormShow()
     QMetaObject::invokeMethod(m_update, [update = m_update] { update->Start(); }, Qt::QueuedConnection);
 }
 
+void TfrmMain::QuitOnSignal()
+{
+    m_quitBySignal = true;
+    close();
+    QCoreApplication::exit(0);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (!UpgradeAccepted) {
+    if (!UpgradeAccepted && !m_quitBySignal) {
         const TMsgResult answer = m_context.Services.MessageBoxes->Show(
             this, QStringLiteral("Do you really want to exit?"), QStringLiteral("Warning"),
             TMsgButtons::mbYesNo, TMsgIcon::miQuestion);

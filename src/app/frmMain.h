@@ -62,6 +62,9 @@ public:
 
     // Set by the update check when the user accepted an upgrade: closing then asks nothing.
     bool UpgradeAccepted = false;
+    // SIGTERM or SIGINT: stops a running batch and the preview and ends the program without
+    // asking (whatever dialog is open ends too).
+    void QuitOnSignal();
 
     // Toolbar
     QToolButton* btnAdd;
@@ -205,6 +208,7 @@ private:
     void CreateAreas();
     void CreateOutputGroup(QWidget* central);
     void CreatePlayerGroup(QWidget* central);
+    void InstallLogHandler();
     void CreateProfileControls(QWidget* central);
     void CataloguePick(const QString& name, const QString& code);
     void FormShow();
@@ -229,6 +233,7 @@ private:
     TPreviewBox* m_preview = nullptr;     // owned as a child object
     TEditDialogs* m_edits = nullptr;      // the editing commands, a child object
     bool m_shown = false;
+    bool m_quitBySignal = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
     int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened
 };

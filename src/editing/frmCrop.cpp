@@ -4,6 +4,7 @@
 #include "editing/EditPreview.h"
 #include "editing/FrameDrawing.h"
 #include "editing/RectTracker.h"
+#include "avlibs/MainThread.h"
 #include "player/PreviewText.h"
 #include "player/UprightPicture.h"
 #include "probe/AVProbe.h"
@@ -19,8 +20,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -218,7 +221,16 @@ void TfrmCrop::ShowRow()
 
     TAVProbe probe;
     TVideoStreamInfo video;
-    const bool hasVideo = probe.OpenFile(r.SourceFile) && probe.VideoStreamCount() > 0
+    // A slow or network file is opened on a thread of its own; the window keeps running.
+    bool opened = false;
+    std::atomic<bool> done{false};
+    std::thread opener([&] {
+        opened = probe.OpenFile(r.SourceFile);
+        done = true;
+    });
+    WaitPumping([&done] { return done.load(); });
+    opener.join();
+    const bool hasVideo = opened && probe.VideoStreamCount() > 0
                           && probe.GetVideoStreamInfo(probe.FirstVideoStreamIndex(), video);
     if (!hasVideo) {
         RectTracker->hide();

@@ -4,12 +4,17 @@
 
 #include "avlibs/FFmpegLogger.h"
 #include "avlibs/Format.h"
+#include "player/AudioSystem.h"
 #include "player/PlaybackHost.h"
+#include "player/PlayerSync.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,9 +26,21 @@ int BytesPerSecond(const TVideoState& playback)
     return playback.AudioRate * 2 * playback.AudioChannels;
 }
 
+// Keeps text for the read thread to report; dropped when a note is already waiting or the
+// read thread is taking it. Never waits.
+void NoteFromCallback(TVideoState& playback, std::string text, bool isError)
+{
+    std::unique_lock<std::mutex> lock(playback.AudioNoteLock, std::try_to_lock);
+    if (!lock.owns_lock() || !playback.AudioNote.empty())
+        return;
+    playback.AudioNote = std::move(text);
+    playback.AudioNoteIsError = isError;
+}
+
 // (Re)makes the converter from the decoder's format, rate and layout to the device's signed
-// 16-bit interleaved samples. False after reporting why.
-bool MakeConverter(TVideoState& playback, int format, int rate, const AVChannelLayout& layout)
+// 16-bit interleaved samples. False with the reason in error.
+bool MakeConverter(TVideoState& playback, int format, int rate, const AVChannelLayout& layout,
+                   std::string& error)
 {
     playback.SampleConverter.reset();
     AVChannelLayout outLayout{};
@@ -44,10 +61,8 @@ bool MakeConverter(TVideoState& playback, int format, int rate, const AVChannelL
     if (result < 0) {
         lav::av_channel_layout_uninit(&inLayout);
         const char* from = lav::av_get_sample_fmt_name(static_cast<AVSampleFormat>(format));
-        playback.Player->ReportError(
-            Format("Cannot convert %s sample format to %s sample format", from ? from : "none",
-                   lav::av_get_sample_fmt_name(AV_SAMPLE_FMT_S16)),
-            false);
+        error = Format("Cannot convert %s sample format to %s sample format", from ? from : "none",
+                       lav::av_get_sample_fmt_name(AV_SAMPLE_FMT_S16));
         return false;
     }
     playback.SampleConverter = std::move(converter);
@@ -70,9 +85,12 @@ bool SameSource(const TVideoState& playback, const AVFrame* frame)
 // Converts the decoder's frame into AudioBuffer2. Bytes, or -1 when the frame is skipped.
 int ConvertFrame(TVideoState& playback, AVFrame* frame)
 {
+    std::string error;
     if (!SameSource(playback, frame)
-        && !MakeConverter(playback, frame->format, frame->sample_rate, frame->ch_layout))
+        && !MakeConverter(playback, frame->format, frame->sample_rate, frame->ch_layout, error)) {
+        NoteFromCallback(playback, std::move(error), true);
         return -1;
+    }
     const int frameBytes = 2 * playback.AudioChannels;
     std::uint8_t* out[1] = {playback.AudioBuffer2.data()};
     const int samples = lav::swr_convert(playback.SampleConverter.get(), out,
@@ -80,7 +98,7 @@ int ConvertFrame(TVideoState& playback, AVFrame* frame)
                                          const_cast<const std::uint8_t**>(frame->extended_data),
                                          frame->nb_samples);
     if (samples < 0) {
-        playback.Player->ReportError("av_audio_convert() failed", false);
+        NoteFromCallback(playback, "av_audio_convert() failed", true);
         return -1;
     }
     const int bytes = samples * frameBytes;
@@ -122,7 +140,7 @@ int AudioDecodeFrame(TVideoState& playback)
             continue;
         }
         if (lav::avcodec_send_packet(decoder, packet) < 0)
-            playback.Player->ReportInfo("avcodec_decode_audio2() failed");
+            NoteFromCallback(playback, "avcodec_decode_audio2() failed", false);
         lav::av_packet_unref(packet);
     }
 }
@@ -139,18 +157,27 @@ void CopyToSampleArray(TVideoState& playback, const std::uint8_t* data, int byte
     playback.SampleArrayIndex = index;
 }
 
+// Pulls the callback at the pace of a device while none is there; the samples are dropped.
+void RunSilentDevice(TVideoState& playback)
+{
+    NameCurrentThread("quobo-silence");
+    std::vector<std::uint8_t> block(static_cast<size_t>(kAudioDeviceSamples) * 2
+                                    * static_cast<size_t>(playback.AudioChannels));
+    const auto period = std::chrono::microseconds(static_cast<std::int64_t>(kAudioDeviceSamples)
+                                                  * 1000000 / playback.AudioRate);
+    auto next = std::chrono::steady_clock::now();
+    while (!playback.SilentDeviceStop) {
+        AudioCallback(&playback, block.data(), static_cast<int>(block.size()));
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+}
+
 } // namespace
 
 bool OpenAudioDevice(TVideoState& playback, AVCodecContext* decoder)
 {
     TPlaybackHost& player = *playback.Player;
-    if (lav::SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (!g_noDeviceLogged.exchange(true))
-            FFLogger().Log(&player, TLogLevel::llWarning,
-                           std::string("no sound device, playing without sound: ")
-                               + lav::SDL_GetError());
-        return false;
-    }
     const int channels = decoder->ch_layout.nb_channels == 1 ? 1 : 2;
     SDL_AudioSpec desired{};
     desired.freq = decoder->sample_rate;
@@ -161,11 +188,17 @@ bool OpenAudioDevice(TVideoState& playback, AVCodecContext* decoder)
     desired.callback = &AudioCallback;
     desired.userdata = &playback;
     SDL_AudioSpec obtained{};
-    const SDL_AudioDeviceID device = lav::SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained, 0);
+    std::string error;
+    bool noDriver = false;
+    const SDL_AudioDeviceID device = OpenSoundDevice(desired, obtained, error, noDriver);
     if (device == 0) {
-        player.ReportError(std::string("SDL_OpenAudio() failed: ") + lav::SDL_GetError(), false);
-        lav::SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        if (!noDriver)
+            player.ReportError("SDL_OpenAudio() failed: " + error, false);
+        else if (!g_noDeviceLogged.exchange(true))
+            FFLogger().Log(&player, TLogLevel::llWarning,
+                           "no sound device, playing without sound: " + error);
+        if (!playback.SilentAudioAllowed || decoder->sample_rate <= 0)
+            return false;
     }
     playback.AudioDevice = device;
     playback.AudioRate = decoder->sample_rate;
@@ -173,7 +206,10 @@ bool OpenAudioDevice(TVideoState& playback, AVCodecContext* decoder)
     playback.AudioFrame.reset(lav::av_frame_alloc());
     playback.AudioPacket.reset(lav::av_packet_alloc());
     if (playback.AudioFrame == nullptr || playback.AudioPacket == nullptr
-        || !MakeConverter(playback, decoder->sample_fmt, decoder->sample_rate, decoder->ch_layout)) {
+        || !MakeConverter(playback, decoder->sample_fmt, decoder->sample_rate, decoder->ch_layout,
+                          error)) {
+        if (playback.AudioFrame != nullptr && playback.AudioPacket != nullptr)
+            player.ReportError(error, false);
         CloseAudioDevice(playback);
         return false;
     }
@@ -185,19 +221,42 @@ bool OpenAudioDevice(TVideoState& playback, AVCodecContext* decoder)
 
 void StartAudioDevice(TVideoState& playback)
 {
-    lav::SDL_PauseAudioDevice(playback.AudioDevice, 0);
+    if (playback.AudioDevice != 0) {
+        lav::SDL_PauseAudioDevice(playback.AudioDevice, 0);
+        return;
+    }
+    playback.SilentDeviceStop = false;
+    playback.SilentDevice = std::thread([&playback] { RunSilentDevice(playback); });
 }
 
 void CloseAudioDevice(TVideoState& playback)
 {
-    if (playback.AudioDevice == 0)
-        return;
-    lav::SDL_CloseAudioDevice(playback.AudioDevice);
-    lav::SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (playback.SilentDevice.joinable()) {
+        playback.SilentDeviceStop = true;
+        playback.SilentDevice.join();
+    }
+    CloseSoundDevice(playback.AudioDevice);
     playback.AudioDevice = 0;
     playback.SampleConverter.reset();
     playback.AudioFrame.reset();
     playback.AudioPacket.reset();
+}
+
+void ReportAudioNotes(TVideoState& playback)
+{
+    std::string text;
+    bool isError = false;
+    {
+        std::lock_guard<std::mutex> lock(playback.AudioNoteLock);
+        if (playback.AudioNote.empty())
+            return;
+        text.swap(playback.AudioNote);
+        isError = playback.AudioNoteIsError;
+    }
+    if (isError)
+        playback.Player->ReportError(text, false);
+    else
+        playback.Player->ReportInfo(text);
 }
 
 void AudioCallback(void* opaque, std::uint8_t* stream, int length)

@@ -10,12 +10,16 @@
 // channels. The callback never waits: an empty queue or a pause gives silence. Its audio clock
 // is the master clock of the player.
 
-// Opens the device for the decoder. False, after reporting why, when no device can be opened.
+// Opens the device for the decoder. Without any sound device and with SilentAudioAllowed the
+// playback goes on silently. False, after reporting why, when no device can be opened.
 bool OpenAudioDevice(TVideoState& playback, AVCodecContext* decoder);
-// Lets the opened device run; the callback starts pulling.
+// Lets the opened device (or the silent one) run; the callback starts pulling.
 void StartAudioDevice(TVideoState& playback);
 // Closes the device (waiting for a running callback) and releases the sample converter.
 void CloseAudioDevice(TVideoState& playback);
+
+// Reports what the callback noted since the last call (read thread).
+void ReportAudioNotes(TVideoState& playback);
 
 // Seconds: the time of the next sample the device will play.
 double GetAudioClock(const TVideoState& playback);

@@ -52,6 +52,20 @@ bool TCustomPlayer::Open(const QString& fileName, TVideoSink* sink, bool paused)
         ReportError("libav or libsdl not loaded.", true);
         return false;
     }
+    // The wait below keeps running main-thread calls: a second Open from one of them (a second
+    // click on Play) is refused, so that one playback at a time is ever started.
+    if (m_opening) {
+        SetLastErrMsg("a file is still opening");
+        return false;
+    }
+    m_opening = true;
+    const bool opened = OpenPlayback(fileName, sink, paused);
+    m_opening = false;
+    return opened;
+}
+
+bool TCustomPlayer::OpenPlayback(const QString& fileName, TVideoSink* sink, bool paused)
+{
     Stop(true);
     ReapWorkers(false);
     // The Windows driver names mean "SDL chooses" here; the default leaves SDL's own choice.
@@ -513,11 +527,10 @@ void TCustomPlayer::UpdatePosition()
         if (OnPosition)
             PostEvent({TPlayerEvent::ekPosition, TPlayState::psPlay, position});
     }
-    if (!playback->IsCaptureDevice && !playback->EndReported && playback->EofReached == 1) {
-        if (playback->VideoStream >= 0)
-            playback->EndReported = 1;
+    // With pictures the end is reported once; without, at each update until a seek.
+    if (!playback->IsCaptureDevice && playback->EofReached == 1
+        && (playback->VideoStream < 0 || playback->ClaimEndReport()))
         SetState(TPlayState::psEnd);
-    }
 }
 
 TCustomPlayer::TChannelPtr TCustomPlayer::Channel() const

@@ -72,7 +72,8 @@ public:
     TPlayState CurrentState() const { return m_currentState.load(); }
 
     // Opens fileName into sink (none with DisableDisplay) and starts playing, or shows the
-    // first pictures and pauses when paused. False with LastErrMsg set.
+    // first pictures and pauses when paused. False with LastErrMsg set; refused while another
+    // Open is still waiting for its file.
     bool Open(const QString& fileName, TVideoSink* sink, bool paused);
     // Ends the playback; with wait, returns once it is closed.
     void Stop(bool wait);
@@ -131,6 +132,7 @@ private:
         std::shared_ptr<std::atomic<bool>> Done = std::make_shared<std::atomic<bool>>(false);
     };
 
+    bool OpenPlayback(const QString& fileName, TVideoSink* sink, bool paused);
     void ResetPlayback();
     void TearDown();
     void DoFileOpen();
@@ -161,6 +163,7 @@ private:
 
     std::atomic<std::int64_t> m_lastReportedPosition;
     std::atomic<bool> m_closing{false}; // set by Shutdown: the handlers are not called
+    bool m_opening = false;             // main thread: inside Open
     std::atomic<TPlayState> m_currentState{TPlayState::psStop};
     // A playback opened paused may show its first pictures before the play thread has
     // reported psPlay; its psPause then waits for that report.

@@ -38,8 +38,9 @@ double NowSeconds()
     return static_cast<double>(lav::av_gettime()) / 1000000.0;
 }
 
-// The stream the read thread plays for a media type: the library's choice (by frames examined
-// during probing, earlier stream on a tie), else the first of that type.
+// The stream the read thread plays for a media type: the library's choice, else the first of
+// that type. The library prefers a stream flagged "default" (what the file's author asked
+// for), then the one with the most frames examined during probing, the earlier on a tie.
 int ChooseStream(AVFormatContext* context, AVMediaType type)
 {
     const int best = lav::av_find_best_stream(context, type, -1, -1, nullptr, 0);
@@ -172,6 +173,8 @@ int OpenForReading(TVideoState& playback)
     const int video = player.DisableVideo ? -1 : ChooseStream(context, AVMEDIA_TYPE_VIDEO);
     const int subtitle = player.DisableVideo ? -1 : ChooseStream(context, AVMEDIA_TYPE_SUBTITLE);
 
+    // A file without pictures plays on silently when there is no sound device.
+    playback.SilentAudioAllowed = video < 0;
     if (audio >= 0)
         StreamComponentOpen(playback, audio);
     if (video >= 0)
@@ -208,6 +211,7 @@ void ReadLoop(TVideoState& playback)
     bool endOfFile = false;
     bool ioFailed = false;
     while (!playback.AbortRequest) {
+        ReportAudioNotes(playback);
         if (playback.Paused != playback.LastPaused) {
             playback.LastPaused = playback.Paused;
             if (playback.LastPaused)
@@ -319,7 +323,10 @@ int InterruptCallback(void* playback)
 bool StreamOpen(TPlaybackHost& player, const QString& fileName, const AVInputFormat* inputFormat,
                 bool openPaused)
 {
-    Q_ASSERT(player.Playback.load() == nullptr);
+    if (player.Playback.load() != nullptr) {
+        player.SetLastErrMsg("a playback is already open");
+        return false;
+    }
     std::unique_ptr<TVideoState> playback;
     try {
         playback = std::make_unique<TVideoState>();

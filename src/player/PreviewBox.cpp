@@ -3,6 +3,7 @@
 #include "player/PreviewBox.h"
 
 #include "avlibs/FFmpegLoader.h"
+#include "platform/Dialogs.h"
 #include "player/VideoSinkWidget.h"
 
 #include <QCheckBox>
@@ -10,8 +11,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
+
+#include <algorithm>
 
 TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices services,
                          QObject* parent)
@@ -32,11 +36,27 @@ TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices serv
     connect(m_c.imgbtnStop, &QToolButton::clicked, this, &TPreviewBox::imgbtnStopClick);
     connect(m_c.imgbtnSnap, &QToolButton::clicked, this, &TPreviewBox::imgbtnSnapClick);
     connect(m_c.ckMute, &QCheckBox::clicked, this, &TPreviewBox::ckMuteClick);
+    // The player follows the box however it changes (a stored setting shown at start too).
+    connect(m_c.ckMute, &QCheckBox::toggled, this, [this](bool checked) { m_player->Mute = checked; });
     connect(m_c.trcVolume, &QSlider::valueChanged, this, &TPreviewBox::trcVolumeChange);
     connect(m_c.trcVolume, &QSlider::sliderReleased, this, &TPreviewBox::trcVolumeMouseUp);
+    // A click on the track, a key or the wheel changes the volume at once: stored as well. A
+    // drag is stored when released.
+    connect(m_c.trcVolume, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove || !m_c.trcVolume->isSliderDown())
+            StoreVolume(m_c.trcVolume->sliderPosition());
+    });
     connect(m_c.trcPreview, &QSlider::sliderReleased, this, &TPreviewBox::trcPreviewRelease);
+    // A click on the track and the keys move the bar without a drag: they seek too.
+    connect(m_c.trcPreview, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove)
+            SeekTo(m_c.trcPreview->sliderPosition());
+    });
     m_c.trcPreview->setTickPosition(QSlider::NoTicks);
     m_c.trcVolume->setRange(0, 128);
+    m_player->Mute = m_c.ckMute->isChecked();
+    // The bar shows the volume that plays, from the start.
+    m_player->AudioVolume = m_c.trcVolume->value();
 
     if (!AVLibLoaded(PlayerLibraries) && !LoadAVLib(PlayerLibraries, QFile::encodeName(m_services.LibraryFolder).toStdString()))
         m_services.Log(QString::fromStdString(FFLoader().LastError()));
@@ -68,6 +88,9 @@ void TPreviewBox::ResetBar()
 
 void TPreviewBox::imgbtnPlayClick()
 {
+    // A click while the file is still opening (the wait runs the window's events) is ignored.
+    if (m_opening)
+        return;
     if (m_paused) {
         m_paused = false;
         m_stopped = false;
@@ -86,9 +109,25 @@ void TPreviewBox::imgbtnPlayClick()
     const QString file = m_services.FileToPlay ? m_services.FileToPlay() : QString();
     if (file.isEmpty())
         return;
-    // The outcome is not shown: a file that cannot be played leaves its reason in the log.
-    if (m_sink == nullptr || !m_player->Open(file, m_sink, false))
-        m_services.Log(QString::fromStdString(m_player->LastErrMsg()));
+    m_opening = true;
+    m_c.imgbtnPlay->setEnabled(false);
+    const bool opened = m_sink != nullptr && m_player->Open(file, m_sink, false);
+    m_opening = false;
+    if (!opened) {
+        // The box is stopped (a playback before is closed by the attempt) and says why.
+        const QString reason = QString::fromStdString(m_player->LastErrMsg());
+        m_services.Log(reason);
+        m_stopped = true;
+        m_paused = false;
+        ResetBar();
+        SetButtons(true, false, false, false);
+        if (m_sink != nullptr)
+            m_sink->Clear();
+        if (m_services.Messages)
+            m_services.Messages->Show(m_c.pan1->window(), QStringLiteral("Cannot play this file:\n") + reason,
+                                      QStringLiteral("Preview"), TMsgButtons::mbOK, TMsgIcon::miError);
+        return;
+    }
     m_stopped = false;
     m_paused = false;
     m_c.trcPreview->setEnabled(true);
@@ -132,14 +171,23 @@ void TPreviewBox::trcVolumeChange()
 
 void TPreviewBox::trcVolumeMouseUp()
 {
+    StoreVolume(m_c.trcVolume->value());
+}
+
+void TPreviewBox::StoreVolume(int volume)
+{
     if (m_services.StoreVolume)
-        m_services.StoreVolume(m_c.trcVolume->value());
+        m_services.StoreVolume(volume);
 }
 
 void TPreviewBox::trcPreviewRelease()
 {
-    m_player->Seek(PreviewSeekTarget(m_c.trcPreview->value(), m_c.trcPreview->maximum(), m_duration),
-                   0, false);
+    SeekTo(m_c.trcPreview->value());
+}
+
+void TPreviewBox::SeekTo(int barPosition)
+{
+    m_player->Seek(PreviewSeekTarget(barPosition, m_c.trcPreview->maximum(), m_duration), 0, false);
 }
 
 void TPreviewBox::imgbtnSnapClick()
@@ -179,6 +227,12 @@ void TPreviewBox::PreviewPlayerFileOpen(std::int64_t duration, int frameWidth, i
 void TPreviewBox::PreviewPlayerPosition(std::int64_t pts)
 {
     m_c.lblTime->setText(PreviewPositionText(pts));
+    // The thumb follows the playing position unless it is being dragged.
+    QSlider* bar = m_c.trcPreview;
+    if (m_duration > 0 && bar->isEnabled() && !bar->isSliderDown()) {
+        const QSignalBlocker block(bar);
+        bar->setValue(static_cast<int>(std::clamp<std::int64_t>(pts, 0, m_duration) * bar->maximum() / m_duration));
+    }
 }
 
 void TPreviewBox::PreviewPlayerState(TPlayState state)

@@ -53,7 +53,8 @@ struct TPreviewServices {
     QString LibraryFolder;
 };
 
-// The preview box: Play, Pause, Stop, the seek bar (seeking on release), the time labels,
+// The preview box: Play, Pause, Stop, the seek bar (seeking on a release, a click on its track
+// and the keys; its thumb follows the playing position), the time labels,
 // volume and mute, and the snapshot, around the window's player. Main thread.
 class TPreviewBox : public QObject {
 public:
@@ -83,6 +84,9 @@ private:
     void PreviewPlayerPosition(std::int64_t pts);
     void PreviewPlayerState(TPlayState state);
     void SetButtons(bool play, bool pause, bool stop, bool snap);
+    void StoreVolume(int volume);
+    // Seeks to the time of a position of the seek bar.
+    void SeekTo(int barPosition);
     void ResetBar();
 
     TPreviewControls m_c;
@@ -92,6 +96,7 @@ private:
     bool m_paused = false;
     bool m_stopped = true;
     bool m_panelSet = false;
+    bool m_opening = false; // inside the player's Open
     std::int64_t m_duration = 0;
     QStringList m_lastSnapshot;
 };

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class TPlaybackHost;
@@ -105,6 +106,9 @@ struct TVideoState {
     std::atomic<int> EofLogged{0};
     std::atomic<int> EofReached{0};
     std::atomic<int> EndReported{0};
+    // True for the one caller that reports the end of a file with pictures (the video thread
+    // and the refresh both look).
+    bool ClaimEndReport() { return EndReported.exchange(1) == 0; }
     std::atomic<int> Reading{0};
 
     // Open streams: index (-1 none), decoder, queue.
@@ -194,6 +198,17 @@ struct TVideoState {
     int AudioSourceRate = 0;
     AVChannelLayout AudioSourceLayout{};
     std::atomic<int> AudioDisplayMode{0};
+    // Without a sound device a file without pictures still plays: a thread of the playback
+    // pulls the callback at the device's pace and its samples are dropped. SilentAudioAllowed
+    // is set by the read thread before the audio stream opens.
+    bool SilentAudioAllowed = false;
+    std::thread SilentDevice;
+    std::atomic<bool> SilentDeviceStop{false};
+    // What the callback has to report: it never waits for the logger, the read thread reports
+    // it. Taken by the callback only when free.
+    std::mutex AudioNoteLock;
+    std::string AudioNote; // guarded by AudioNoteLock
+    bool AudioNoteIsError = false;
     std::array<std::atomic<std::int16_t>, kSampleArraySize> SampleArray{};
     std::atomic<int> SampleArrayIndex{0};
     int LastStartIndex = 0; // display only

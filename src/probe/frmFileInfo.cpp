@@ -3,6 +3,7 @@
 #include "probe/frmFileInfo.h"
 
 #include "engine/MediaConverter.h"
+#include "avlibs/MainThread.h"
 #include "probe/FileInfoText.h"
 
 #include "platform/FileNames.h"
@@ -12,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 constexpr int kWidth = 420;
@@ -82,9 +86,19 @@ void TfrmFileInfo::FormShow(const QString& sourceFile)
 
     m_converter->ClearTasks();
     TInputOptions options;
-    const int taskIndex = m_converter->AddTask(NativeFileName(sourceFile), &options);
     TAVProbe& probe = m_converter->Probe();
-    if (!probe.OpenFile(sourceFile))
+    // A slow or network file is opened on a thread of its own; the window keeps running.
+    int taskIndex = -1;
+    bool opened = false;
+    std::atomic<bool> done{false};
+    std::thread opener([&] {
+        taskIndex = m_converter->AddTask(NativeFileName(sourceFile), &options);
+        opened = probe.OpenFile(sourceFile);
+        done = true;
+    });
+    WaitPumping([&done] { return done.load(); });
+    opener.join();
+    if (!opened)
         return;
 
     const QString name = DisplayFileName(sourceFile);

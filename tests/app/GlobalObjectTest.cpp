@@ -130,8 +130,9 @@ TEST(SettingsTest, VolumeOutsideRangeGives64)
 {
     QTemporaryDir dir;
     TIniFile ini(dir.filePath("s.ini"));
-    EXPECT_EQ(settings::ReadVolume(ini), 0);
-    for (const auto& [stored, expected] : {std::pair{"200", 64}, {"-1", 64}, {"128", 128}, {"0", 0}, {"x", 0}}) {
+    // The preview plays at the slider's volume: a first start is heard, at full volume.
+    EXPECT_EQ(settings::ReadVolume(ini), 128);
+    for (const auto& [stored, expected] : {std::pair{"200", 64}, {"-1", 64}, {"128", 128}, {"0", 0}, {"x", 128}}) {
         ini.WriteString("settings", "volume", stored);
         EXPECT_EQ(settings::ReadVolume(ini), expected) << stored;
     }

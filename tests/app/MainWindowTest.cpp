@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
+#include "app/SignalQuit.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
+#include "avlibs/FFmpegLogger.h"
 #include "platform/FileNames.h"
 #include "support/ChooserScript.h"
 #include "support/FakePlatform.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QMap>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +29,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <csignal>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -79,7 +86,7 @@ TEST_F(MainWindowTest, FirstStartUsesDefaults)
     EXPECT_EQ(w.windowTitle(), "Quobo MOV to FLV Converter 1.200 ");
     EXPECT_EQ(w.size(), QSize(786, 522));
     EXPECT_EQ(themes->Current(), 0);
-    EXPECT_EQ(w.trcVolume->value(), 0);
+    EXPECT_EQ(w.trcVolume->value(), 128); // what the preview plays at
     EXPECT_EQ(w.trcVolume->maximum(), 128);
     EXPECT_FALSE(w.ckMute->isChecked());
     EXPECT_EQ(w.edDirectory->text(), home.path() + "/videoconverter");
@@ -220,6 +227,52 @@ TEST_F(MainWindowTest, AcceptedUpgradeClosesWithoutAsking)
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(fakes.Messages->Shown.empty());
     window.reset();
+}
+
+// Runs the main loop's events until pred holds or about two seconds have passed.
+template <class Pred>
+bool PumpUntil(Pred pred)
+{
+    for (int i = 0; i < 400 && !pred(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+}
+
+TEST_F(MainWindowTest, TermAndInterruptSignalsEndTheProgramWithoutAsking)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        TfrmMain& w = Open();
+        TSignalQuit quit([&w] { w.QuitOnSignal(); });
+        QTimer::singleShot(0, &w, [signal] { std::raise(signal); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << "signal " << signal;
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(fakes.Messages->Shown.empty());
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, LogLinesReachTheHiddenLogWithoutMakingTheLoggerWait)
+{
+    TfrmMain& w = Open();
+    std::atomic<bool> logged{false};
+    std::thread worker([&logged] {
+        FFLogger().Log(nullptr, TLogLevel::llError, "clip.mkv: error while seeking\n");
+        logged = true;
+    });
+    // The main thread does not run its events meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(logged);
+    PumpUntil([&logged] { return logged.load(); });
+    worker.join();
+    EXPECT_TRUE(PumpUntil([&w] {
+        return w.mmoLog->toPlainText().endsWith(QStringLiteral("clip.mkv: error while seeking"));
+    })) << w.mmoLog->toPlainText().toStdString();
 }
 
 TEST_F(MainWindowTest, OutputFolderControls)

@@ -10,6 +10,8 @@
 #include "jobs/FileList.h"
 #include "platform/FileNames.h"
 #include "support/BandEdge.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestMedia.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -516,6 +518,25 @@ TEST_F(EditDialogsTest, CropStoresShownAndEvenScaledMarginsAndTheZoomMode)
 // A phone-style clip, stored 160x120 and turned a quarter clockwise to be shown: the crop
 // dialog shows and measures it upright (120x160), and the watermark dialog places its text in
 // the upright picture, where the conversion draws it once it has turned the frame.
+TEST_F(EditDialogsTest, CropOpensANetworkFileWhileTheWindowRuns)
+{
+    // The server answers on the main thread's event loop: the dialog only gets the file when
+    // the window keeps running while the file opens.
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mpegts", "mpeg2video", "mp2");
+    spec.Video->Frames = 10;
+    testmedia::WriteMediaFile(Source("clip.ts"), spec);
+    QFile clip(Source("clip.ts"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    TLoopbackHttpServer server;
+    server.Body = clip.readAll();
+    Record().SourceFile = server.Url(QStringLiteral("/clip.ts")).toString();
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_TRUE(dialog.RectTracker->isEnabled());
+        dialog.btnCancel->click();
+    });
+    EXPECT_GE(server.Requests, 2); // the preview's and the picture size's
+}
+
 TEST_F(EditDialogsTest, ASidewaysClipIsCroppedAndWatermarkedUpright)
 {
     testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,21 @@ TEST_F(MediaPlayerTest, OpenRefusals)
 
     EXPECT_FALSE(player.Open(s_dir->filePath("missing.mkv"), &m_sink, false));
     EXPECT_EQ(player.Playback.load(), nullptr);
+
+    // An Open from a main-thread call run by the opening wait (a second click on Play) is
+    // refused: one playback, whose Stop ends every thread of the player.
+    bool insideWait = false;
+    bool second = true;
+    QTimer::singleShot(0, [&] {
+        insideWait = player.Playback.load() == nullptr;
+        second = player.Open(Clip(), &m_sink, false);
+    });
+    ASSERT_TRUE(player.Open(Clip(), &m_sink, false)) << player.LastErrMsg();
+    ASSERT_TRUE(insideWait);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(player.LastErrMsg(), "a file is still opening");
+    player.Stop(true);
+    EXPECT_TRUE(WaitUntil([] { return QuoboThreads() == 0; }, 3000)) << QuoboThreads();
 }
 
 // Fails the test run instead of hanging it when a stop dead-locks.

@@ -4,6 +4,7 @@
 #include "avlibs/FFmpegLoader.h"
 #include "avlibs/FFmpegLogger.h"
 #include "player/AudioOutput.h"
+#include "player/AudioSystem.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"
 #include "player/VideoOutput.h"
@@ -20,6 +21,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +48,8 @@ public:
         m_width = slot.Width;
     }
     void PostQuitEvent() override { ++QuitEvents; }
+    void ShowWaveform(TVideoState& /*playback*/) override { ++Waveforms; }
+    std::atomic<int> Waveforms{0};
     std::vector<double> Pictures() const
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -128,6 +132,8 @@ protected:
         tone.Audio->Channels = 1;
         tone.Audio->Seconds = 3;
         WriteMediaFile(Media("tone.wav"), tone);
+        tone.Audio->Seconds = 1;
+        WriteMediaFile(Media("short.wav"), tone);
         TMediaSpec stereo = ToneOnly("wav", "pcm_s16le");
         stereo.Audio->Seconds = 2;
         WriteMediaFile(Media("stereo.wav"), stereo);
@@ -348,12 +354,111 @@ TEST_F(PlayerCoreTest, WithoutASoundDeviceThePicturesPlayAndTheLogSaysSoOnce)
         EXPECT_TRUE(WaitUntil([&] { return host.Pictures().size() >= 3; }, 3000));
         Close(host);
     }
+    // A file without pictures plays on silently: its clock runs and its waveform is drawn.
+    TRecordingHost host;
+    TVideoState* playback = Open(host, Media("tone.wav"));
+    ASSERT_NE(playback, nullptr) << host.LastErrMsg();
+    EXPECT_GE(playback->AudioStream, 0);
+    EXPECT_EQ(playback->AudioDisplayMode, 1);
+    EXPECT_TRUE(WaitUntil([&] { return GetAudioClock(*playback) > 0.5; }, 3000));
+    EXPECT_GT(host.Waveforms, 3);
+    Close(host);
+    EXPECT_EQ(OpenSoundDevices(), 0);
+
     std::lock_guard<std::mutex> lock(m_logLock);
     EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(),
                             [](const auto& entry) {
                                 return entry.second.rfind("no sound device", 0) == 0;
                             }),
               1);
+}
+
+TEST_F(PlayerCoreTest, SoundLeavesTheProgramsSignalsAloneAndStartsAndStopsUnderOneOwner)
+{
+    // SIGTERM and SIGINT keep the program's own handling (here the default: the end of the
+    // process) while a playback with sound is open.
+    TRecordingHost host;
+    TVideoState* playback = Open(host, Media("tone.wav"));
+    ASSERT_NE(playback, nullptr) << host.LastErrMsg();
+    ASSERT_GE(playback->AudioStream, 0);
+    EXPECT_EQ(OpenSoundDevices(), 1);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+    Close(host);
+
+    // Players on several threads open and close devices at once (this driver has one device:
+    // a second open at the same time is refused): SDL's audio is stopped with the last device.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::atomic<int> opened{0};
+    std::vector<std::thread> players;
+    for (int t = 0; t < 4; ++t)
+        players.emplace_back([&opened] {
+            SDL_AudioSpec desired{};
+            desired.freq = 22050;
+            desired.format = AUDIO_S16SYS;
+            desired.channels = 1;
+            desired.samples = 512;
+            desired.callback = [](void*, std::uint8_t* stream, int length) {
+                std::memset(stream, 0, static_cast<size_t>(length));
+            };
+            for (int i = 0; i < 20; ++i) {
+                SDL_AudioSpec obtained{};
+                std::string error;
+                bool noDriver = false;
+                const SDL_AudioDeviceID device = OpenSoundDevice(desired, obtained, error, noDriver);
+                if (device != 0)
+                    ++opened;
+                CloseSoundDevice(device);
+            }
+        });
+    for (std::thread& player : players)
+        player.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_EQ(OpenSoundDevices(), 0);
+    EXPECT_EQ(lav::SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST_F(PlayerCoreTest, TheAudioCallbackNeverWaitsForTheLogger)
+{
+    TRecordingHost host;
+    TVideoState* playback = Open(host, Media("short.wav"));
+    ASSERT_NE(playback, nullptr) << host.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return playback->EofReached == 1; }, 5000));
+    PumpFor(50);
+    // A packet the decoder refuses, so the callback has something to report, while the main
+    // thread, where the log handler runs, does not pump.
+    TPacketPtr refused(lav::av_packet_alloc());
+    ASSERT_EQ(lav::av_new_packet(refused.get(), 0), 0);
+    playback->AudioQueue.Put(refused.get());
+    const std::int64_t before = host.AudioCallbackTime;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_GT(host.AudioCallbackTime - before, 300000);
+    EXPECT_TRUE(WaitUntil([&] { return LogCount("avcodec_decode_audio2() failed") == 1; }, 2000));
+    Close(host);
+}
+
+TEST(EndReportTest, OneOfTheThreadsThatSeeTheEndReportsIt)
+{
+    for (int round = 0; round < 50; ++round) {
+        TVideoState playback;
+        std::atomic<int> ready{0};
+        std::atomic<int> claims{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&] {
+                ++ready;
+                while (ready < 4)
+                    std::this_thread::yield();
+                if (playback.ClaimEndReport())
+                    ++claims;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_EQ(claims, 1) << "round " << round;
+    }
 }
 
 TEST_F(PlayerCoreTest, WaveformShowsOneBandPerChannel)

@@ -4,6 +4,7 @@
 
 #include "avlibs/MainThread.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -35,6 +36,19 @@ bool WaitUntil(Pred pred, int timeoutMs)
 inline void PumpFor(int ms)
 {
     WaitUntil([] { return false; }, ms);
+}
+
+// Threads of this process that the player named ("quobo-...").
+inline int QuoboThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("quobo-"))
+            ++count;
+    }
+    return count;
 }
 
 // The samples the disk audio driver wrote (signed 16-bit, machine order).

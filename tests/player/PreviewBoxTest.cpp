@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -123,6 +125,24 @@ TEST_F(PreviewBoxTest, PlayShowsTimesSnapsAndTheEndRewindsToAStoppedBox)
 
 TEST_F(PreviewBoxTest, VolumeAndMuteReachThePlayerAndTheSettings)
 {
+    // The player plays at the volume the bar shows, before any change too.
+    EXPECT_EQ(m_box->PreviewPlayer().AudioVolume, m_controls.trcVolume->value());
+    // A stored "mute=1" shown by the window mutes the player.
+    m_controls.ckMute->setChecked(true);
+    EXPECT_TRUE(m_box->PreviewPlayer().Mute);
+    m_controls.ckMute->setChecked(false);
+    EXPECT_FALSE(m_box->PreviewPlayer().Mute);
+
+    // A key and a click on the track change the volume and store it.
+    m_controls.trcVolume->setFocus();
+    QTest::keyClick(m_controls.trcVolume, Qt::Key_PageUp);
+    EXPECT_GT(m_controls.trcVolume->value(), 0);
+    EXPECT_EQ(m_storedVolume, m_controls.trcVolume->value());
+    QTest::mouseClick(m_controls.trcVolume, Qt::LeftButton, {},
+                      QPoint(m_controls.trcVolume->width() - 3, m_controls.trcVolume->height() / 2));
+    EXPECT_EQ(m_storedVolume, m_controls.trcVolume->value());
+    EXPECT_EQ(m_box->PreviewPlayer().AudioVolume, m_controls.trcVolume->value());
+
     m_controls.trcVolume->setValue(40);
     EXPECT_EQ(m_box->PreviewPlayer().AudioVolume, 40);
     emit m_controls.trcVolume->sliderReleased();
@@ -130,6 +150,51 @@ TEST_F(PreviewBoxTest, VolumeAndMuteReachThePlayerAndTheSettings)
     m_controls.ckMute->click();
     EXPECT_TRUE(m_box->PreviewPlayer().Mute);
     EXPECT_TRUE(m_storedMute);
+}
+
+TEST_F(PreviewBoxTest, PlayWhileTheFileOpensStartsNoSecondPlayback)
+{
+    // A second Play inside the opening wait (a double click on the list runs it too).
+    bool insideWait = false;
+    QTimer::singleShot(0, m_box, [&] {
+        insideWait = m_box->PreviewPlayer().Playback.load() == nullptr;
+        m_box->imgbtnPlayClick();
+    });
+    m_box->imgbtnPlayClick();
+    ASSERT_TRUE(insideWait);
+    PumpFor(300);
+    m_controls.imgbtnStop->click();
+    EXPECT_TRUE(WaitUntil([] { return QuoboThreads() == 0; }, 3000)) << QuoboThreads();
+}
+
+TEST_F(PreviewBoxTest, ClickOnTheTrackAndKeysSeekAndTheThumbFollowsThePlay)
+{
+    m_controls.imgbtnPlay->click();
+    TMediaPlayer& player = m_box->PreviewPlayer();
+    ASSERT_NE(player.Playback.load(), nullptr);
+    QSlider* bar = m_controls.trcPreview;
+    ASSERT_TRUE(WaitUntil([&] { return bar->value() > 0; }, 3000));
+    m_controls.imgbtnPause->click();
+    auto seekDone = [&] { return player.Playback.load()->SeekRequest == 0; };
+    const int before = player.Playback.load()->SeekSerial;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+    EXPECT_EQ(player.Playback.load()->SeekSerial, before + 1);
+    ASSERT_TRUE(WaitUntil(seekDone, 2000));
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(player.Playback.load()->SeekSerial, before + 2);
+    m_controls.imgbtnStop->click();
+}
+
+TEST_F(PreviewBoxTest, AFileThatCannotBePlayedIsSaidAndTheBoxStaysStopped)
+{
+    m_clip = m_dir.filePath("gone.mkv");
+    m_controls.imgbtnPlay->click();
+    ASSERT_EQ(m_messages->Shown.size(), 1u);
+    EXPECT_TRUE(m_messages->Shown[0].Text.contains(QStringLiteral("gone.mkv")));
+    EXPECT_TRUE(m_box->PreviewStopped());
+    EXPECT_TRUE(Enabled(m_controls.imgbtnPlay));
+    EXPECT_FALSE(Enabled(m_controls.imgbtnStop));
 }
 
 } // namespace

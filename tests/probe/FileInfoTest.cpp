@@ -5,6 +5,7 @@
 #include "probe/FileInfoText.h"
 #include "probe/frmFileInfo.h"
 #include "support/MediaOracle.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -150,6 +151,21 @@ TEST_F(FileInfoTest, FilesWithoutAStreamKind)
     EXPECT_TRUE(shown.startsWith(dir.path().left(4))) << shown.toStdString();
     EXPECT_LE(dialog.lblSourceName->fontMetrics().horizontalAdvance(shown), dialog.lblSourceName->width());
     EXPECT_EQ(dialog.lblSourceName->toolTip(), longName);
+}
+
+TEST_F(FileInfoTest, ANetworkFileIsOpenedWhileTheWindowRuns)
+{
+    // The server answers on the main thread's event loop: only a window that keeps running
+    // while the file opens gets the file.
+    TMediaSpec spec = VideoWithTone("mpegts", "mpeg2video", "mp2");
+    spec.Video->Frames = 10;
+    QFile clip(Write("clip.ts", spec));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    TLoopbackHttpServer server;
+    server.Body = clip.readAll();
+    dialog.FormShow(server.Url(QStringLiteral("/clip.ts")).toString());
+    EXPECT_GE(server.Requests, 1);
+    EXPECT_EQ(dialog.edtFormat->text(), QStringLiteral("mpegts"));
 }
 
 } // namespace
