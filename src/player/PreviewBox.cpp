@@ -202,7 +202,7 @@ void TPreviewBox::imgbtnSnapClick()
     const TSnapshotResult result =
         SaveSnapshot(m_services.SettingsPath(), full, small, *m_services.Messages, m_c.pan1->window());
     m_lastSnapshot = result.Written;
-    if (!result.Failed && m_services.OpenFolder)
+    if (!result.Failed && !result.Written.isEmpty() && m_services.OpenFolder)
         m_services.OpenFolder(result.Folder);
 }
 

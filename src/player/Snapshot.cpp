@@ -24,6 +24,12 @@ TSnapshotOptions ReadSnapshotOptions(const TIniFile& ini)
     options.Jpg = flag(settings::kSnapJpg, settings::kSnapJpgDefault);
     options.JpgQuality =
         ini.ReadInteger(settings::kSection, settings::kJpgCmp, settings::kJpgCmpDefault);
+    // A pair turned off on both sides (a hand-edited file) would write nothing: the
+    // Preference dialog shows such a pair as full size and BMP, and so it is written.
+    if (!options.Bmp && !options.Jpg)
+        options.Bmp = true;
+    if (!options.FullSize && !options.SmallSize)
+        options.FullSize = true;
     return options;
 }
 

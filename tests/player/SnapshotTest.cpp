@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "core/IniFile.h"
+#include "core/Settings.h"
 #include "platform/FileNames.h"
 #include "player/Snapshot.h"
 #include "support/FakePlatform.h"
@@ -44,6 +45,20 @@ TEST(SnapshotTest, FilesFollowTheSizeAndFormatChoices)
     WriteSnapshots(dir.path(), full, small, {true, true, true, false, 30});
     EXPECT_EQ(QImage(dir.filePath("Snapshot_full.bmp")).size(), QSize(64, 48));
     EXPECT_EQ(QImage(dir.filePath("Snapshot_small.bmp")).size(), QSize(32, 24));
+}
+
+// A hand-edited file with both formats or both sizes off still gets a picture: full size, BMP.
+TEST(SnapshotTest, PairsTurnedOffOnBothSidesFallBackToFullSizeBmp)
+{
+    QTemporaryDir dir;
+    TIniFile ini(dir.filePath("s.ini"));
+    for (const QString& key : {settings::kSnapFullSize, settings::kSnapSmallSize, settings::kSnapBmp, settings::kSnapJpg})
+        ini.WriteInteger(settings::kSection, key, 0);
+    const TSnapshotOptions options = ReadSnapshotOptions(ini);
+    EXPECT_TRUE(options.FullSize);
+    EXPECT_FALSE(options.SmallSize);
+    EXPECT_TRUE(options.Bmp);
+    EXPECT_FALSE(options.Jpg);
 }
 
 TEST(SnapshotTest, AFolderThatCannotBeMadeWarnsFailsThisSnapshotAndServesTheNextFromTheDefault)
