@@ -324,7 +324,9 @@ bool TfrmTrim::eventFilter(QObject* watched, QEvent* event)
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && trcPreview->maximum() > 0) {
         const auto target =
             std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration));
-        m_preview->Player().Seek(target, 0, false);
+        // Marks are taken from the position shown: it must be the one aimed at, not the key
+        // frame before it.
+        m_preview->Player().Seek(target, kSeekExact, false);
     }
     return QDialog::eventFilter(watched, event);
 }

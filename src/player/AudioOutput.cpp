@@ -120,6 +120,16 @@ int AudioDecodeFrame(TVideoState& playback)
     for (;;) {
         const int received = lav::avcodec_receive_frame(decoder, frame);
         if (received == 0) {
+            // After an exact seek the sound starts where the picture does.
+            if (playback.AudioExact && frame->pts != AV_NOPTS_VALUE && frame->sample_rate > 0) {
+                const double end = static_cast<double>(frame->pts) * av_q2d(playback.AudioSt->time_base)
+                                   + static_cast<double>(frame->nb_samples) / frame->sample_rate;
+                if (end <= playback.ExactTarget) {
+                    lav::av_frame_unref(frame);
+                    continue;
+                }
+                playback.AudioExact = false;
+            }
             const int bytes = ConvertFrame(playback, frame);
             lav::av_frame_unref(frame);
             if (bytes > 0) {

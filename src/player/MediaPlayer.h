@@ -79,7 +79,8 @@ public:
     void Stop(bool wait);
     void Pause();
     void Resume();
-    // Target in microseconds from the file's start; flags are the library's seek flags.
+    // Target in microseconds from the file's start; flags are the library's seek flags, and
+    // kSeekExact.
     void Seek(std::int64_t target, int flags, bool wait);
     void SeekRelative(double step, int flags, bool wait);
     // The picture on screen at its decoded size, turned upright, and its time (-1 without

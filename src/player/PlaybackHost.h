@@ -13,6 +13,11 @@
 #include <mutex>
 #include <string>
 
+// A seek flag of ours, above the library's own: the seek lands on the picture shown at its
+// target (decoding on from the key frame before it), the sound starting there too, rather
+// than on that key frame.
+inline constexpr int kSeekExact = 0x100;
+
 struct TVideoState;
 struct TVideoPicture;
 

@@ -82,6 +82,7 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
     } else {
         if (playback.AudioStream >= 0) {
             playback.AudioQueue.Flush();
+            playback.AudioExact = playback.ExactSerial == serial;
             playback.AudioQueue.Put(&player.FlushPacket);
         }
         if (playback.SubtitleStream >= 0) {
@@ -385,6 +386,8 @@ void StreamSeek(TVideoState& playback, int flags, bool wait, std::int64_t positi
     playback.SeekPos = position;
     playback.SeekRel = relative;
     playback.SeekFlags = flags & 0x0F;
+    playback.ExactTarget = static_cast<double>(position) / AV_TIME_BASE;
+    playback.ExactSerial = (flags & kSeekExact) && relative == 0 ? serial : 0;
     player.SeekDoneEvent.Reset();
     playback.SeekRequest = 1;
     if (!wait)

@@ -249,6 +249,17 @@ void VideoThread(TVideoState& playback)
         while (lav::av_buffersink_get_frame(playback.OutputFilter, filtered.get()) >= 0) {
             const double pts =
                 filtered->pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(filtered->pts) * timeBase;
+            // An exact seek lands on the picture shown at its target: those decoded on the way
+            // from the key frame before it are dropped unseen.
+            int exact = playback.ExactSerial;
+            if (exact != 0 && exact == playback.PictureSerial) {
+                const double length = filtered->pkt_duration > 0 ? filtered->pkt_duration * timeBase : 0.0;
+                if (pts + length <= playback.ExactTarget + 1e-6 && filtered->pts != AV_NOPTS_VALUE) {
+                    lav::av_frame_unref(filtered.get());
+                    continue;
+                }
+                playback.ExactSerial.compare_exchange_strong(exact, 0);
+            }
             const int queued = OutputPicture(playback, filtered.get(), pts, filtered->pkt_pos);
             lav::av_frame_unref(filtered.get());
             if (queued < 0)

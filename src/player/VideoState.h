@@ -88,6 +88,12 @@ struct TVideoState {
     // thread clears each only for the seek its pictures come after, so a picture from before
     // a later seek never clears them.
     std::atomic<int> SeekSerial{0};
+    // An exact seek (kSeekExact): its number (0 none) and target in seconds. The video thread
+    // drops the pictures of that seek that end before the target, and clears the number at
+    // the first it keeps; the sound drops its frames before the target while AudioExact is on.
+    std::atomic<int> ExactSerial{0};
+    std::atomic<double> ExactTarget{0};
+    std::atomic<bool> AudioExact{false};
     std::atomic<int> SeekWhilePaused{0};
     std::atomic<int> ForceDrop{0};
     // The seek whose flush packet is the last put in the video queue (read thread); pictures

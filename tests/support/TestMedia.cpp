@@ -78,7 +78,7 @@ TEncoder MakeVideo(const TVideoSpec& spec, AVFormatContext* output)
     context->time_base = {spec.RateDen, spec.RateNum};
     context->framerate = {spec.RateNum, spec.RateDen};
     context->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    context->gop_size = 12;
+    context->gop_size = spec.KeyFrameInterval;
     context->bit_rate = spec.BitRate;
     OpenEncoder(encoder, codec, output);
     SetLanguage(encoder.Stream, spec.Language);

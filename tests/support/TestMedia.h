@@ -33,6 +33,7 @@ struct TVideoSpec {
     int Rotation = 0;
     bool Mirror = false;
     int LeftBand = 0; // a white band this wide down the left edge of the stored picture
+    int KeyFrameInterval = 12; // pictures from one key frame to the next
 };
 
 // A sine tone.
