@@ -75,11 +75,12 @@ TEST_F(EditsBatchTest, TextPictureAndEffectReachTheOutputAndABadPictureFailsOnly
             mark.setPixel(x, y, qRgba(0, 0, 255, 255));
     ASSERT_TRUE(mark.save(Source("mark.png")));
 
+    TfrmMain& w = Open();
+    // After the window, which sets a handler of its own.
     std::vector<std::string> logged;
     FFLogger().OnLog = [&](TFFBaseComponent*, std::uint32_t, TLogLevel, const std::string& text) {
         logged.push_back(text);
     };
-    TfrmMain& w = Open();
     AddFiles({Source("bad.mov"), Source("good.mov")});
     ASSERT_EQ(w.Files().RowCount(), 2);
 

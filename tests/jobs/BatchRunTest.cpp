@@ -167,6 +167,10 @@ TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkippe
 
 TEST_F(BatchRunTest, StoredAudioLanguageThatIsNoListIsOnlyWarnedAbout)
 {
+    jobstest::WriteClip(Source("a.mov"));
+    Settings().WriteString("settings", "AudioLanguage", "english");
+    TfrmMain& w = Open();
+    // After the window, which sets a handler of its own.
     std::mutex lock;
     std::vector<std::string> warnings;
     FFLogger().TriggerEventInMainThread = false;
@@ -175,9 +179,6 @@ TEST_F(BatchRunTest, StoredAudioLanguageThatIsNoListIsOnlyWarnedAbout)
         if (level == TLogLevel::llWarning)
             warnings.push_back(text);
     };
-    jobstest::WriteClip(Source("a.mov"));
-    Settings().WriteString("settings", "AudioLanguage", "english");
-    TfrmMain& w = Open();
     AddFiles({Source("a.mov")});
     w.btnStart->click();
     const bool ended = WaitForEnd();

@@ -39,14 +39,19 @@ TEST_F(ListDialogsTest, VideoInfomationShowsTheSelectedRow)
     EXPECT_TRUE(w.actPopupInfo->isEnabled());
 
     QString shownName, shownSize;
-    QTimer::singleShot(0, [&] {
+    // The dialog opens the file while the window keeps running: act once it is shown.
+    std::function<void()> answer = [&] {
         TfrmFileInfo* info = w.FileInfoDialog();
-        ASSERT_NE(info, nullptr);
+        if (info == nullptr || !info->isVisible()) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
         shownName = info->lblSourceName->toolTip(); // whole; the label may leave out its middle
         EXPECT_TRUE(info->lblSourceName->text().endsWith("a.mov"));
         shownSize = info->edtResloution->text();
         info->btnOk->click();
-    });
+    };
+    QTimer::singleShot(0, answer);
     w.actPopupInfo->trigger();
     EXPECT_EQ(shownName, Source("a.mov"));
     EXPECT_EQ(shownSize, "160x120");
