@@ -102,7 +102,7 @@ TInputStream* TCustomFFmpeg::AutoSource(AVMediaType type, bool untakenOnly)
     for (auto& file : m_inputs) {
         const int best = type == AVMEDIA_TYPE_VIDEO
             ? lav::av_find_best_stream(file->Ctx.get(), type, -1, -1, nullptr, 0) : -1;
-        const std::vector<std::string> wanted = LanguageList(file->AudioLanguages);
+        const std::vector<std::string>& wanted = file->AudioLanguages;
         for (TInputStream& ist : file->Streams) {
             if (ist.Type != type || ist.St->discard == AVDISCARD_ALL || ist.Cover || (untakenOnly && !ist.Discard))
                 continue;
@@ -393,8 +393,7 @@ void TCustomFFmpeg::SetUpColours(TOutputStream& ost)
     const AVPixFmtDescriptor* format = lav::av_pix_fmt_desc_get(enc->pix_fmt);
     if (format == nullptr || (format->flags & AV_PIX_FMT_FLAG_RGB) || format->nb_components < 3)
         return;
-    const bool fullRange = enc->pix_fmt == AV_PIX_FMT_YUVJ420P || enc->pix_fmt == AV_PIX_FMT_YUVJ422P
-        || enc->pix_fmt == AV_PIX_FMT_YUVJ444P || enc->color_range == AVCOL_RANGE_JPEG;
+    const bool fullRange = FullRangeFormat(enc->pix_fmt) || enc->color_range == AVCOL_RANGE_JPEG;
     const TPictureColours target = OutputColours(enc->width, enc->height, fullRange);
     const TSourceColours source = SourceColours(ost.Source->St->codecpar);
     ost.ColourFix = ColourFilterText(source, target, lav::av_get_pix_fmt_name(enc->pix_fmt));

@@ -6,6 +6,7 @@
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
+#include "engine/LanguageCodes.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
 #include "avlibs/MainThread.h"
@@ -254,8 +255,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     o.StartTime = 0;
 
     file->Name = name;
-    file->AudioLanguages = std::move(o.PreferredAudioLanguage);
-    o.PreferredAudioLanguage.clear();
+    file->AudioLanguages = LanguageList(o.PreferredAudioLanguage);
     file->TsScale = o.InputTsScale;
     o.InputTsScale = {};
     for (unsigned i = 0; i < opened->nb_streams; ++i) {
@@ -665,6 +665,7 @@ std::vector<TSubtitlePlan> TCustomFFmpeg::PlanSubtitles(const AVOutputFormat& fo
     // text the first text codec the container holds; failing that the track is copied as it
     // is where the container takes its codec, and left out where it does not.
     std::vector<TSubtitlePlan> plans;
+    const AVCodecDescriptor* own = lav::avcodec_descriptor_get(format.subtitle_codec);
     for (int pass = 0; pass < 2; ++pass)
         for (auto& file : m_inputs)
             for (TInputStream& ist : file->Streams) {
@@ -674,7 +675,6 @@ std::vector<TSubtitlePlan> TCustomFFmpeg::PlanSubtitles(const AVOutputFormat& fo
                 const AVCodecID id = ist.St->codecpar->codec_id;
                 const AVCodecDescriptor* from = lav::avcodec_descriptor_get(id);
                 const int kind = from ? from->props & (AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB) : 0;
-                const AVCodecDescriptor* own = lav::avcodec_descriptor_get(format.subtitle_codec);
                 if (own && (own->props & kind)) {
                     plans.push_back({&ist, {}, false});
                     continue;

@@ -67,7 +67,7 @@ struct TInputFile {
     int64_t StartMark = INT64_MIN;
     std::array<double, kMaxStreams> TsScale{};
     std::vector<TInputStream> Streams;
-    std::string AudioLanguages; // the sound tracks wanted, by language, in order of preference
+    std::vector<std::string> AudioLanguages; // the sound tracks wanted, canonical codes in order
     bool Eof = false;
     bool Closed = false; // closed until the run (Reopen says how to open it again)
     TInputReopen Reopen;

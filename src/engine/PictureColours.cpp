@@ -34,12 +34,14 @@ TSourceColours SourceColours(const AVCodecParameters* par)
     s.Range = par->color_range;
     if (s.Matrix == AVCOL_SPC_UNSPECIFIED || s.Matrix == AVCOL_SPC_RESERVED)
         s.Matrix = SdSize(par->width, par->height) ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
-    // The pixel formats that say full range themselves.
-    if (s.Range == AVCOL_RANGE_UNSPECIFIED
-        && (par->format == AV_PIX_FMT_YUVJ420P || par->format == AV_PIX_FMT_YUVJ422P
-            || par->format == AV_PIX_FMT_YUVJ444P))
+    if (s.Range == AVCOL_RANGE_UNSPECIFIED && FullRangeFormat(par->format))
         s.Range = AVCOL_RANGE_JPEG;
     return s;
+}
+
+bool FullRangeFormat(int format)
+{
+    return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
 }
 
 namespace {

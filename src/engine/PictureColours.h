@@ -31,6 +31,9 @@ struct TSourceColours {
 };
 TSourceColours SourceColours(const AVCodecParameters* par);
 
+// The pixel formats that say full range themselves (the JPEG ones).
+bool FullRangeFormat(int format);
+
 // The filter text that takes pictures of source colours to target colours in the pixel format
 // named: tone mapping for HDR, a matrix conversion where the matrices or ranges differ,
 // nothing otherwise. Run after the scaling, at the output's size, where it costs least.

@@ -8,7 +8,7 @@
 #include "avlibs/Format.h"
 
 void BuildPictureGraph(TPictureGraph& graph, const TPictureInput& input, const std::string& description,
-                       AVPixelFormat sinkFormat, int swsFlags)
+                       AVPixelFormat sinkFormat, int swsFlags, int threads)
 {
     auto fail = [](const std::string& detail) {
         throw FFmpegException(detail.empty() ? std::string("Error opening filters!") : "Error opening filters: " + detail);
@@ -18,8 +18,7 @@ void BuildPictureGraph(TPictureGraph& graph, const TPictureInput& input, const s
     if (!graph.Graph)
         fail("Not enough memory");
     AVFilterGraph* g = graph.Graph.get();
-    // 0: the library's own thread count (the cores), which the scaler also takes.
-    g->nb_threads = 0;
+    g->nb_threads = threads;
     const AVRational sar = input.SampleAspect.num && input.SampleAspect.den ? input.SampleAspect : AVRational{0, 1};
     const std::string args = Format("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", input.Width,
                                     input.Height, input.Format, input.TimeBase.num, input.TimeBase.den, sar.num, sar.den);

@@ -22,9 +22,10 @@ struct TPictureInput {
 
 // Builds graph for input with the filters of description ("null" when empty); the sink takes
 // sinkFormat only, unless it is AV_PIX_FMT_NONE. swsFlags are the scaler's flags for every
-// scaling the graph does. Throws an FFmpegException "Error opening filters: ..." on failure.
+// scaling the graph does; threads its thread count (0: the library's, one a core). Throws an
+// FFmpegException "Error opening filters: ..." on failure.
 void BuildPictureGraph(TPictureGraph& graph, const TPictureInput& input, const std::string& description,
-                       AVPixelFormat sinkFormat, int swsFlags);
+                       AVPixelFormat sinkFormat, int swsFlags, int threads = 0);
 
 // Runs the decoded pictures of one input stream through a fixed filter text (turning them
 // upright, mapping their colours) before anything else sees them, rebuilding itself when the

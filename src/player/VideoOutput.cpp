@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "player/VideoOutput.h"
 
-#include "avlibs/Format.h"
+#include "avlibs/FFmpegException.h"
+#include "engine/PictureStage.h"
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"
@@ -35,49 +36,19 @@ bool Aborted(const TVideoState& playback)
 // first. Rebuilt when the decoder's size or format, or the turn wanted, changes.
 bool BuildGraph(TVideoState& playback, const AVFrame* frame, bool upright)
 {
-    playback.Graph.reset(lav::avfilter_graph_alloc());
-    AVFilterGraph* graph = playback.Graph.get();
-    if (graph == nullptr)
-        return false;
-    graph->scale_sws_opts = lav::av_strdup("flags=bicubic");
-    graph->nb_threads = 1;
-    const AVRational timeBase = playback.VideoSt->time_base;
-    AVRational aspect = frame->sample_aspect_ratio;
-    if (aspect.num <= 0 || aspect.den <= 0)
-        aspect = {0, 1};
-    const std::string arguments =
-        Format("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", frame->width,
-               frame->height, frame->format, timeBase.num, timeBase.den, aspect.num, aspect.den);
-    std::string chain = "format=pix_fmts=yuv420p";
-    if (upright)
-        chain = playback.VideoOrientation.FilterText() + "," + chain;
-    AVFilterContext* source = nullptr;
-    AVFilterContext* sink = nullptr;
-    TFilterInOutPtr outputs(lav::avfilter_inout_alloc());
-    TFilterInOutPtr inputs(lav::avfilter_inout_alloc());
-    bool built = outputs != nullptr && inputs != nullptr
-                 && lav::avfilter_graph_create_filter(&source, lav::avfilter_get_by_name("buffer"),
-                                                      "src", arguments.c_str(), nullptr, graph)
-                        >= 0
-                 && lav::avfilter_graph_create_filter(&sink, lav::avfilter_get_by_name("buffersink"),
-                                                      "out", nullptr, nullptr, graph)
-                        >= 0;
-    if (built) {
-        outputs->name = lav::av_strdup("in");
-        outputs->filter_ctx = source;
-        inputs->name = lav::av_strdup("out");
-        inputs->filter_ctx = sink;
-        built = lav::avfilter_graph_parse_ptr(graph, chain.c_str(), InOut(inputs), InOut(outputs),
-                                              nullptr)
-                    >= 0
-                && lav::avfilter_graph_config(graph, nullptr) >= 0;
-    }
-    if (!built) {
+    TPictureGraph graph;
+    const TPictureInput input{frame->width, frame->height, frame->format, playback.VideoSt->time_base,
+                              frame->sample_aspect_ratio};
+    try {
+        BuildPictureGraph(graph, input, upright ? playback.VideoOrientation.FilterText() : std::string(),
+                          AV_PIX_FMT_YUV420P, SWS_BICUBIC, 1);
+    } catch (const FFmpegException&) {
         playback.Graph.reset();
         return false;
     }
-    playback.InputFilter = source;
-    playback.OutputFilter = sink;
+    playback.Graph = std::move(graph.Graph);
+    playback.InputFilter = graph.Source;
+    playback.OutputFilter = graph.Sink;
     playback.GraphWidth = frame->width;
     playback.GraphHeight = frame->height;
     playback.GraphFormat = frame->format;
