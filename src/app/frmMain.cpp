@@ -13,6 +13,7 @@
 #include "avlibs/FFmpegLogger.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
+#include "jobs/ListKeeper.h"
 #include "player/PreviewBox.h"
 #include "prefs/frmDirectory.h"
 #include "prefs/frmPreference.h"
@@ -94,6 +95,7 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     CreateJobs();
     // Loads the preview player's libraries; a failure only leaves a line in the log.
     CreatePreviewBox();
+    KeepList();
 
     const TIniFile ini(SettingsPath());
     m_context.Themes->Select(ini.ReadInteger(settings::kSection, settings::kSkinIndex,
@@ -105,6 +107,9 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    // The last change is written while the list is still whole.
+    delete m_keeper;
+    m_keeper = nullptr;
     // No event of a job that is still ending may reach the windows being taken down.
     DetachConverterEvents();
     CCAVC.reset();
@@ -265,6 +270,17 @@ void TfrmMain::CreateJobs()
     connect(actEffect, &QAction::triggered, m_edits, &TEditDialogs::ShowWaterMark);
     connect(actTrim, &QAction::triggered, m_edits, &TEditDialogs::ShowTrim);
     connect(actCrop, &QAction::triggered, m_edits, &TEditDialogs::ShowCrop);
+}
+
+void TfrmMain::KeepList()
+{
+    // The list of the last run comes back; from here on every change is written.
+    m_keeper = new TListKeeper(*m_files, lvFiles, TListStore::PathBeside(SettingsPath()), this);
+    m_keeper->Log = [this](const QString& line) { mmoLog->appendPlainText(line); };
+    m_keeper->Restore();
+    // The edit dialogs are modal: these run once the dialog has closed.
+    for (QAction* edit : {actEffect, actTrim, actCrop})
+        connect(edit, &QAction::triggered, m_keeper, &TListKeeper::Changed);
 }
 
 void TfrmMain::InstallLogHandler()
@@ -541,6 +557,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         }
     }
     m_catalogue->SaveCategoryStates();
+    m_keeper->Flush();
     DetachConverterEvents();
     CCAVC->StopTask(true);
     imgbtnStopClick();

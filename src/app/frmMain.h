@@ -30,6 +30,7 @@ class TfrmAbout;
 class TBatchRun;
 class TCatalogueBox;
 class TFileList;
+class TListKeeper;
 class TFrameEditsHook;
 class TMediaConverter;
 class TCatalogueList;
@@ -187,6 +188,7 @@ public:
     TPreviewBox& PreviewBox() { return *m_preview; }
     TEditDialogs& EditDialogs() { return *m_edits; }
     TFileList& Files() { return *m_files; }
+    TListKeeper& ListKeeper() { return *m_keeper; }
     TBatchRun& Batch() { return *m_batch; }
     TCatalogueBox& Catalogue() { return *m_catalogue; }
     TOptionPanel& OptionPanel() { return *m_options; }
@@ -218,6 +220,7 @@ private:
     void UpdateRowCommands();
     void DetachConverterEvents();
     void CreatePreviewBox();
+    void KeepList();
 
     TMainWindowContext m_context;
     std::unique_ptr<TGlobalObject> m_global;
@@ -226,6 +229,7 @@ private:
     TOptionPanel* m_options = nullptr;    // owned as a child object
     std::unique_ptr<TFileList> m_files;
     TBatchRun* m_batch = nullptr;         // owned as a child object
+    TListKeeper* m_keeper = nullptr;      // the list kept between runs, a child object
     TfrmPreference* m_preference = nullptr; // child, made on first use
     TfrmFileInfo* m_fileInfo = nullptr;     // child, made on first use
     TUpdatePrompt* m_update = nullptr;      // child, made by the show step

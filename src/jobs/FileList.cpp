@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "profiles/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -105,6 +106,19 @@ QString AddDialogFilter()
 TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
     : m_record(std::move(record))
 {
+}
+
+void TFileListItem::MarkMissing(const TStoredRow& kept)
+{
+    m_missing = true;
+    m_kept = kept;
+    setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    setCheckState(fcSource, Qt::Unchecked);
+    const QString reason = QCoreApplication::translate("TFileList", "File not found");
+    setText(fcProgress, reason);
+    setToolTip(fcProgress, reason);
+    for (int column = 0; column < fcCount; ++column)
+        setForeground(column, QBrush(Qt::gray));
 }
 
 QString QtFileFilter(const QString& filter)
@@ -361,7 +375,8 @@ void TFileList::Clear()
 void TFileList::CheckAll()
 {
     for (int row = 0; row < RowCount(); ++row)
-        Row(row)->setCheckState(fcSource, Qt::Checked);
+        if (!Row(row)->Missing())
+            Row(row)->setCheckState(fcSource, Qt::Checked);
 }
 
 void TFileList::UncheckAll()
@@ -374,13 +389,15 @@ void TFileList::ReverseCheck()
 {
     for (int row = 0; row < RowCount(); ++row) {
         TFileListItem* item = Row(row);
+        if (item->Missing())
+            continue;
         item->setCheckState(fcSource, item->checkState(fcSource) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
 }
 
 void TFileList::CheckSelected(bool checked)
 {
-    if (TFileListItem* item = SelectedRow())
+    if (TFileListItem* item = SelectedRow(); item && !item->Missing())
         item->setCheckState(fcSource, checked ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -404,7 +421,7 @@ int TFileList::CheckedCount() const
 {
     int count = 0;
     for (int row = 0; row < RowCount(); ++row)
-        count += Row(row)->checkState(fcSource) == Qt::Checked ? 1 : 0;
+        count += Row(row)->checkState(fcSource) == Qt::Checked && !Row(row)->Missing() ? 1 : 0;
     return count;
 }
 
@@ -422,8 +439,10 @@ TFileListItem* TFileList::SelectedRow() const
 std::vector<TBatchRow> TFileList::BatchRows() const
 {
     std::vector<TBatchRow> rows;
-    for (int row = 0; row < RowCount(); ++row)
-        rows.push_back({row, &Row(row)->Record(), Row(row)->checkState(fcSource) == Qt::Checked});
+    for (int row = 0; row < RowCount(); ++row) {
+        TFileListItem* item = Row(row);
+        rows.push_back({row, &item->Record(), item->checkState(fcSource) == Qt::Checked && !item->Missing()});
+    }
     return rows;
 }
 
@@ -433,6 +452,71 @@ void TFileList::SetProgressText(int row, const QString& text, const QString& rea
         item->setText(fcProgress, text);
         item->setToolTip(fcProgress, reason);
     }
+}
+
+std::vector<TStoredRow> TFileList::StoredRows() const
+{
+    std::vector<TStoredRow> rows;
+    for (int index = 0; index < RowCount(); ++index) {
+        const TFileListItem* item = Row(index);
+        TStoredRow row = item->Missing() ? item->Kept() : TStoredRow();
+        row.Record = item->Record();
+        row.Length = item->text(fcLength);
+        row.TrimmedLength = item->text(fcTrimmedLength);
+        if (!item->Missing()) {
+            row.Checked = item->checkState(fcSource) == Qt::Checked;
+            // BatchRun writes "100%" for a converted row and "Error" with the reason for a
+            // failed one; a stopped row's percentage is not an outcome.
+            const QString progress = item->text(fcProgress);
+            const QString reason = item->toolTip(fcProgress);
+            if (progress == QStringLiteral("100%")) {
+                row.Outcome = TRowOutcome::roDone;
+            } else if (progress == QStringLiteral("Error") || !reason.isEmpty()) {
+                row.Outcome = TRowOutcome::roFailed;
+                row.FailReason = reason;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)
+{
+    int restored = 0;
+    for (const TStoredRow& row : rows) {
+        bool listed = false;
+        for (int index = 0; index < RowCount() && !listed; ++index)
+            listed = Row(index)->Record().SourceFile == row.Record.SourceFile;
+        if (listed)
+            continue;
+        auto* item = new TFileListItem(std::make_unique<TlvFilesRecord>(row.Record));
+        const QString shown = DisplayFileName(row.Record.SourceFile);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setText(fcSource, shown);
+        item->setToolTip(fcSource, shown);
+        item->setText(fcLength, row.Length);
+        item->setText(fcTrimmedLength, row.TrimmedLength);
+        item->setCheckState(fcSource, row.Checked ? Qt::Checked : Qt::Unchecked);
+        if (row.Outcome == TRowOutcome::roDone) {
+            item->setText(fcProgress, QStringLiteral("100%"));
+        } else if (row.Outcome == TRowOutcome::roFailed) {
+            item->setText(fcProgress, QStringLiteral("Error"));
+            item->setToolTip(fcProgress, row.FailReason);
+        }
+        if (FileKindOf(row.Record.SourceFile) != TFileKind::fkFile)
+            item->MarkMissing(row);
+        m_view->addTopLevelItem(item);
+        ++restored;
+    }
+    if (restored == 0)
+        return 0;
+    CreateColumns();
+    if (m_context.RowsAdded)
+        m_context.RowsAdded();
+    SelectRow(0);
+    RefreshDestinations();
+    return restored;
 }
 
 void TFileList::SelectRow(int index)

@@ -4,6 +4,7 @@
 
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileRecord.h"
+#include "jobs/ListStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,16 @@ public:
     TlvFilesRecord& Record() { return *m_record; }
     const TlvFilesRecord& Record() const { return *m_record; }
 
+    // A row restored for a file that is no longer there: shown greyed with the reason, never
+    // checked or converted; it keeps what it was restored with to be kept again.
+    bool Missing() const { return m_missing; }
+    void MarkMissing(const TStoredRow& kept);
+    const TStoredRow& Kept() const { return m_kept; }
+
 private:
     std::unique_ptr<TlvFilesRecord> m_record;
+    bool m_missing = false;
+    TStoredRow m_kept; // the check box and outcome of a missing row
 };
 
 // The open dialog's filter of the MOV-to-FLV edition, and every file besides it.
@@ -100,6 +109,12 @@ public:
     std::vector<TBatchRow> BatchRows() const;
     // The Progress cell's text, and the reason behind it as the cell's tooltip.
     void SetProgressText(int row, const QString& text, const QString& reason = QString());
+
+    // The rows as they are kept between runs, in order.
+    std::vector<TStoredRow> StoredRows() const;
+    // Appends kept rows without probing them; a row whose file is gone is restored greyed
+    // with the reason in its Progress cell. The number of rows restored.
+    int RestoreRows(const std::vector<TStoredRow>& rows);
 
     // Set by the preview's Play on an empty list: the files of the next Add play at once.
     bool PlayAfterAdd = false;

@@ -83,7 +83,9 @@ void TFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         & Qt::AlignHorizontal_Mask;
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), m_view->textElideMode(),
                                                        textRect.width());
-    painter->setPen(Qt::black);
+    // A row may grey its text (a restored row whose file is gone).
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : QColor(Qt::black));
     painter->setFont(option.font);
     painter->drawText(textRect, int(columnAlign ? columnAlign : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
                       text);

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/ListKeeper.h"
+
+#include "jobs/FileList.h"
+#include "platform/FileNames.h"
+
+#include <QAbstractItemModel>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtDebug>
+
+TListKeeper::TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, QObject* parent)
+    : QObject(parent)
+    , m_files(files)
+    , m_store(std::move(fileName))
+{
+    QAbstractItemModel* model = view->model();
+    const auto changed = [this] { Changed(); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                // The Progress cell says when a row is done or failed: that is kept at once.
+                // Its percentages on the way are not kept, so they write nothing.
+                if (topLeft.column() <= fcProgress && fcProgress <= bottomRight.column())
+                    SaveNow();
+                else
+                    Changed();
+            });
+}
+
+TListKeeper::~TListKeeper()
+{
+    Flush();
+}
+
+int TListKeeper::Restore()
+{
+    std::vector<TStoredRow> rows = m_store.Load();
+    if (!m_store.Warning().isEmpty())
+        Warn(QStringLiteral("The file list %1 was not restored whole: %2")
+                 .arg(DisplayFileName(m_store.FileName()), m_store.Warning()));
+    m_restoring = true;
+    const int restored = m_files.RestoreRows(rows);
+    m_restoring = false;
+    m_pending = false;
+    // A list restored as it was needs no write; one that lost rows is written at the next change.
+    ReadFileBytes(m_store.FileName(), m_written);
+    return restored;
+}
+
+void TListKeeper::Changed()
+{
+    if (m_restoring || m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_pending)
+            SaveNow();
+    });
+}
+
+void TListKeeper::Flush()
+{
+    if (m_pending)
+        SaveNow();
+}
+
+void TListKeeper::SaveNow()
+{
+    if (m_restoring)
+        return;
+    m_pending = false;
+    const QByteArray data = TListStore::Encode(m_files.StoredRows());
+    if (data == m_written)
+        return;
+    if (!m_store.Write(data)) {
+        if (!m_writeFailed)
+            Warn(QStringLiteral("The file list cannot be written to %1").arg(DisplayFileName(m_store.FileName())));
+        m_writeFailed = true;
+        return;
+    }
+    m_writeFailed = false;
+    m_written = data;
+}
+
+void TListKeeper::Warn(const QString& text)
+{
+    if (Log)
+        Log(text);
+    else
+        qWarning().noquote() << text;
+}
