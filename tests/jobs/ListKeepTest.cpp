@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "JobsFixture.h"
+
+#include "avlibs/MainThread.h"
+#include "editing/EditDialogs.h"
+#include "jobs/BatchRun.h"
+#include "jobs/FileList.h"
+#include "jobs/ListKeeper.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+class ListKeepTest : public jobstest::MainWindowJobsTest {
+protected:
+    QStringList Column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < window->lvFiles->topLevelItemCount(); ++row)
+            texts << window->lvFiles->topLevelItem(row)->text(column);
+        return texts;
+    }
+    QString StorePath() const { return window->ListKeeper().Store().FileName(); }
+    // What the file holds now, as the next start would read it.
+    std::vector<TStoredRow> OnDisk() const { return TListStore(StorePath()).Load(); }
+    // Closes the program as the user does (answering Yes) and starts it again.
+    TfrmMain& Restart()
+    {
+        fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+        window->close();
+        window.reset();
+        return Open();
+    }
+    bool WaitForEnd() { return jobstest::WaitFor([this] { return !window->Batch().Running(); }, 540); }
+};
+
+TEST_F(ListKeepTest, RowsChecksAndEditsComeBackAfterARestart)
+{
+    for (const char* name : {"a.mov", "b.mov", "c.mov"})
+        jobstest::WriteClip(Source(name));
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov"), Source("b.mov"), Source("c.mov")});
+    PumpMessages();
+    ASSERT_EQ(OnDisk().size(), 3u) << "added rows are written on the next turn of the event loop";
+
+    // An edit made while a dialog is open is written once the dialog closes.
+    w.lvFiles->setCurrentItem(w.lvFiles->topLevelItem(1));
+    w.EditDialogs().OnShown = [&](QWidget* dialog) {
+        TlvFilesRecord& r = w.Files().Row(1)->Record();
+        r.CropTop = 8, r.CropLeft = 4, r.ZoomMode = QStringLiteral("center");
+        r.TrimStart = 200'000, r.TrimLength = 500'000;
+        r.WatermarkText = QStringLiteral("kept"), r.ProcessText = true, r.Brightness = 300;
+        static_cast<QDialog*>(dialog)->reject();
+    };
+    w.actCrop->trigger();
+    PumpMessages();
+    std::vector<TStoredRow> rows = OnDisk();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].Record.CropTop, 8);
+    EXPECT_EQ(rows[1].Record.WatermarkText, "kept");
+
+    w.mnuUncheckClick(); // row 1, still selected
+    w.lvFiles->setCurrentItem(w.lvFiles->topLevelItem(0));
+    w.btnRemoveClick();
+    // The last change, made just before closing, is not lost to the coalescing.
+    w.Files().Row(1)->Record().Exposure = -100;
+    w.ListKeeper().Changed();
+    const QStringList lengths = Column(fcLength);
+
+    TfrmMain& again = Restart();
+    ASSERT_EQ(again.Files().RowCount(), 2);
+    EXPECT_EQ(Column(fcSource), QStringList({Source("b.mov"), Source("c.mov")}));
+    EXPECT_EQ(Column(fcLength), lengths);
+    EXPECT_EQ(again.Files().Row(0)->checkState(fcSource), Qt::Unchecked);
+    EXPECT_EQ(again.Files().Row(1)->checkState(fcSource), Qt::Checked);
+    const TlvFilesRecord& b = again.Files().Row(0)->Record();
+    EXPECT_EQ(b.CropTop, 8);
+    EXPECT_EQ(b.CropLeft, 4);
+    EXPECT_EQ(b.ZoomMode, "center");
+    EXPECT_EQ(b.TrimStart, 200'000);
+    EXPECT_EQ(b.TrimLength, 500'000);
+    EXPECT_EQ(b.WatermarkText, "kept");
+    EXPECT_TRUE(b.ProcessText);
+    EXPECT_EQ(b.Brightness, 300);
+    EXPECT_EQ(again.Files().Row(1)->Record().Exposure, -100);
+    EXPECT_TRUE(again.btnStart->isEnabled()) << "a restored list can be started";
+    EXPECT_FALSE(Column(fcDestination).contains(QString())) << "destinations are named again";
+}
+
+TEST_F(ListKeepTest, ARowWhoseFileVanishedComesBackGreyedAndIsNotConverted)
+{
+    for (const char* name : {"a.mov", "b.mov"})
+        jobstest::WriteClip(Source(name));
+    Open();
+    AddFiles({Source("a.mov"), Source("b.mov")});
+    ASSERT_TRUE(QFile::remove(Source("a.mov")));
+
+    TfrmMain& w = Restart();
+    ASSERT_EQ(w.Files().RowCount(), 2);
+    TFileListItem* gone = w.Files().Row(0);
+    EXPECT_TRUE(gone->Missing());
+    EXPECT_EQ(gone->text(fcProgress), "File not found");
+    EXPECT_EQ(gone->toolTip(fcProgress), "File not found");
+    EXPECT_EQ(gone->foreground(fcSource).color(), QColor(Qt::gray));
+    EXPECT_EQ(gone->checkState(fcSource), Qt::Unchecked);
+    EXPECT_FALSE(gone->flags() & Qt::ItemIsUserCheckable);
+    w.mnuCheckAllClick();
+    w.mnuReverseCheckClick();
+    w.mnuReverseCheckClick();
+    EXPECT_EQ(gone->checkState(fcSource), Qt::Unchecked) << "the check commands pass it by";
+    EXPECT_EQ(w.Files().CheckedCount(), 1);
+
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Column(fcProgress), QStringList({"File not found", "100%"}));
+    EXPECT_EQ(QDir(OutDir()).entryList(QDir::Files).size(), 1);
+
+    // The file is back at the next start: the row is as it was kept, checked.
+    jobstest::WriteClip(Source("a.mov"));
+    TfrmMain& back = Restart();
+    ASSERT_EQ(back.Files().RowCount(), 2);
+    EXPECT_FALSE(back.Files().Row(0)->Missing());
+    EXPECT_EQ(back.Files().Row(0)->checkState(fcSource), Qt::Checked);
+    EXPECT_EQ(Column(fcProgress), QStringList({"", "100%"}));
+}
+
+TEST_F(ListKeepTest, AFinishedRowIsKeptAtOnceSoACrashMidBatchKeepsIt)
+{
+    jobstest::WriteClip(Source("a.mov"));
+    jobstest::WriteClip(Source("b.mov"), 100);
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov"), Source("b.mov")});
+
+    // The moment the first row is done, before anything else runs, the file already says so.
+    QByteArray atFirstDone;
+    QStringList progressAtFirstDone;
+    QObject::connect(w.lvFiles->model(), &QAbstractItemModel::dataChanged, &w, [&] {
+        if (atFirstDone.isEmpty() && w.Files().Row(0)->text(fcProgress) == "100%") {
+            atFirstDone = jobstest::Bytes(StorePath());
+            progressAtFirstDone = Column(fcProgress);
+        }
+    });
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_FALSE(atFirstDone.isEmpty());
+    ASSERT_NE(progressAtFirstDone[1], "100%") << "the second, longer file finished first";
+
+    // The program dies there: the next start finds the list as the file had it then.
+    const QString path = StorePath();
+    fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+    window->close();
+    window.reset();
+    QFile::remove(path);
+    QFile crashed(path);
+    ASSERT_TRUE(crashed.open(QIODevice::WriteOnly));
+    crashed.write(atFirstDone);
+    crashed.close();
+
+    TfrmMain& again = Open();
+    ASSERT_EQ(again.Files().RowCount(), 2);
+    EXPECT_EQ(Column(fcProgress), QStringList({"100%", ""}));
+    EXPECT_EQ(again.Files().CheckedCount(), 2);
+}
+
+TEST_F(ListKeepTest, AnUnusableListFileStartsEmptyWithALogLineAndLeavesTheSettingsAlone)
+{
+    const QString settings = programDir.filePath("quobomovflvconverter.ini");
+    const QByteArray settingsBefore = jobstest::Bytes(settings);
+    QFile broken(TListStore::PathBeside(settings));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(R"({"Format": "quobo-file-list", "Version": 1, "Rows": [{"Source": "/a.m)");
+    broken.close();
+
+    TfrmMain& w = Open();
+    EXPECT_EQ(w.Files().RowCount(), 0);
+    EXPECT_TRUE(w.mmoLog->toPlainText().contains("The file list")) << w.mmoLog->toPlainText().toStdString();
+    EXPECT_EQ(jobstest::Bytes(settings), settingsBefore);
+}
+
+} // namespace
