@@ -10,6 +10,20 @@
 #include <QTreeWidget>
 #include <QtDebug>
 
+namespace {
+
+// "0%" to "99%": a row being converted, not yet an outcome.
+bool IsPercentOnTheWay(const QString& progress)
+{
+    if (!progress.endsWith(u'%'))
+        return false;
+    bool number = false;
+    const int percent = progress.chopped(1).toInt(&number);
+    return number && percent < 100;
+}
+
+} // namespace
+
 TListKeeper::TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, QObject* parent)
     : QObject(parent)
     , m_files(files)
@@ -25,10 +39,15 @@ TListKeeper::TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, 
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 // The Progress cell says when a row is done or failed: that is kept at once.
-                // Its percentages on the way are not kept, so they write nothing.
-                if (topLeft.column() <= fcProgress && fcProgress <= bottomRight.column())
-                    SaveNow();
-                else
+                // Its percentages on the way are not kept and write nothing.
+                const bool progress = topLeft.column() <= fcProgress && fcProgress <= bottomRight.column();
+                if (progress)
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        if (!IsPercentOnTheWay(topLeft.model()->index(row, fcProgress).data().toString())) {
+                            SaveNow();
+                            return;
+                        }
+                if (!progress || topLeft.column() != bottomRight.column())
                     Changed();
             });
 }
