@@ -257,8 +257,16 @@ int TFileList::AddFiles(const QStringList& files)
             continue;
         }
         bool listed = false;
-        for (int row = 0; row < RowCount() && !listed; ++row)
-            listed = Row(row)->Record().SourceFile == file; // case matters: two names, two files
+        TFileListItem* vanished = nullptr; // a restored row of this file, greyed when it was gone
+        for (int row = 0; row < RowCount() && !listed && !vanished; ++row) {
+            TFileListItem* item = Row(row);
+            if (item->Record().SourceFile != file) // case matters: two names, two files
+                continue;
+            if (item->Missing())
+                vanished = item;
+            else
+                listed = true;
+        }
         if (listed)
             continue;
 
@@ -280,14 +288,23 @@ int TFileList::AddFiles(const QStringList& files)
         auto record = std::make_unique<TlvFilesRecord>();
         record->SourceFile = file;
         record->ZoomMode = zoom;
+        if (vanished)
+            *record = vanished->Record(); // the file is back: its row takes it with its edits
+        const bool trimmed = record->TrimStart > 0 || record->TrimLength > 0;
         auto* item = new TFileListItem(std::move(record));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setText(fcSource, shown);
         item->setToolTip(fcSource, shown);
         item->setText(fcLength, LengthText(stream.Duration));
-        item->setText(fcTrimmedLength, LengthText(stream.Duration));
+        item->setText(fcTrimmedLength, vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(stream.Duration));
         item->setCheckState(fcSource, Qt::Checked);
-        m_view->addTopLevelItem(item);
+        if (vanished) {
+            const int at = m_view->indexOfTopLevelItem(vanished);
+            delete vanished;
+            m_view->insertTopLevelItem(at, item);
+        } else {
+            m_view->addTopLevelItem(item);
+        }
         const QString absolute = AbsoluteFileName(file);
         m_lastFolder = absolute.left(std::max<qsizetype>(1, absolute.lastIndexOf(u'/')));
         ++added;

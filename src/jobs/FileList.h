@@ -81,6 +81,7 @@ public:
     bool Add();
     // Adds files as if they were chosen in the dialog; the number of rows added. Files that
     // cannot be added are skipped and named, with the reason, in one message at the end.
+    // A file whose restored row is greyed as gone takes that row back, with its edits.
     int AddFiles(const QStringList& files);
     // Adds files named outside the dialog (the program's command line), loading the
     // libraries first as Add does; relative names are taken from the current folder, and a

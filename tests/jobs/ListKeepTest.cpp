@@ -118,8 +118,17 @@ TEST_F(ListKeepTest, ARowWhoseFileVanishedComesBackGreyedAndIsNotConverted)
     EXPECT_EQ(Column(fcProgress), QStringList({"File not found", "100%"}));
     EXPECT_EQ(QDir(OutDir()).entryList(QDir::Files).size(), 1);
 
-    // The file is back at the next start: the row is as it was kept, checked.
+    // The file is back: adding it again gives its row back, with the row's edits.
     jobstest::WriteClip(Source("a.mov"));
+    gone->Record().CropTop = 6;
+    AddFiles({Source("a.mov")});
+    ASSERT_EQ(w.Files().RowCount(), 2);
+    EXPECT_FALSE(w.Files().Row(0)->Missing());
+    EXPECT_EQ(w.Files().Row(0)->Record().CropTop, 6);
+    EXPECT_EQ(w.Files().Row(0)->checkState(fcSource), Qt::Checked);
+    EXPECT_EQ(Column(fcProgress), QStringList({"", "100%"}));
+
+    // The next start finds it too.
     TfrmMain& back = Restart();
     ASSERT_EQ(back.Files().RowCount(), 2);
     EXPECT_FALSE(back.Files().Row(0)->Missing());
