@@ -174,29 +174,44 @@ QString TListStore::PathBeside(const QString& settingsPath)
 
 QByteArray TListStore::Encode(const std::vector<TStoredRow>& rows)
 {
+    // A field at its default is left out (reading gives the default back): most rows carry
+    // few edits, and a long list is written on every change.
+    const TStoredRow defaults;
+    const TlvFilesRecord& d = defaults.Record;
     QJsonArray list;
     for (const TStoredRow& stored : rows) {
         const TlvFilesRecord& r = stored.Record;
         QJsonObject row;
         PutFileName(row, QStringLiteral("Source"), r.SourceFile);
         row.insert(QStringLiteral("Checked"), stored.Checked);
-        row.insert(QStringLiteral("Length"), stored.Length);
-        row.insert(QStringLiteral("TrimmedLength"), stored.TrimmedLength);
+        if (!stored.Length.isEmpty())
+            row.insert(QStringLiteral("Length"), stored.Length);
+        if (!stored.TrimmedLength.isEmpty())
+            row.insert(QStringLiteral("TrimmedLength"), stored.TrimmedLength);
         if (stored.Outcome != TRowOutcome::roNone)
             row.insert(QStringLiteral("Output"), OutcomeName(stored.Outcome));
         if (stored.Outcome == TRowOutcome::roFailed)
             row.insert(QStringLiteral("FailReason"), stored.FailReason);
-        row.insert(QStringLiteral("TrimStart"), double(r.TrimStart));
-        row.insert(QStringLiteral("TrimLength"), double(r.TrimLength));
-        row.insert(QStringLiteral("ZoomMode"), r.ZoomMode);
+        if (r.TrimStart != d.TrimStart)
+            row.insert(QStringLiteral("TrimStart"), double(r.TrimStart));
+        if (r.TrimLength != d.TrimLength)
+            row.insert(QStringLiteral("TrimLength"), double(r.TrimLength));
+        if (!r.ZoomMode.isEmpty())
+            row.insert(QStringLiteral("ZoomMode"), r.ZoomMode);
         for (const TIntField& field : kIntFields)
-            row.insert(QLatin1String(field.Key), r.*field.Member);
+            if (r.*field.Member != d.*field.Member)
+                row.insert(QLatin1String(field.Key), r.*field.Member);
         for (const TBoolField& field : kBoolFields)
-            row.insert(QLatin1String(field.Key), r.*field.Member);
-        row.insert(QStringLiteral("WatermarkText"), r.WatermarkText);
-        row.insert(QStringLiteral("WatermarkFont"), r.WatermarkFont.toString());
-        row.insert(QStringLiteral("WatermarkColor"), r.WatermarkColor.name(QColor::HexArgb));
-        PutFileName(row, QStringLiteral("WatermarkImage"), r.WatermarkImage);
+            if (r.*field.Member != d.*field.Member)
+                row.insert(QLatin1String(field.Key), r.*field.Member);
+        if (!r.WatermarkText.isEmpty())
+            row.insert(QStringLiteral("WatermarkText"), r.WatermarkText);
+        if (r.WatermarkFont != d.WatermarkFont)
+            row.insert(QStringLiteral("WatermarkFont"), r.WatermarkFont.toString());
+        if (r.WatermarkColor != d.WatermarkColor)
+            row.insert(QStringLiteral("WatermarkColor"), r.WatermarkColor.name(QColor::HexArgb));
+        if (!r.WatermarkImage.isEmpty())
+            PutFileName(row, QStringLiteral("WatermarkImage"), r.WatermarkImage);
         list.append(row);
     }
     QJsonObject document;
