@@ -296,7 +296,8 @@ int TFileList::AddFiles(const QStringList& files)
         item->setText(fcSource, shown);
         item->setToolTip(fcSource, shown);
         item->setText(fcLength, LengthText(stream.Duration));
-        item->setText(fcTrimmedLength, vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(stream.Duration));
+        item->setText(fcTrimmedLength,
+                      vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(stream.Duration));
         item->setCheckState(fcSource, Qt::Checked);
         if (vanished) {
             const int at = m_view->indexOfTopLevelItem(vanished);

@@ -67,10 +67,12 @@ struct TField {
     std::function<QString(const TStoredRow&)> Text;
 };
 
+QString Hex(const QString& name) { return QString::fromLatin1(FileNameBytes(name).toHex()); }
+
 const std::vector<TField>& Fields()
 {
     static const std::vector<TField> fields = {
-        {"SourceFile", [](const TStoredRow& s) { return QString::fromLatin1(FileNameBytes(s.Record.SourceFile).toHex()); }},
+        {"SourceFile", [](const TStoredRow& s) { return Hex(s.Record.SourceFile); }},
         {"Checked", [](const TStoredRow& s) { return QString::number(s.Checked); }},
         {"Length", [](const TStoredRow& s) { return s.Length; }},
         {"TrimmedLength", [](const TStoredRow& s) { return s.TrimmedLength; }},
@@ -95,7 +97,7 @@ const std::vector<TField>& Fields()
              const TlvFilesRecord& r = s.Record;
              return QStringLiteral("%1 %2 %3 %4").arg(r.TextX).arg(r.TextY).arg(r.TextHorzPos).arg(r.TextVertPos);
          }},
-        {"WatermarkImage", [](const TStoredRow& s) { return QString::fromLatin1(FileNameBytes(s.Record.WatermarkImage).toHex()); }},
+        {"WatermarkImage", [](const TStoredRow& s) { return Hex(s.Record.WatermarkImage); }},
         {"ImagePlace", [](const TStoredRow& s) {
              const TlvFilesRecord& r = s.Record;
              return QStringLiteral("%1 %2 %3 %4").arg(r.ImageX).arg(r.ImageY).arg(r.ImageHorzPos).arg(r.ImageVertPos);
