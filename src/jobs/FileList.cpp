@@ -358,6 +358,11 @@ void TFileList::RefreshDestinations()
     TOutputNamer namer(settings, *m_context.Messages, m_context.Parent);
     for (int row = 0; row < RowCount(); ++row) {
         TFileListItem* item = Row(row);
+        if (item->Missing()) { // never converted: it writes nothing
+            item->setText(fcDestination, QString());
+            item->setToolTip(fcDestination, QString());
+            continue;
+        }
         const QString output = namer.MakeOutputFileName(item->Record().SourceFile, suffix);
         if (item->checkState(fcSource) == Qt::Checked)
             namer.Reserve(output);

@@ -107,6 +107,7 @@ TEST_F(ListKeepTest, ARowWhoseFileVanishedComesBackGreyedAndIsNotConverted)
     EXPECT_EQ(gone->foreground(fcSource).color(), QColor(Qt::gray));
     EXPECT_EQ(gone->checkState(fcSource), Qt::Unchecked);
     EXPECT_FALSE(gone->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(Column(fcDestination), QStringList({"", "b_(new).mp4"})) << "it names no output";
     w.mnuCheckAllClick();
     w.mnuReverseCheckClick();
     w.mnuReverseCheckClick();
