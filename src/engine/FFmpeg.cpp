@@ -5,6 +5,7 @@
 #include "engine/EngineText.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
+#include "avlibs/VectorState.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ bool TFFmpeg::CallCustomHook(AVFrame* frame, int64_t pts, int frameNumber)
             FFLogger().Log(this, TLogLevel::llError, "Error occurs OnCustomHook: unknown exception");
             update = false;
         }
+        CleanVectorState(); // the handler draws with Qt
     }
     // Without an update the frame stays exactly as decoded: no way back through the scaler.
     if (update && !m_hookConverter.FromBitmap(frame)) {

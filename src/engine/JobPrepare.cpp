@@ -12,6 +12,7 @@
 #include "engine/PassLogNames.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
+#include "avlibs/VectorState.h"
 #include "avlibs/MainThread.h"
 #include "avlibs/PictureOrientation.h"
 
@@ -216,6 +217,8 @@ void TCustomFFmpeg::PrepareRun()
         }
 
     // Decoders first: a text subtitle encoder starts from its decoder's style header.
+    // A synchronous run comes straight from the caller's code (Qt's, in the window).
+    CleanVectorState();
     OpenDecoders();
     OpenEncoders();
 

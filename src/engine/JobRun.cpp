@@ -10,6 +10,7 @@
 #include "engine/ThreadPriority.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
+#include "avlibs/VectorState.h"
 #include "avlibs/MainThread.h"
 #include "avlibs/WideFileName.h"
 
@@ -296,8 +297,10 @@ void TCustomFFmpeg::PrintReport(bool last, int fileIndex)
     info.CurrentSize = size;
     info.CurrentDuration = static_cast<int64_t>(time * 1000000);
     info.TotalDuration = m_totalDuration;
-    if (Callbacks.Progress)
+    if (Callbacks.Progress) {
         Callbacks.Progress(info);
+        CleanVectorState(); // the handler may have run Qt code here
+    }
     else if (o.Verbose >= 0)
         FFLogger().Log(this, TLogLevel::llVerbose, line);
     if (last && o.Verbose >= 0) {
@@ -463,6 +466,7 @@ bool TCustomFFmpeg::Start(bool threaded, TThreadPriority priority)
     if (m_thread.joinable())
         m_thread.join();
     m_thread = std::thread([body, priority] {
+        CleanVectorState(); // inherited from the thread that made this one
         SetCurrentThreadName("quobo-job");
         ApplyThreadPriority(priority);
         body();

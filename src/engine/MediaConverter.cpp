@@ -7,7 +7,9 @@
 #include "avlibs/FFmpegLoader.h"
 #include "avlibs/FFmpegLogger.h"
 #include "avlibs/MainThread.h"
+#include "avlibs/VectorState.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 // ---- TCustomMediaConverter ------------------------------------------------------------------
@@ -281,6 +283,7 @@ bool TMediaConverter::AVLibLoaded() const
 int TMediaConverter::AddTask(const std::string& fileName, const TInputOptions* options)
 {
     CheckWorking("AddTask", true);
+    CleanVectorState(); // set-up is called from Qt code
     try {
         auto job = std::make_unique<TFFmpeg>();
         TFFmpeg* j = job.get();
@@ -302,8 +305,10 @@ int TMediaConverter::AddTask(const std::string& fileName, const TInputOptions* o
             return -1;
         }
         j->InputProbe(j->InputCount() - 1);
-        // A queued job holds no file open until it runs.
-        j->ParkFiles();
+        // A job queued ahead of a run holds no file open until it runs; one added to a
+        // feeding run runs soon, and keeps what it opened and read for its run.
+        if (!m_feeding)
+            j->ParkFiles();
         j->Callbacks.Progress = [this, j](const TProgressInfo& values) { ProgressCallback(j, values); };
         j->Callbacks.Terminate = [this, j] { TerminateCallback(j); };
         std::lock_guard<std::mutex> lock(m_listLock);
@@ -318,6 +323,7 @@ int TMediaConverter::AddTask(const std::string& fileName, const TInputOptions* o
 bool TMediaConverter::SetOutputFile(int taskIndex, const std::string& fileName, const TOutputOptions* options)
 {
     CheckWorking("SetOutputFile", true);
+    CleanVectorState();
     TFFmpeg* job = nullptr;
     int index = -1;
     try {
@@ -347,9 +353,12 @@ bool TMediaConverter::SetOutputFile(int taskIndex, const std::string& fileName, 
                 HookCallback(job, bitmap, stopHook, update, pts, frameNumber);
             });
         }
-        job->ParkFiles();
-        // Queued with its output: the input is opened again when the job runs.
-        job->ReleaseInputs();
+        // Queued with its output: the input is opened again when the job runs, unless the
+        // run is feeding and takes the job as it is.
+        if (!m_feeding) {
+            job->ParkFiles();
+            job->ReleaseInputs();
+        }
         return true;
     } catch (const std::exception& e) {
         if (job && index >= 0)
@@ -538,6 +547,12 @@ int TMediaConverter::TasksCount() const
 {
     std::lock_guard<std::mutex> lock(m_listLock);
     return static_cast<int>(m_jobs.size());
+}
+
+int TMediaConverter::LiveTasks() const
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    return static_cast<int>(std::count_if(m_jobs.begin(), m_jobs.end(), [](const auto& job) { return job != nullptr; }));
 }
 
 TAVProbe* TMediaConverter::AVProbe(int taskIndex, int fileIndex)

@@ -162,7 +162,9 @@ public:
     // handed over; FeedTasks hands the jobs added since to the run, and EndFeeding says no
     // more come: the batch then ends (TaskIndex -1) once every job has ended. Ended jobs are
     // freed at the next FeedTasks or EndFeeding, so a long batch holds only the jobs under
-    // way; their indexes stay taken (JobAt throws, AVProbe is null).
+    // way; their indexes stay taken (JobAt throws, AVProbe is null). A job added while the
+    // run feeds keeps its input and its output file open from its set-up to its run: each
+    // input is opened and probed once.
     void StartFeeding(int concurrency);
     void FeedTasks();
     void EndFeeding();
@@ -175,9 +177,11 @@ public:
     // No further job starts; running jobs stop, the others are reported as ended.
     void StopTask(bool wait);
     int TasksCount() const;
+    // Jobs the list holds and has not freed: the ones under way in a feeding run.
+    int LiveTasks() const;
 
     // The probe of that input of that job, from AddTask until SetOutputFile queues the job
-    // (its input is then closed until the run); null when there is none.
+    // (its input is then closed until the run, unless the run feeds); null when there is none.
     TAVProbe* AVProbe(int taskIndex, int fileIndex);
     // The component's own probe.
     TAVProbe& Probe() { return m_probe; }

@@ -10,6 +10,7 @@
 #include "engine/PictureStage.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
+#include "avlibs/VectorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -545,9 +546,11 @@ void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* p
         if (enc->flags & (AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME))
             picture->top_field_first = o.TopFieldFirst == -1 ? picture->top_field_first : o.TopFieldFirst;
         picture->quality = o.SameQuality ? ist.Quality : static_cast<int>(enc->global_quality);
-        if (Callbacks.Preview)
+        if (Callbacks.Preview) {
             Callbacks.Preview(picture, lav::av_rescale_q(ost.SyncOpts, enc->time_base, AV_TIME_BASE_Q),
                              m_hookStage.FrameCount());
+            CleanVectorState(); // the preview converts and hands over a picture through Qt
+        }
         EncodeFrame(ost, picture);
         ++ost.SyncOpts;
         ++ost.FrameNumber;

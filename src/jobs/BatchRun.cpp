@@ -52,6 +52,27 @@ void ApplyPriority(TMediaConverter& converter, int priority)
 }
 } // namespace
 
+// What a batch sets up its jobs with, from Start to its end.
+struct TBatchRun::TSession {
+    TSession(TMediaConverter& converter, const QString& settingsPath, const QString& formatPath, const QString& code,
+             TMessageBoxes& messages, QWidget* parent)
+        : Settings(settingsPath)
+        , Profiles(formatPath)
+        , Namer(Settings, messages, parent)
+        , Builder(converter, ReadBatchProfile(Settings, Profiles.FileName(), code), Profiles, Namer, messages, parent)
+    {
+        Builder.SetAudioLanguage(ReadBatchAudioLanguage(Settings));
+    }
+    TIniFile Settings;
+    const TIniFile Profiles;
+    TOutputNamer Namer;
+    TBatchBuilder Builder;
+    std::vector<TBatchRow> Rows; // the checked rows, in list order
+    size_t Next = 0;             // the first row not set up yet
+};
+
+TBatchRun::~TBatchRun() = default;
+
 bool TBatchRun::Start()
 {
     TIniFile settings(m_context.SettingsPath());
@@ -75,51 +96,50 @@ bool TBatchRun::Start()
         m_context.StopPreview();
 
     // A checked row starts afresh: an earlier run's "100%" must not stand for this one.
-    const std::vector<TBatchRow> rows = m_files.BatchRows();
-    for (const TBatchRow& row : rows)
-        if (row.Checked)
+    m_session = std::make_unique<TSession>(m_converter, m_context.SettingsPath(), m_context.FormatPath(), code,
+                                           *m_context.Services.MessageBoxes, m_context.Parent);
+    for (const TBatchRow& row : m_files.BatchRows())
+        if (row.Checked) {
             m_files.SetProgressText(row.RowIndex, QString());
-
-    const TIniFile profiles(m_context.FormatPath());
-    TOutputNamer namer(settings, *m_context.Services.MessageBoxes, m_context.Parent);
-    TBatchBuilder builder(m_converter, ReadBatchProfile(settings, profiles.FileName(), code), profiles, namer,
-                          *m_context.Services.MessageBoxes, m_context.Parent);
-    builder.SetAudioLanguage(ReadBatchAudioLanguage(settings));
-    TBatchBuilder::TResult batch;
-    try {
-        batch = builder.Build(rows);
-    } catch (const std::exception& error) {
-        // A stored profile value that cannot be used ends this start, as any error would.
-        m_converter.ClearTasks();
-        m_context.Services.MessageBoxes->Show(m_context.Parent, ExceptionMessageText(QString::fromUtf8(error.what())),
-                                              QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miError);
-        return false;
-    }
-    m_failedRows.clear();
-    for (const TSkippedRow& skipped : batch.Skipped) {
-        m_files.SetProgressText(skipped.RowIndex, QStringLiteral("Error"), skipped.Error);
-        m_failedRows.push_back(skipped.RowIndex);
-    }
-
-    m_jobRows.assign(m_converter.TasksCount(), -1);
-    m_jobOrdinals.assign(m_converter.TasksCount(), 0);
-    m_jobTrims.assign(m_converter.TasksCount(), TJobTrim());
-    for (const TQueuedJob& job : batch.Jobs)
-        if (job.TaskIndex >= 0 && job.TaskIndex < int(m_jobRows.size())) {
-            m_jobRows[job.TaskIndex] = job.RowIndex;
-            for (const TBatchRow& row : rows)
-                if (row.RowIndex == job.RowIndex && row.Record)
-                    m_jobTrims[job.TaskIndex] = {row.Record->TrimStart, row.Record->TrimLength};
+            m_session->Rows.push_back(row);
         }
-    // "[n/N]" counts the rows that run: a skipped row is neither an n nor part of N.
-    int ordinal = 0;
-    for (size_t task = 0; task < m_jobRows.size(); ++task)
-        if (m_jobRows[task] >= 0)
-            m_jobOrdinals[task] = ++ordinal;
-    m_jobCount = ordinal;
-    if (batch.Jobs.empty()) {
+
+    m_failedRows.clear();
+    m_jobRows.clear();
+    m_jobOrdinals.clear();
+    m_jobTrims.clear();
+    m_queued = m_ended = 0;
+    m_jobCount = int(m_session->Rows.size());
+    m_preview = TBitmap24();
+    m_allDone = false;
+    m_cancelled = false;
+    m_wrote = false;
+    m_converter.ClearTasks();
+    m_converter.SetPreviewBitmap(true);
+    // The jobs are set up as the batch goes; the first one now, so that a batch where no row
+    // can run, or whose profile cannot be used, ends here.
+    m_converter.StartFeeding(1);
+    m_feeding = true;
+    m_running = true;
+    bool queued = false;
+    QString fatal;
+    try {
+        queued = QueueNextRow();
+    } catch (const std::exception& error) {
+        fatal = QString::fromUtf8(error.what());
+    }
+    if (!queued) {
+        m_running = false;
+        EndFeeding();
         m_converter.ClearTasks();
-        return false; // every row said why in its Progress column
+        m_session.reset();
+        // A stored profile value that cannot be used ends this start, as any error would;
+        // otherwise every row said why in its Progress column.
+        if (!fatal.isEmpty())
+            m_context.Services.MessageBoxes->Show(m_context.Parent, ExceptionMessageText(fatal),
+                                                  QApplication::applicationName(), TMsgButtons::mbOK,
+                                                  TMsgIcon::miError);
+        return false;
     }
 
     if (!m_progress) {
@@ -133,17 +153,77 @@ bool TBatchRun::Start()
         context.Shell = m_context.Services.Shell;
         m_progress = new TfrmProgress(m_converter, std::move(context), m_context.Parent);
     }
-    m_preview = TBitmap24();
-    m_running = true;
-    m_allDone = false;
-    m_cancelled = false;
-    m_wrote = false;
     if (m_context.SetCommandsEnabled)
         m_context.SetCommandsEnabled(false);
-    m_converter.SetPreviewBitmap(true);
-    m_converter.StartTask(1);
+    m_converter.FeedTasks();
+    TopUp();
     m_progress->ShowProgress();
     return true;
+}
+
+bool TBatchRun::QueueNextRow()
+{
+    TSession& session = *m_session;
+    while (session.Next < session.Rows.size()) {
+        const TBatchRow row = session.Rows[session.Next++];
+        TBatchBuilder::TResult result;
+        session.Builder.AddRow(row, result);
+        for (const TSkippedRow& skipped : result.Skipped) {
+            m_files.SetProgressText(skipped.RowIndex, QStringLiteral("Error"), skipped.Error);
+            m_failedRows.push_back(skipped.RowIndex);
+            --m_jobCount; // "[n/N]" counts the rows that run
+        }
+        for (const TQueuedJob& job : result.Jobs) {
+            if (job.TaskIndex < 0)
+                continue;
+            const size_t task = size_t(job.TaskIndex);
+            if (task >= m_jobRows.size()) {
+                m_jobRows.resize(task + 1, -1);
+                m_jobOrdinals.resize(task + 1, 0);
+                m_jobTrims.resize(task + 1);
+            }
+            m_jobRows[task] = job.RowIndex;
+            m_jobOrdinals[task] = ++m_queued;
+            if (row.Record)
+                m_jobTrims[task] = {row.Record->TrimStart, row.Record->TrimLength};
+        }
+        if (!result.Jobs.empty())
+            return true;
+    }
+    return false;
+}
+
+void TBatchRun::TopUp()
+{
+    // One job converts and one waits set up: the next starts as soon as one ends.
+    constexpr int kUnderWay = 2;
+    while (m_feeding && !m_cancelled && m_queued - m_ended < kUnderWay) {
+        bool queued = false;
+        try {
+            queued = QueueNextRow();
+        } catch (const std::exception& error) {
+            // The rows left are not converted; the jobs under way end as usual.
+            EndFeeding();
+            m_context.Services.MessageBoxes->Show(m_progress, ExceptionMessageText(QString::fromUtf8(error.what())),
+                                                  QApplication::applicationName(), TMsgButtons::mbOK,
+                                                  TMsgIcon::miError);
+            return;
+        }
+        if (!queued) {
+            EndFeeding();
+            return;
+        }
+        // Also frees the jobs that ended.
+        m_converter.FeedTasks();
+    }
+}
+
+void TBatchRun::EndFeeding()
+{
+    if (!m_feeding)
+        return;
+    m_feeding = false;
+    m_converter.EndFeeding();
 }
 
 int TBatchRun::RowOfJob(int taskIndex) const
@@ -187,18 +267,20 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
     }
     // A stopped job keeps the percentage it reached; a failed one says "Error", and why in
     // its tooltip.
+    ++m_ended;
     const int row = RowOfJob(info.TaskIndex);
     if (!info.Finished) {
         if (info.Exception && row >= 0) {
             m_files.SetProgressText(row, QStringLiteral("Error"), QString::fromStdString(info.ExceptionMsg));
             m_failedRows.push_back(row);
         }
-        return;
+    } else {
+        m_wrote = true;
+        if (row >= 0)
+            m_files.SetProgressText(row, QStringLiteral("100%"));
+        m_progress->SetFilePercent(100);
     }
-    m_wrote = true;
-    if (row >= 0)
-        m_files.SetProgressText(row, QStringLiteral("100%"));
-    m_progress->SetFilePercent(100);
+    TopUp();
 }
 
 void TBatchRun::ProgressClosing()
@@ -209,6 +291,9 @@ void TBatchRun::ProgressClosing()
 
 void TBatchRun::ProgressClosed()
 {
+    // The stop ended the jobs under way; with no more coming the batch ends.
+    if (m_running && !m_allDone)
+        EndFeeding();
     if (m_running && m_allDone)
         Finish();
 }
@@ -216,6 +301,8 @@ void TBatchRun::ProgressClosed()
 void TBatchRun::Finish()
 {
     m_running = false;
+    m_feeding = false;
+    m_session.reset();
     if (m_context.SetCommandsEnabled)
         m_context.SetCommandsEnabled(true);
     m_converter.ClearTasks();

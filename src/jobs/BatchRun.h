@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -37,12 +38,14 @@ struct TBatchRunContext {
 // progress window while they run, keeps the list's Progress column and the window up to date
 // from the converter's events, and at the end of a batch that was not cancelled names the rows
 // that failed, opens the output folder when something was written and switches the computer
-// off when the user asked for it. The converter's
-// terminate notifications come on threads of their own; their window work is posted to the
-// main thread. Main thread otherwise.
+// off when the user asked for it. Each row becomes a job shortly before its turn (one set up
+// ahead of the one converting) and the converter frees each job as it ends, so a long list
+// costs no more than a short one. The converter's terminate notifications come on threads of
+// their own; their window work is posted to the main thread. Main thread otherwise.
 class TBatchRun : public QObject {
 public:
     TBatchRun(TMediaConverter& converter, TFileList& files, TBatchRunContext context, QObject* parent = nullptr);
+    ~TBatchRun() override;
 
     // Assigns the converter's progress, preview and terminate events to this run.
     void AttachEvents();
@@ -58,11 +61,18 @@ public:
     // The progress window, once the first Start made it.
     TfrmProgress* ProgressWindow() const { return m_progress; }
     const TBitmap24& PreviewBitmap() const { return m_preview; }
-    // List row of each job of the current batch.
+    // List row of each job of the current batch, by task (-1: none).
     const std::vector<int>& JobRows() const { return m_jobRows; }
     bool Running() const { return m_running; }
 
 private:
+    struct TSession;
+    // Sets up the job of the next checked row that can become one, skipping (and marking) the
+    // rows that cannot; false when no row is left. Throws what the batch builder throws.
+    bool QueueNextRow();
+    // Keeps one job set up ahead of the one converting, and ends the feeding after the last row.
+    void TopUp();
+    void EndFeeding();
     int RowOfJob(int taskIndex) const;
     void ProgressClosing();
     void ProgressClosed();
@@ -74,6 +84,10 @@ private:
     TBatchRunContext m_context;
     TfrmProgress* m_progress = nullptr; // child of the main window, kept for later starts
     TBitmap24 m_preview;                // copy of the last frame the converter sent
+    std::unique_ptr<TSession> m_session; // the rows still to set up, during a batch
+    bool m_feeding = false;              // rows may still become jobs
+    int m_queued = 0;                    // jobs set up in this batch
+    int m_ended = 0;                     // of them, those whose end the main thread has seen
     std::vector<int> m_jobRows;
     std::vector<int> m_jobOrdinals; // 1.. for each job that runs, by task
     struct TJobTrim {
@@ -83,7 +97,7 @@ private:
     std::vector<TJobTrim> m_jobTrims; // the part of its source each job converts, by task
     std::vector<int> m_failedRows;    // rows that were skipped or whose job failed, in list order
     bool m_wrote = false;             // a job of the batch finished its output
-    int m_jobCount = 0;             // jobs that run
+    int m_jobCount = 0;             // rows that run: the checked ones less those skipped so far
     bool m_running = false;   // between a start and the end of its batch
     bool m_allDone = false;   // the converter reported the end of the batch
     bool m_cancelled = false; // the user closed the progress window before the end

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/MediaConverter.h"
+#include "avlibs/EntryPoints.h"
 #include "avlibs/FFmpegLoader.h"
 #include "avlibs/FFmpegLogger.h"
 #include "avlibs/MainThread.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -759,4 +762,82 @@ TEST_F(MediaConverterTest, AStopWhileFeedingEndsEveryJobOnceAndStartsNoneHandedO
     EXPECT_TRUE(oracle::Probe(QString::fromStdString(Path("running.mp4"))).Ok);
     for (const char* name : {"handed.mp4", "added.mp4", "after.mp4"})
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Path(name)))) << name;
+}
+
+namespace {
+
+// Counts the openings of inputs and outputs and the stream probes, through the library slots.
+struct TOpenCounter {
+    static inline std::atomic<int> Inputs{0}, Probes{0}, Outputs{0};
+    static inline decltype(lav::avformat_open_input) OpenInput = nullptr;
+    static inline decltype(lav::avformat_find_stream_info) FindStreamInfo = nullptr;
+    static inline decltype(lav::avio_open) OpenOutput = nullptr;
+
+    TOpenCounter()
+    {
+        Inputs = Probes = Outputs = 0;
+        OpenInput = std::exchange(lav::avformat_open_input, [](AVFormatContext** ps, const char* url,
+                                                              const AVInputFormat* fmt, AVDictionary** options) {
+            ++Inputs;
+            return OpenInput(ps, url, fmt, options);
+        });
+        FindStreamInfo = std::exchange(lav::avformat_find_stream_info, [](AVFormatContext* ic, AVDictionary** options) {
+            ++Probes;
+            return FindStreamInfo(ic, options);
+        });
+        OpenOutput = std::exchange(lav::avio_open, [](AVIOContext** s, const char* url, int flags) {
+            ++Outputs;
+            return OpenOutput(s, url, flags);
+        });
+    }
+    ~TOpenCounter()
+    {
+        lav::avformat_open_input = OpenInput;
+        lav::avformat_find_stream_info = FindStreamInfo;
+        lav::avio_open = OpenOutput;
+    }
+};
+
+} // namespace
+
+// A job set up for a feeding run keeps what its set-up opened: each input is opened and probed
+// once and each output file created once. Queued ahead of a run, a job closes its files until
+// its turn and opens them again then.
+TEST_F(MediaConverterTest, AFedJobOpensAndProbesItsInputOnceAndCreatesItsOutputOnce)
+{
+    const std::string source = Source(25);
+    const struct {
+        const char* Name;
+        bool Feeding;
+        int Openings; // of each input, each probe and each output
+    } cases[] = {{"fed", true, 1}, {"queued", false, 2}};
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.Name);
+        TMediaConverter c;
+        TTerminateLog log;
+        log.Attach(c);
+        const TOpenCounter counter;
+        if (run.Feeding)
+            c.StartFeeding(1);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(c.AddTask(source), i) << c.LastErrMsg();
+            const TOutputOptions out = Mpeg4();
+            ASSERT_TRUE(c.SetOutputFile(i, Path(QString("%1%2.mp4").arg(run.Name).arg(i)), &out)) << c.LastErrMsg();
+            if (run.Feeding)
+                c.FeedTasks();
+        }
+        if (run.Feeding)
+            c.EndFeeding();
+        else
+            c.StartTask(1);
+        ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+        for (size_t i = 0; i + 1 < log.Infos.size(); ++i)
+            EXPECT_TRUE(log.Infos[i].Finished) << log.Infos[i].ExceptionMsg;
+        EXPECT_EQ(TOpenCounter::Inputs, 3 * run.Openings);
+        EXPECT_EQ(TOpenCounter::Probes, 3 * run.Openings);
+        EXPECT_EQ(TOpenCounter::Outputs, 3 * run.Openings);
+        c.ClearTasks();
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(oracle::Probe(QString::fromStdString(Path(QString("fed%1.mp4").arg(i)))).Ok) << i;
 }

@@ -147,10 +147,10 @@ TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkippe
     EXPECT_EQ(destination(1), "clip_(new_1).mp4"); // the name Start gives the second
 
     w.btnStart->click();
-    EXPECT_EQ(ProgressColumn()[2], "Error"); // told at once, and the others run
-    EXPECT_TRUE(w.Files().Row(2)->toolTip(fcProgress).contains("No such file")) << w.Files().Row(2)->toolTip(fcProgress).toStdString();
     ASSERT_TRUE(WaitForEnd());
+    // Told when its turn came, and the others ran.
     EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%", "Error"}));
+    EXPECT_TRUE(w.Files().Row(2)->toolTip(fcProgress).contains("No such file")) << w.Files().Row(2)->toolTip(fcProgress).toStdString();
     // Only the rows that ran are counted.
     EXPECT_EQ(w.Batch().ProgressWindow()->lblProgress->text(), "[2/2]");
     // The outputs now exist: the column names what the next Start writes.
@@ -163,6 +163,38 @@ TEST_F(BatchRunTest, SharedBaseNamesGetTheirOwnOutputsAndAVanishedSourceIsSkippe
     EXPECT_NEAR(second.Duration, 2.0, 0.3);
     // The skipped last row does not cost the user the end of the batch.
     EXPECT_EQ(shell->Folders, QStringList({OutDir()}));
+}
+
+// Each row becomes a job shortly before its turn and each job is freed once it ended: however
+// long the list, the converter holds the job converting, the one set up after it and at most
+// one that just ended. A row that cannot run is told when its turn comes and costs no job.
+TEST_F(BatchRunTest, JobsAreSetUpJustBeforeTheirTurnAndFreedAsTheyEnd)
+{
+    QStringList sources;
+    for (int i = 0; i < 8; ++i) {
+        sources << Source(QStringLiteral("clip%1.mov").arg(i));
+        jobstest::WriteClip(sources.back(), 5);
+    }
+    TfrmMain& w = Open();
+    AddFiles(sources);
+    ASSERT_TRUE(QFile::remove(sources[4]));
+    int most = 0;
+    auto note = [&] { most = std::max(most, w.CCAVC->LiveTasks()); };
+    const QMetaObject::Connection noting = QObject::connect(w.lvFiles->model(), &QAbstractItemModel::dataChanged, note);
+    w.btnStart->click();
+    ASSERT_TRUE(w.Batch().Running());
+    EXPECT_LE(w.CCAVC->LiveTasks(), 2) << "only the first rows are set up at Start";
+    EXPECT_EQ(ProgressColumn()[7], QString());
+    ASSERT_TRUE(jobstest::WaitFor([&] { note(); return !w.Batch().Running(); }, 540));
+    QObject::disconnect(noting);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 3);
+    EXPECT_EQ(ProgressColumn(),
+              QStringList({"100%", "100%", "100%", "100%", "Error", "100%", "100%", "100%"}));
+    EXPECT_EQ(w.Batch().ProgressWindow()->lblProgress->text(), "[7/7]");
+    EXPECT_EQ(w.CCAVC->TasksCount(), 0);
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u); // the row that was not converted
+    EXPECT_TRUE(fakes.Messages->Shown[0].Text.contains(sources[4]));
 }
 
 TEST_F(BatchRunTest, StoredAudioLanguageThatIsNoListIsOnlyWarnedAbout)
@@ -195,9 +227,10 @@ TEST_F(BatchRunTest, StoredAudioLanguageThatIsNoListIsOnlyWarnedAbout)
 TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)
 {
     jobstest::WriteClip(Source("long.mov"), 25 * 20);
+    jobstest::WriteClip(Source("next.mov"));
     const QByteArray before = jobstest::Bytes(Source("long.mov"));
     TfrmMain& w = Open();
-    AddFiles({Source("long.mov")});
+    AddFiles({Source("long.mov"), Source("next.mov")});
     w.btnStart->click();
     TfrmProgress* progress = w.Batch().ProgressWindow();
     ASSERT_TRUE(jobstest::WaitFor([&] { return !progress->lblSize->text().isEmpty(); }));
@@ -220,6 +253,8 @@ TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)
     EXPECT_FALSE(progress->isVisible());
     ASSERT_TRUE(WaitForEnd());
     EXPECT_NE(ProgressColumn()[0], "100%");
+    EXPECT_EQ(ProgressColumn()[1], QString()); // set up, never started
+    EXPECT_FALSE(QFile::exists(Out("next_(new).mp4")));
     EXPECT_TRUE(shell->Folders.isEmpty());
     EXPECT_EQ(power->PowerOffCalls, 0);
     EXPECT_TRUE(w.btnStart->isEnabled());

@@ -4,6 +4,7 @@
 
 #include "ConsoleRun.h"
 #include "engine/MediaConverter.h"
+#include "avlibs/VectorState.h"
 #include "platform/FileNames.h"
 #include "ToolText.h"
 
@@ -58,6 +59,7 @@ std::string TBatchLanes::ResultLine(size_t file) const
 
 void TBatchLanes::Lane()
 {
+    CleanVectorState(); // a lane thread inherits the state of the one that made it
     TMediaConverter converter;
     TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
     builder.SetAudioLanguage(m_audioLanguage);
