@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -244,6 +245,11 @@ int TFileList::AddFiles(const QStringList& files)
 
     int added = 0;
     QStringList skipped; // "name: reason"
+    // Looked up by name: a thousand files added to a thousand rows stay a thousand look-ups.
+    QHash<QString, TFileListItem*> rowsBySource;
+    rowsBySource.reserve(RowCount() + files.size());
+    for (int row = 0; row < RowCount(); ++row)
+        rowsBySource.insert(Row(row)->Record().SourceFile, Row(row));
     for (const QString& file : files) {
         // Names carry the file's bytes (see platform/FileNames.h); the user sees them shown.
         const QString shown = DisplayFileName(file);
@@ -256,18 +262,10 @@ int TFileList::AddFiles(const QStringList& files)
             skipped << shown + QStringLiteral(": a folder, not a file");
             continue;
         }
-        bool listed = false;
-        TFileListItem* vanished = nullptr; // a restored row of this file, greyed when it was gone
-        for (int row = 0; row < RowCount() && !listed && !vanished; ++row) {
-            TFileListItem* item = Row(row);
-            if (item->Record().SourceFile != file) // case matters: two names, two files
-                continue;
-            if (item->Missing())
-                vanished = item;
-            else
-                listed = true;
-        }
-        if (listed)
+        // Case matters: two names, two files. A restored row of this file, greyed when it was
+        // gone, takes the file back.
+        TFileListItem* vanished = rowsBySource.value(file);
+        if (vanished && !vanished->Missing())
             continue;
 
         TInputOptions in;
@@ -306,6 +304,7 @@ int TFileList::AddFiles(const QStringList& files)
         } else {
             m_view->addTopLevelItem(item);
         }
+        rowsBySource.insert(file, item);
         const QString absolute = AbsoluteFileName(file);
         m_lastFolder = absolute.left(std::max<qsizetype>(1, absolute.lastIndexOf(u'/')));
         ++added;
