@@ -88,6 +88,9 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
 
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(m_global->ProductTitle());
+    // The theme comes before the controls, which pick their colours from its palette.
+    m_context.Themes->Select(TThemeManager::FromStored(TIniFile(SettingsPath()).ReadInteger(
+        settings::kSection, settings::kSkinIndex, settings::kSkinIndexCreateDefault)));
     CreateAreas();
     InstallLogHandler();
     CreateMenus();
@@ -95,9 +98,6 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     // Loads the preview player's libraries; a failure only leaves a line in the log.
     CreatePreviewBox();
 
-    const TIniFile ini(SettingsPath());
-    m_context.Themes->Select(ini.ReadInteger(settings::kSection, settings::kSkinIndex,
-                                             settings::kSkinIndexCreateDefault));
 
     // The form's own size; the show step widens it to its final size.
     resize(770, 524);
@@ -145,6 +145,10 @@ void TfrmMain::CreateMenus()
     mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     actPreference = mnuTools->addAction(QStringLiteral("&Preference"));
     mnuSkin = mnuTools->addMenu(QStringLiteral("&Skin"));
+    actSkinSystem = mnuSkin->addAction(tr("System"));
+    actSkinSystem->setCheckable(true);
+    connect(actSkinSystem, &QAction::triggered, this, [this] { SkinItemClick(TThemeManager::kSystem); });
+    mnuSkin->addSeparator();
     const QStringList themes = TThemeManager::ThemeNames();
     for (int i = 0; i < themes.size(); ++i) {
         QAction* item = mnuSkin->addAction(themes[i]);
@@ -555,16 +559,18 @@ void TfrmMain::mnuSkinPopup()
 
 void TfrmMain::CheckSkinItem(int index)
 {
+    index = TThemeManager::FromStored(index);
     m_checkedSkin = index;
     for (int i = 0; i < SkinItems.size(); ++i)
         SkinItems[i]->setChecked(i == index);
+    actSkinSystem->setChecked(index == TThemeManager::kSystem);
 }
 
 void TfrmMain::SkinItemClick(int index)
 {
     if (index == m_checkedSkin) {
         // A checkable action unchecks itself on a click; the item stays the checked one.
-        SkinItems[index]->setChecked(true);
+        (index == TThemeManager::kSystem ? actSkinSystem : SkinItems[index])->setChecked(true);
         return;
     }
     const bool wasVisible = isVisible();

@@ -36,8 +36,10 @@ inline constexpr int kFormatCodeDefault = 1;                        // Add, Star
 inline constexpr int kFormatCodeProfileBoxDefault = 0;              // one handler of the profile box
 inline const QString kFormatNameShowDefault = QStringLiteral("iPod Video MPEG-4");
 inline const QString kFormatNameProfileBoxDefault = QStringLiteral("Apple iPod Video MPEG-4 Movie (*.mp4)");
-inline constexpr int kSkinIndexCreateDefault = 0; // main window creation
-inline constexpr int kSkinIndexMenuDefault = 1;   // Skin menu check mark
+// "skinIndex": 0..6 a built-in theme; missing, -1 or anything else the desktop's own ("System").
+inline constexpr int kSkinIndexSystem = -1;
+inline constexpr int kSkinIndexCreateDefault = kSkinIndexSystem; // main window creation
+inline constexpr int kSkinIndexMenuDefault = kSkinIndexSystem;   // Skin menu check mark
 inline constexpr int kVolumeDefault = 128;
 inline constexpr int kVolumeOutOfRange = 64;
 inline constexpr int kVolumeMax = 128;

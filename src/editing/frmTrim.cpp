@@ -155,7 +155,8 @@ void TfrmTrim::ShowRow(TFileListItem& row)
     resize(615, 435);
     QPalette light = edtTrimLength->palette();
     light.setColor(QPalette::Base, palette().color(QPalette::Light));
-    light.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    // Read-only but not greyed: the palette's own text colour (black on the built-in themes).
+    light.setColor(QPalette::Disabled, QPalette::Text, palette().color(QPalette::Active, QPalette::Text));
     edtTrimLength->setPalette(light);
     lblSourceName->clear();
     lblPTS->clear();
