@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/frmMain.h"
 
+#include "app/MainLayout.h"
 #include "app/UpdatePrompt.h"
 #include "app/frmAbout.h"
 #include "core/IniFile.h"
@@ -71,8 +72,7 @@ constexpr int kLogLines = 5000;
 } // namespace
 
 TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
-    : QMainWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                              | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QMainWindow(parent)
     , m_context(std::move(context))
     , m_global(std::make_unique<TGlobalObject>())
 {
@@ -95,6 +95,7 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     InstallLogHandler();
     CreateMenus();
     CreateJobs();
+    InstallMainLayout(*this, QSize(kShownWidth, kShownHeight));
     // Loads the preview player's libraries; a failure only leaves a line in the log.
     CreatePreviewBox();
 
@@ -484,7 +485,9 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
-    setFixedSize(kShownWidth, kShownHeight);
+    // The default size is also the least; the window grows and maximises from it.
+    setMinimumSize(kShownWidth, kShownHeight);
+    resize(kShownWidth, kShownHeight);
     imgbtnPlay->setEnabled(true);
     imgbtnPause->setEnabled(false);
     imgbtnStop->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "profiles/CatalogueBox.h"
 #include "support/FakePlatform.h"
+#include "support/WidgetChecks.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -129,6 +131,37 @@ TEST_F(DesktopTest, SystemThemeKeepsDarkPaletteAndListsStayReadable)
     }
     // The profile box shows its text on the palette's own face.
     EXPECT_EQ(w.edt1->palette().color(QPalette::Base), DarkPalette().color(QPalette::Base));
+}
+
+TEST_F(DesktopTest, WindowGrowsFromItsDefaultSize)
+{
+    TfrmMain& w = Open();
+    EXPECT_EQ(w.size(), QSize(786, 522));
+    EXPECT_EQ(w.minimumSize(), QSize(786, 522));
+    EXPECT_EQ(w.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QRect list = w.lvFiles->geometry();
+    const QSize preview = w.pnlPreview->size();
+    EXPECT_EQ(list, QRect(8, 52, 495, 213)); // the default look
+
+    w.resize(1600, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == QSize(1600, 1000); }));
+    EXPECT_GT(w.lvFiles->width(), list.width() + 300);
+    EXPECT_GT(w.lvFiles->height(), list.height() + 300);
+    EXPECT_GT(w.pnlPreview->width(), preview.width() + 300);
+    EXPECT_GT(w.pnlPreview->height(), preview.height() + 300);
+    for (QWidget* container : {w.centralWidget(), static_cast<QWidget*>(w.grpPlayer),
+                               static_cast<QWidget*>(w.grpOutput)})
+        EXPECT_EQ(widgetchecks::Overlaps(container), QStringList()) << container->metaObject()->className();
+    // The output group reaches the window's right side; the catalogue follows the profile box.
+    EXPECT_EQ(w.grpOutput->geometry().right(), w.grpPlayer->geometry().right());
+    EXPECT_EQ(w.lst1->width(), w.edt1->width() + w.imgbtn1->width());
+
+    // Smaller again: everything back where the default size puts it.
+    w.resize(786, 522);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == QSize(786, 522); }));
+    EXPECT_EQ(w.lvFiles->geometry(), list);
+    EXPECT_EQ(w.pnlPreview->size(), preview);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "jobs/ProgressText.h"
 #include "jobs/frmProgress.h"
 #include "support/MediaOracle.h"
+#include "support/WidgetChecks.h"
+#include <QTest>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,6 +69,20 @@ protected:
     bool WaitForEnd() { return jobstest::WaitFor([this] { return !window->Batch().Running(); }, 540); }
     QString Out(const QString& name) const { return QDir(OutDir()).filePath(name); }
 };
+
+TEST_F(BatchRunTest, ProgressWindowGrowsItsPicture)
+{
+    TfrmMain& w = Open();
+    TfrmProgress progress(*w.CCAVC, TProgressContext{}, &w);
+    progress.show();
+    EXPECT_EQ(progress.minimumSize(), QSize(450, 490));
+    const QSize picture = progress.imgPreview->size();
+    progress.resize(900, 900);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.size() == QSize(900, 900); }));
+    EXPECT_EQ(progress.imgPreview->size(), picture + QSize(450, 410));
+    EXPECT_EQ(progress.imgPreview->Picture().size(), picture); // snapshots keep their size
+    EXPECT_EQ(widgetchecks::Overlaps(&progress), QStringList());
+}
 
 TEST_F(BatchRunTest, ThreeFilesRunWithTheProgressWindowAndEndActionsAfterTheLast)
 {
