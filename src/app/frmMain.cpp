@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/frmMain.h"
 
+#include "app/MainKeys.h"
 #include "app/MainLayout.h"
 #include "app/UpdatePrompt.h"
 #include "app/frmAbout.h"
@@ -96,6 +97,7 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     CreateMenus();
     CreateJobs();
     InstallMainLayout(*this, QSize(kShownWidth, kShownHeight));
+    InstallMainKeys(*this);
     // Loads the preview player's libraries; a failure only leaves a line in the log.
     CreatePreviewBox();
 

@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QSignalSpy>
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -162,6 +166,96 @@ TEST_F(DesktopTest, WindowGrowsFromItsDefaultSize)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == QSize(786, 522); }));
     EXPECT_EQ(w.lvFiles->geometry(), list);
     EXPECT_EQ(w.pnlPreview->size(), preview);
+}
+
+TEST_F(DesktopTest, CommandKeys)
+{
+    TfrmMain& w = Open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.lvFiles->setFocus();
+
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(fakes.Dialogs->Calls, 1); // Add asked for files
+
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(fakes.Shell->Urls, QStringList{w.Global().HelpPageUrl()});
+
+    // Remove and Start wait for rows; with their commands on, the keys run them.
+    QSignalSpy removed(w.actRemove, &QAction::triggered);
+    QSignalSpy started(w.actStart, &QAction::triggered);
+    QTest::keyClick(w.lvFiles, Qt::Key_Delete);
+    EXPECT_EQ(removed.count(), 0);
+    w.actRemove->setEnabled(true);
+    w.actStart->setEnabled(true);
+    QTest::keyClick(w.lvFiles, Qt::Key_Delete);
+    QTest::keyClick(w.lvFiles, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(w.lvFiles, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(started.count(), 2);
+
+    // Ctrl+Q is Exit: the close question, answered No.
+    fakes.Messages->Shown.clear();
+    fakes.Messages->Answers.assign(1, TMsgResult::mrNo);
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    EXPECT_EQ(fakes.Messages->Shown[0].Text, "Do you really want to exit?");
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(DesktopTest, PreviewKeysPlayPauseAndSeek)
+{
+    TfrmMain& w = Open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.pnlPreview->setFocus();
+    ASSERT_TRUE(w.pnlPreview->hasFocus());
+
+    QSignalSpy play(w.imgbtnPlay, &QToolButton::clicked);
+    QSignalSpy pause(w.imgbtnPause, &QToolButton::clicked);
+    QTest::keyClick(w.pnlPreview, Qt::Key_Space);
+    EXPECT_EQ(play.count(), 1);
+    w.imgbtnPause->setEnabled(true); // as while playing
+    QTest::keyClick(w.pnlPreview, Qt::Key_Space);
+    EXPECT_EQ(pause.count(), 1);
+    EXPECT_EQ(play.count(), 1);
+
+    // The bar moves, and so seeks, on the arrows and page keys.
+    w.trcPreview->setEnabled(true);
+    w.trcPreview->setRange(0, 200);
+    w.trcPreview->setPageStep(10);
+    w.trcPreview->setValue(100);
+    QSignalSpy moved(w.trcPreview, &QSlider::actionTriggered);
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Right, 101}, {Qt::Key_Left, 100}, {Qt::Key_PageDown, 110}, {Qt::Key_PageUp, 100}};
+    for (const auto& [key, position] : keys) {
+        QTest::keyClick(w.pnlPreview, key);
+        EXPECT_EQ(w.trcPreview->sliderPosition(), position) << key;
+    }
+    EXPECT_EQ(moved.count(), 4);
+}
+
+TEST_F(DesktopTest, TabOrderRunsListOptionsOutputStartToolbar)
+{
+    TfrmMain& w = Open();
+    const QList<QWidget*> expected{w.lvFiles, w.cmbVideoSize, w.cmbVideoEncoder};
+    QWidget* next = w.lvFiles;
+    QList<QWidget*> seen;
+    for (int i = 0; i < 40 && !seen.contains(next); ++i) {
+        seen << next;
+        next = next->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus || next->focusProxy() || !next->isVisible())
+            next = next->nextInFocusChain();
+    }
+    const auto at = [&](QWidget* widget) { return seen.indexOf(widget); };
+    EXPECT_EQ(at(w.lvFiles), 0);
+    EXPECT_LT(at(w.lvFiles), at(w.cmbVideoSize));
+    EXPECT_LT(at(w.cmbVolume), at(w.edt1));
+    EXPECT_LT(at(w.edt1), at(w.SpeedButton1));
+    EXPECT_LT(at(w.SpeedButton1), at(w.btnAdd));
+    EXPECT_LT(at(w.btnAdd), at(w.btnExit));
+    EXPECT_LT(at(w.btnExit), at(w.pnlPreview));
+    EXPECT_GT(at(w.trcVolume), at(w.pnlPreview));
 }
 
 } // namespace
