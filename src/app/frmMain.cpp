@@ -521,7 +521,10 @@ void TfrmMain::FormShow()
     m_catalogue->FillCatalogue();
 
     // The update check runs once the window is up: a slow or unreachable host never delays it.
-    TUpdateConfig update{m_context.UpdateAddress, QFileInfo(SettingsPath()).absolutePath(),
+    // Turned off in the preferences: no request at all, the built-in list only.
+    const bool checkUpdates = ini.ReadInteger(settings::kSection, settings::kCheckUpdates,
+                                              settings::kCheckUpdatesDefault ? 1 : 0) != 0;
+    TUpdateConfig update{checkUpdates ? m_context.UpdateAddress : QUrl(), QFileInfo(SettingsPath()).absolutePath(),
                          m_global->VersionText(), m_context.UpdateReadTimeoutMs};
     m_update = new TUpdatePrompt(std::move(update), *m_global, m_context.Services, this, [this] {
         UpgradeAccepted = true;

@@ -29,6 +29,7 @@ inline const QString kSnapBmp = QStringLiteral("snapBmp");
 inline const QString kSnapJpg = QStringLiteral("snapJpg");
 inline const QString kJpgCmp = QStringLiteral("jpgCmp");
 inline const QString kAudioLanguage = QStringLiteral("AudioLanguage");
+inline const QString kCheckUpdates = QStringLiteral("CheckUpdates"); // 1: the update check runs at start
 
 inline constexpr int kOutPutFormatDefault = 0;
 inline const QString kFormatCodeShowDefault = QStringLiteral("1"); // main window show
@@ -50,6 +51,7 @@ inline constexpr bool kSnapSmallSizeDefault = true;
 inline constexpr bool kSnapBmpDefault = true;
 inline constexpr bool kSnapJpgDefault = true;
 inline constexpr int kJpgCmpDefault = 30;
+inline constexpr bool kCheckUpdatesDefault = true;
 
 // The default folder for output files and snapshots: $HOME/videoconverter.
 QString DefaultFolder();

@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int kWidth = 480;
-constexpr int kHeight = 390;
+constexpr int kHeight = 418;
 constexpr int kQualityMin = 1;
 constexpr int kQualityMax = 100;
 constexpr int kDefaultQuality = 20; // what "&Default" sets
@@ -94,6 +94,9 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     lblAudioLanguageHint->setGeometry(264, 306, kWidth - 276, 24);
     ShowAudioLanguageHint(false);
 
+    ckCheckUpdates = new QCheckBox(tr("Check for &updates at start"), this);
+    ckCheckUpdates->setGeometry(24, 338, kWidth - 48, 22);
+
     btnDefault = new QPushButton(QStringLiteral("&Default"), this);
     btnDefault->setGeometry(12, kHeight - 48, 84, 28);
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
@@ -156,6 +159,7 @@ void TfrmPreference::FormShow()
     // A stored value that is not a list shows as it is, for the user to mend.
     edtAudioLanguage->setText(ini.ReadString(settings::kSection, settings::kAudioLanguage, QString()));
     ShowAudioLanguageHint(false);
+    ckCheckUpdates->setChecked(flag(settings::kCheckUpdates, settings::kCheckUpdatesDefault));
 }
 
 int TfrmPreference::ShowPreferences()
@@ -237,6 +241,7 @@ void TfrmPreference::btnDefaultClick()
     trcCmp->setValue(kDefaultQuality);
     edtAudioLanguage->clear();
     ShowAudioLanguageHint(false);
+    ckCheckUpdates->setChecked(settings::kCheckUpdatesDefault);
 }
 
 void TfrmPreference::btnOkClick()
@@ -261,6 +266,7 @@ void TfrmPreference::btnOkClick()
     if (PriorityIndex() >= 0)
         ini.WriteInteger(settings::kSection, settings::kPriority, PriorityIndex());
     ini.WriteString(settings::kSection, settings::kAudioLanguage, audioLanguage);
+    ini.WriteInteger(settings::kSection, settings::kCheckUpdates, ckCheckUpdates->isChecked() ? 1 : 0);
     accept();
 }
 
