@@ -15,6 +15,7 @@
 #include "avlibs/FFmpegLogger.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
+#include "platform/Notifier.h"
 #include "player/PreviewBox.h"
 #include "prefs/frmDirectory.h"
 #include "prefs/frmPreference.h"
@@ -254,6 +255,10 @@ void TfrmMain::CreateJobs()
     batch.SetCommandsEnabled = [this](bool enabled) { SetCommandsEnabled(enabled); };
     batch.OpenOutputFolder = [this] { btnOpenClick(); };
     batch.Adverts = [this] { return m_update ? m_update->Adverts() : TAdvertList(); };
+    // The end of a batch is also told on the desktop; a click opens the output folder.
+    batch.Ended = [this, notifier = new TDesktopNotifier(this)](int converted, int failed) {
+        notifier->Notify(m_global->ProductTitle(), TBatchRun::EndText(converted, failed), [this] { btnOpenClick(); });
+    };
     m_batch = new TBatchRun(*CCAVC, *m_files, std::move(batch), this);
     m_batch->AttachEvents();
 

@@ -2,12 +2,15 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // The main window on the desktop: the System theme on a dark palette, a window that grows.
 #include "app/frmMain.h"
+#include "jobs/BatchRun.h"
+#include "platform/Notifier.h"
 #include "profiles/CatalogueBox.h"
 #include "support/FakePlatform.h"
 #include "support/WidgetChecks.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QAction>
@@ -256,6 +259,37 @@ TEST_F(DesktopTest, TabOrderRunsListOptionsOutputStartToolbar)
     EXPECT_LT(at(w.btnAdd), at(w.btnExit));
     EXPECT_LT(at(w.btnExit), at(w.pnlPreview));
     EXPECT_GT(at(w.trcVolume), at(w.pnlPreview));
+}
+
+TEST(BatchNoticeTest, TextSaysHowManyConvertedAndFailed)
+{
+    const struct {
+        int Converted, Failed;
+        const char* Text;
+    } cases[] = {
+        {3, 0, "3 files converted, none failed."},
+        {1, 2, "1 file converted, 2 failed."},
+        {0, 1, "0 files converted, 1 failed."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TBatchRun::EndText(c.Converted, c.Failed), c.Text);
+}
+
+// Without a notification server (or a session bus) a notice is dropped at once, quietly,
+// and a click signal for a notification we never sent does nothing.
+TEST(BatchNoticeTest, NoServerDropsTheNoticeQuietly)
+{
+    TDesktopNotifier notifier;
+    int clicks = 0;
+    QElapsedTimer clock;
+    clock.start();
+    notifier.Notify("Quobo", "1 file converted, none failed.", [&] { ++clicks; });
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(notifier.LastBody, "1 file converted, none failed.");
+    QTest::qWait(200); // a failed answer arrives and is dropped
+    notifier.ActionInvoked(1, "default");
+    notifier.ActionInvoked(0, "default");
+    EXPECT_EQ(clicks, 0);
 }
 
 } // namespace
