@@ -4,6 +4,7 @@
 
 #include "app/MainKeys.h"
 #include "app/MainLayout.h"
+#include "app/MainNames.h"
 #include "app/UpdatePrompt.h"
 #include "app/frmAbout.h"
 #include "core/IniFile.h"
@@ -99,6 +100,7 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     CreateJobs();
     InstallMainLayout(*this, QSize(kShownWidth, kShownHeight));
     InstallMainKeys(*this);
+    NameMainControls(*this);
     // Loads the preview player's libraries; a failure only leaves a line in the log.
     CreatePreviewBox();
 

@@ -69,12 +69,14 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
 
     edtAdvert = new TAdvertBox(m_context.Shell, this);
     edtAdvert->setGeometry(30, 8, 389, 22);
+    edtAdvert->setAccessibleName(tr("News"));
 
     imgPreview = new TPreviewImage(this);
     imgPreview->move(30, 36);
     imgbtnSnap = new QToolButton(this);
     imgbtnSnap->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     imgbtnSnap->setToolTip(QStringLiteral("Save snapshot picture"));
+    imgbtnSnap->setAccessibleName(tr("Save snapshot picture"));
     imgbtnSnap->setAutoRaise(true);
     imgbtnSnap->setGeometry(393, 250, 26, 24);
 

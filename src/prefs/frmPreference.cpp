@@ -39,6 +39,7 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     lblFolder->setGeometry(12, 24, 120, 18);
     edtSnapDirectory = new QLineEdit(grpSnapshot);
     edtSnapDirectory->setGeometry(12, 44, 268, 24);
+    lblFolder->setBuddy(edtSnapDirectory);
     btnOpen = new QPushButton(QStringLiteral("&Open"), grpSnapshot);
     btnOpen->setGeometry(288, 43, 76, 26);
     btnBrows = new QPushButton(QStringLiteral("&Brows"), grpSnapshot);
@@ -61,7 +62,9 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     lblQuality->setGeometry(12, 146, 170, 18);
     spedCmp = new QSpinBox(grpSnapshot);
     spedCmp->setGeometry(182, 143, 60, 24);
+    lblQuality->setBuddy(spedCmp);
     trcCmp = new QSlider(Qt::Horizontal, grpSnapshot);
+    trcCmp->setAccessibleName(tr("Jpg Compression Quality"));
     trcCmp->setGeometry(250, 145, 196, 20);
     auto* lblNote = new QLabel(QStringLiteral("(The higher the value, the better the image quality.)"), grpSnapshot);
     lblNote->setGeometry(12, 176, 430, 18);
