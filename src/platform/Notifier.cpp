@@ -16,16 +16,24 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kServerTimeout = -1; // the server decides how long it stays
 } // namespace
 
-TDesktopNotifier::TDesktopNotifier(QObject* parent)
+TDesktopNotifier::TDesktopNotifier(QObject* parent, QString busAddress)
     : QObject(parent)
+    , m_busAddress(std::move(busAddress))
 {
+}
+
+QDBusConnection TDesktopNotifier::Bus() const
+{
+    if (m_busAddress.isEmpty())
+        return QDBusConnection::sessionBus();
+    return QDBusConnection::connectToBus(m_busAddress, QStringLiteral("quobo-notifier"));
 }
 
 bool TDesktopNotifier::Listen()
 {
     if (m_listening)
         return true;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = Bus();
     if (!bus.isConnected())
         return false;
     bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
@@ -48,7 +56,7 @@ bool TDesktopNotifier::Notify(const QString& summary, const QString& body, std::
     hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     call << QGuiApplication::applicationName() << uint(0) << QString() << summary << body << actions << hints
          << kServerTimeout;
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, clicked = std::move(clicked)] {
                 // No server answers with an error: that is the end of it.

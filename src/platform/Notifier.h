@@ -8,13 +8,16 @@
 
 #include <functional>
 
+class QDBusConnection;
+
 // Desktop notifications through the freedesktop notification service on the session bus. The
 // call is asynchronous and never waits: without a bus or a notification server nothing
 // happens. A click on a notification (its default action) runs what was given with it.
 class TDesktopNotifier : public QObject {
     Q_OBJECT
 public:
-    explicit TDesktopNotifier(QObject* parent = nullptr);
+    // busAddress: the bus to use; empty, the session bus.
+    explicit TDesktopNotifier(QObject* parent = nullptr, QString busAddress = QString());
 
     // Sends a notification; false when there is no session bus to send it on.
     bool Notify(const QString& summary, const QString& body, std::function<void()> clicked);
@@ -30,7 +33,9 @@ public slots:
 
 private:
     bool Listen();
+    QDBusConnection Bus() const;
 
+    QString m_busAddress;
     bool m_listening = false;
     QHash<uint, std::function<void()>> m_clicks; // by notification id, until it closes
 };
