@@ -58,8 +58,22 @@ QPalette TThemeManager::Palette(int index)
 
 bool TThemeManager::Select(int index)
 {
+    if (index == kSystem) {
+        if (m_saved && m_current != kSystem) {
+            if (QApplication::style()->name().compare(m_systemStyle, Qt::CaseInsensitive) != 0)
+                QApplication::setStyle(QStyleFactory::create(m_systemStyle));
+            QApplication::setPalette(m_systemPalette);
+        }
+        m_current = kSystem;
+        return true;
+    }
     if (index < 0 || index >= kThemeCount)
         return false;
+    if (!m_saved) {
+        m_saved = true;
+        m_systemStyle = QApplication::style()->name();
+        m_systemPalette = QApplication::palette();
+    }
     if (QApplication::style()->name().compare(u"fusion", Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(Palette(index));

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/frmMain.h"
 
+#include "app/MainKeys.h"
+#include "app/MainLayout.h"
+#include "app/MainNames.h"
 #include "app/UpdatePrompt.h"
 #include "app/frmAbout.h"
 #include "core/IniFile.h"
@@ -14,6 +17,7 @@
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "jobs/ListKeeper.h"
+#include "platform/Notifier.h"
 #include "player/PreviewBox.h"
 #include "prefs/frmDirectory.h"
 #include "prefs/frmPreference.h"
@@ -72,8 +76,7 @@ constexpr int kLogLines = 5000;
 } // namespace
 
 TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
-    : QMainWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                              | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QMainWindow(parent)
     , m_context(std::move(context))
     , m_global(std::make_unique<TGlobalObject>())
 {
@@ -89,17 +92,20 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
 
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(m_global->ProductTitle());
+    // The theme comes before the controls, which pick their colours from its palette.
+    m_context.Themes->Select(TThemeManager::FromStored(TIniFile(SettingsPath()).ReadInteger(
+        settings::kSection, settings::kSkinIndex, settings::kSkinIndexCreateDefault)));
     CreateAreas();
     InstallLogHandler();
     CreateMenus();
     CreateJobs();
+    InstallMainLayout(*this, QSize(kShownWidth, kShownHeight));
+    InstallMainKeys(*this);
+    NameMainControls(*this);
     // Loads the preview player's libraries; a failure only leaves a line in the log.
     CreatePreviewBox();
     KeepList();
 
-    const TIniFile ini(SettingsPath());
-    m_context.Themes->Select(ini.ReadInteger(settings::kSection, settings::kSkinIndex,
-                                             settings::kSkinIndexCreateDefault));
 
     // The form's own size; the show step widens it to its final size.
     resize(770, 524);
@@ -150,6 +156,10 @@ void TfrmMain::CreateMenus()
     mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     actPreference = mnuTools->addAction(QStringLiteral("&Preference"));
     mnuSkin = mnuTools->addMenu(QStringLiteral("&Skin"));
+    actSkinSystem = mnuSkin->addAction(tr("System"));
+    actSkinSystem->setCheckable(true);
+    connect(actSkinSystem, &QAction::triggered, this, [this] { SkinItemClick(TThemeManager::kSystem); });
+    mnuSkin->addSeparator();
     const QStringList themes = TThemeManager::ThemeNames();
     for (int i = 0; i < themes.size(); ++i) {
         QAction* item = mnuSkin->addAction(themes[i]);
@@ -252,6 +262,10 @@ void TfrmMain::CreateJobs()
     batch.SetCommandsEnabled = [this](bool enabled) { SetCommandsEnabled(enabled); };
     batch.OpenOutputFolder = [this] { btnOpenClick(); };
     batch.Adverts = [this] { return m_update ? m_update->Adverts() : TAdvertList(); };
+    // The end of a batch is also told on the desktop; a click opens the output folder.
+    batch.Ended = [this, notifier = new TDesktopNotifier(this)](int converted, int failed) {
+        notifier->Notify(m_global->ProductTitle(), TBatchRun::EndText(converted, failed), [this] { btnOpenClick(); });
+    };
     m_batch = new TBatchRun(*CCAVC, *m_files, std::move(batch), this);
     m_batch->AttachEvents();
 
@@ -496,7 +510,9 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
-    setFixedSize(kShownWidth, kShownHeight);
+    // The default size is also the least; the window grows and maximises from it.
+    setMinimumSize(kShownWidth, kShownHeight);
+    resize(kShownWidth, kShownHeight);
     imgbtnPlay->setEnabled(true);
     imgbtnPause->setEnabled(false);
     imgbtnStop->setEnabled(false);
@@ -528,7 +544,10 @@ void TfrmMain::FormShow()
     m_catalogue->FillCatalogue();
 
     // The update check runs once the window is up: a slow or unreachable host never delays it.
-    TUpdateConfig update{m_context.UpdateAddress, QFileInfo(SettingsPath()).absolutePath(),
+    // Turned off in the preferences: no request at all, the built-in list only.
+    const bool checkUpdates = ini.ReadInteger(settings::kSection, settings::kCheckUpdates,
+                                              settings::kCheckUpdatesDefault ? 1 : 0) != 0;
+    TUpdateConfig update{checkUpdates ? m_context.UpdateAddress : QUrl(), QFileInfo(SettingsPath()).absolutePath(),
                          m_global->VersionText(), m_context.UpdateReadTimeoutMs};
     m_update = new TUpdatePrompt(std::move(update), *m_global, m_context.Services, this, [this] {
         UpgradeAccepted = true;
@@ -572,16 +591,18 @@ void TfrmMain::mnuSkinPopup()
 
 void TfrmMain::CheckSkinItem(int index)
 {
+    index = TThemeManager::FromStored(index);
     m_checkedSkin = index;
     for (int i = 0; i < SkinItems.size(); ++i)
         SkinItems[i]->setChecked(i == index);
+    actSkinSystem->setChecked(index == TThemeManager::kSystem);
 }
 
 void TfrmMain::SkinItemClick(int index)
 {
     if (index == m_checkedSkin) {
         // A checkable action unchecks itself on a click; the item stays the checked one.
-        SkinItems[index]->setChecked(true);
+        (index == TThemeManager::kSystem ? actSkinSystem : SkinItems[index])->setChecked(true);
         return;
     }
     const bool wasVisible = isVisible();

@@ -147,7 +147,8 @@ public:
     QAction* actWebSite;
     QAction* actSupport;
     QAction* actAbout;
-    QList<QAction*> SkinItems;
+    QList<QAction*> SkinItems;   // the seven built-in themes, by theme index
+    QAction* actSkinSystem;      // "System": the desktop's style and palette
 
     QString CurrentFormatCode;
     QString CurrentFormatName;
@@ -239,5 +240,5 @@ private:
     bool m_shown = false;
     bool m_quitBySignal = false;
     bool m_seedPending = false; // a pick is about to change edt1: seed the new profile once loaded
-    int m_checkedSkin = -1; // the Skin menu item with the check mark, -1 before the menu opened
+    int m_checkedSkin = -2; // the Skin menu's checked theme; -2 before the menu opened
 };

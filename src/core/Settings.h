@@ -29,6 +29,7 @@ inline const QString kSnapBmp = QStringLiteral("snapBmp");
 inline const QString kSnapJpg = QStringLiteral("snapJpg");
 inline const QString kJpgCmp = QStringLiteral("jpgCmp");
 inline const QString kAudioLanguage = QStringLiteral("AudioLanguage");
+inline const QString kCheckUpdates = QStringLiteral("CheckUpdates"); // 1: the update check runs at start
 
 inline constexpr int kOutPutFormatDefault = 0;
 inline const QString kFormatCodeShowDefault = QStringLiteral("1"); // main window show
@@ -36,8 +37,10 @@ inline constexpr int kFormatCodeDefault = 1;                        // Add, Star
 inline constexpr int kFormatCodeProfileBoxDefault = 0;              // one handler of the profile box
 inline const QString kFormatNameShowDefault = QStringLiteral("iPod Video MPEG-4");
 inline const QString kFormatNameProfileBoxDefault = QStringLiteral("Apple iPod Video MPEG-4 Movie (*.mp4)");
-inline constexpr int kSkinIndexCreateDefault = 0; // main window creation
-inline constexpr int kSkinIndexMenuDefault = 1;   // Skin menu check mark
+// "skinIndex": 0..6 a built-in theme; missing, -1 or anything else the desktop's own ("System").
+inline constexpr int kSkinIndexSystem = -1;
+inline constexpr int kSkinIndexCreateDefault = kSkinIndexSystem; // main window creation
+inline constexpr int kSkinIndexMenuDefault = kSkinIndexSystem;   // Skin menu check mark
 inline constexpr int kVolumeDefault = 128;
 inline constexpr int kVolumeOutOfRange = 64;
 inline constexpr int kVolumeMax = 128;
@@ -48,6 +51,7 @@ inline constexpr bool kSnapSmallSizeDefault = true;
 inline constexpr bool kSnapBmpDefault = true;
 inline constexpr bool kSnapJpgDefault = true;
 inline constexpr int kJpgCmpDefault = 30;
+inline constexpr bool kCheckUpdatesDefault = true;
 
 // The default folder for output files and snapshots: $HOME/videoconverter.
 QString DefaultFolder();

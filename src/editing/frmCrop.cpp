@@ -87,6 +87,7 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
         auto* label = new QLabel(QString::fromLatin1(caption), grpbxCrop);
         label->setGeometry(x, y, 60, 18);
         box->setGeometry(x, y + 18, 60, 24);
+        label->setBuddy(box);
     };
     place(spedUp, "Up", 60, 22);
     place(spedLeft, "Left", 8, 72);
@@ -118,6 +119,7 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     imgbtnpause->setToolTip(QStringLiteral("pause"));
     imgbtnpause->setGeometry(241, 346, 26, 24);
     trcPreview = new QSlider(Qt::Horizontal, this);
+    trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
     trcPreview->setGeometry(207, 372, 376, 22);
     btnDefault = new QPushButton(QStringLiteral("&Default"), this);

@@ -48,7 +48,9 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     btnReset = new QPushButton(QStringLiteral("&Reset"), page);
     int line = 0;
     auto timeRow = [&](const char* caption, QLineEdit* box, QPushButton* ok) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), page), line, 0);
+        auto* label = new QLabel(QString::fromLatin1(caption), page);
+        label->setBuddy(box);
+        grid->addWidget(label, line, 0);
         grid->addWidget(new QLabel(QStringLiteral("(HH:MM:SS)"), page), line++, 1);
         grid->addWidget(box, line, 0);
         if (ok != nullptr)
@@ -94,6 +96,8 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     right->addLayout(buttons);
     trcPreview = new TSelectionSlider(this);
+    trcPreview->setAccessibleName(tr("Position"));
+    trcPreview->setAccessibleDescription(tr("The part between the marks is kept"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
     trcPreview->setFixedWidth(372);
     right->addWidget(trcPreview);
@@ -155,7 +159,8 @@ void TfrmTrim::ShowRow(TFileListItem& row)
     resize(615, 435);
     QPalette light = edtTrimLength->palette();
     light.setColor(QPalette::Base, palette().color(QPalette::Light));
-    light.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    // Read-only but not greyed: the palette's own text colour (black on the built-in themes).
+    light.setColor(QPalette::Disabled, QPalette::Text, palette().color(QPalette::Active, QPalette::Text));
     edtTrimLength->setPalette(light);
     lblSourceName->clear();
     lblPTS->clear();

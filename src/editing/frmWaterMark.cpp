@@ -179,6 +179,14 @@ void TfrmWaterMark::BuildTextPage(QWidget* page)
     trcTextVert = Slider(0, 100, page);
     edtTextHoriz = NumberBox(page);
     edtTextVert = NumberBox(page);
+    edtFont->setAccessibleName(tr("Text"));
+    cmbFont->setAccessibleName(tr("Font"));
+    cmbFontSize->setAccessibleName(tr("Font size"));
+    cmbColorBox->setAccessibleName(tr("Text colour"));
+    for (QWidget* w : std::initializer_list<QWidget*>{trcTextHoriz, edtTextHoriz})
+        w->setAccessibleName(tr("Text horizontal position"));
+    for (QWidget* w : std::initializer_list<QWidget*>{trcTextVert, edtTextVert})
+        w->setAccessibleName(tr("Text vertical position"));
     btnClearText = new QPushButton(QStringLiteral("Clear Text"), page);
     grid->addWidget(cmbFont, 0, 0, 1, 2);
     grid->addWidget(cmbFontSize, 0, 2);
@@ -234,9 +242,16 @@ void TfrmWaterMark::BuildImagePage(QWidget* page)
     trcImageHoriz = Slider(0, 100, page);
     trcImageVert = Slider(0, 100, page);
     trcImageAlpha = Slider(0, 255, page);
+    edtAddImage->setAccessibleName(tr("Picture file"));
+    trcImageHoriz->setAccessibleName(tr("Picture horizontal position"));
+    trcImageVert->setAccessibleName(tr("Picture vertical position"));
+    trcImageAlpha->setAccessibleName(tr("Picture opacity"));
     edtImageHoriz = NumberBox(page);
     edtImageVert = NumberBox(page);
     edtImageAlpha = NumberBox(page);
+    edtImageHoriz->setAccessibleName(trcImageHoriz->accessibleName());
+    edtImageVert->setAccessibleName(trcImageVert->accessibleName());
+    edtImageAlpha->setAccessibleName(trcImageAlpha->accessibleName());
     rbTransparent1 = new QRadioButton(QStringLiteral("Transparent style 1"), page);
     rbTransparent2 = new QRadioButton(QStringLiteral("Transparent style 2"), page);
     rbTransparent1->setChecked(true);
@@ -287,7 +302,10 @@ void TfrmWaterMark::BuildEffectPage(QWidget* page)
     for (TRow& row : rows) {
         row.Slider_ = Slider(row.Min, row.Max, page);
         row.Spin = ArrowSpin(row.Min, row.Max, page);
-        grid->addWidget(new QLabel(QString::fromLatin1(row.Caption), page), line++, 0, 1, 2);
+        auto* label = new QLabel(QString::fromLatin1(row.Caption), page);
+        label->setBuddy(row.Slider_);
+        row.Spin->setAccessibleName(label->text());
+        grid->addWidget(label, line++, 0, 1, 2);
         grid->addWidget(row.Slider_, line, 0);
         grid->addWidget(row.Spin, line++, 1);
         QSlider* slider = row.Slider_;
@@ -325,6 +343,7 @@ void TfrmWaterMark::BuildPreview(QWidget* group)
     spdBtnPause->setText(QStringLiteral("\u2016"));
     spdBtnPause->setToolTip(QStringLiteral("pause"));
     trcPreview = new QSlider(Qt::Horizontal, group);
+    trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
     trcPreview->setFixedWidth(305);
     auto* times = new QHBoxLayout;

@@ -114,6 +114,7 @@ bool TBatchRun::Start()
     m_allDone = false;
     m_cancelled = false;
     m_wrote = false;
+    m_converted = 0;
     m_converter.ClearTasks();
     m_converter.SetPreviewBitmap(true);
     // The jobs are set up as the batch goes; the first one now, so that a batch where no row
@@ -276,6 +277,7 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
         }
     } else {
         m_wrote = true;
+        ++m_converted;
         if (row >= 0)
             m_files.SetProgressText(row, QStringLiteral("100%"));
         m_progress->SetFilePercent(100);
@@ -314,11 +316,22 @@ void TBatchRun::Finish()
     // only when there is something new in it.
     if (m_cancelled)
         return;
+    if (m_context.Ended)
+        m_context.Ended(m_converted, int(m_failedRows.size()));
     ReportFailures();
     if (m_wrote && m_progress->ckOpen->isChecked() && m_context.OpenOutputFolder)
         m_context.OpenOutputFolder();
     if (m_progress->ckShutDown->isChecked() && m_context.Services.Power)
         m_context.Services.Power->PowerOff();
+}
+
+QString TBatchRun::EndText(int converted, int failed)
+{
+    const QString done = converted == 1 ? QCoreApplication::translate("TBatchRun", "1 file converted")
+                                        : QCoreApplication::translate("TBatchRun", "%1 files converted").arg(converted);
+    const QString notDone = failed == 0 ? QCoreApplication::translate("TBatchRun", "none failed")
+                                        : QCoreApplication::translate("TBatchRun", "%1 failed").arg(failed);
+    return done + QStringLiteral(", ") + notDone + u'.';
 }
 
 void TBatchRun::ReportFailures()

@@ -32,6 +32,8 @@ struct TBatchRunContext {
     std::function<void(bool)> SetCommandsEnabled; // Add, Remove, Clear, Start
     std::function<void()> OpenOutputFolder;       // the output group's "Open"
     std::function<TAdvertList()> Adverts;         // for the progress window's advertisement line
+    // A batch ran to its end (not cancelled): how many files were converted and how many not.
+    std::function<void(int converted, int failed)> Ended;
 };
 
 // Start and the run of a batch: turns the checked rows into converter jobs, shows the
@@ -64,6 +66,8 @@ public:
     // List row of each job of the current batch, by task (-1: none).
     const std::vector<int>& JobRows() const { return m_jobRows; }
     bool Running() const { return m_running; }
+    // The end-of-batch notice: "3 files converted, 1 failed." and the like.
+    static QString EndText(int converted, int failed);
 
 private:
     struct TSession;
@@ -97,6 +101,7 @@ private:
     std::vector<TJobTrim> m_jobTrims; // the part of its source each job converts, by task
     std::vector<int> m_failedRows;    // rows that were skipped or whose job failed, in list order
     bool m_wrote = false;             // a job of the batch finished its output
+    int m_converted = 0;              // jobs of the batch that finished their output
     int m_jobCount = 0;             // rows that run: the checked ones less those skipped so far
     bool m_running = false;   // between a start and the end of its batch
     bool m_allDone = false;   // the converter reported the end of the batch

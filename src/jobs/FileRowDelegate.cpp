@@ -3,6 +3,7 @@
 #include "jobs/FileRowDelegate.h"
 
 #include "jobs/ProgressText.h"
+#include "platform/PaletteTone.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,25 +53,36 @@ void TFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         fill.setLeft(fill.left() + 1);
     if (last)
         fill.setRight(fill.right() - 1);
-    QColor background = index.row() % 2 == 0 ? QColor(Qt::white) : filerows::OddRowColor(m_themeIndex());
-    if (selected)
+    // A dark palette gives the colours of every part; a light one keeps the list's own.
+    const QPalette& palette = option.palette;
+    const bool dark = IsDarkPalette(palette);
+    const QColor base = dark ? palette.color(QPalette::Base) : QColor(Qt::white);
+    QColor ink = dark ? palette.color(QPalette::Text) : QColor(Qt::black);
+    QColor background = index.row() % 2 == 0 ? base
+        : dark                               ? palette.color(QPalette::AlternateBase)
+                                             : filerows::OddRowColor(m_themeIndex());
+    if (selected && dark) {
+        background = palette.color(QPalette::Highlight);
+        ink = palette.color(QPalette::HighlightedText);
+    } else if (selected) {
         background = ColorFromBGR(focused ? filerows::kSelectedFocused : filerows::kSelected);
+    }
     painter->save();
-    painter->fillRect(cell, Qt::white);
+    painter->fillRect(cell, base);
     painter->fillRect(fill, background);
 
     QRect textRect = cell;
     if (first) {
         const QRect box = CheckBoxRect(cell);
         painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(Qt::black, 2));
+        painter->setPen(QPen(ink, 2));
         painter->drawRect(box);
         if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked) {
             const QPoint tick[] = {{cell.left() + 4, cell.top() + 6}, {cell.left() + 6, cell.top() + 11},
                                    {cell.left() + 11, cell.top() + 5}};
             painter->drawPolyline(tick, 3);
         }
-        painter->setPen(QPen(Qt::black, 1));
+        painter->setPen(QPen(ink, 1));
         // The label area starts after the box, narrowed by 3 pixels on each side.
         textRect.setLeft(box.right() + 2 + 3);
         textRect.setRight(textRect.right() - 3);
@@ -85,13 +97,15 @@ void TFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                                        textRect.width());
     // A row may grey its text (a restored row whose file is gone).
     const QVariant foreground = index.data(Qt::ForegroundRole);
-    painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : QColor(Qt::black));
+    painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : ink);
     painter->setFont(option.font);
     painter->drawText(textRect, int(columnAlign ? columnAlign : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
                       text);
 
     if (selected) {
-        painter->setPen(QPen(ColorFromBGR(focused ? filerows::kFrameFocused : filerows::kFrame), 1));
+        const QColor frame = dark ? palette.color(QPalette::Highlight).lighter(focused ? 140 : 115)
+                                  : ColorFromBGR(focused ? filerows::kFrameFocused : filerows::kFrame);
+        painter->setPen(QPen(frame, 1));
         painter->drawLine(fill.topLeft(), fill.topRight());
         painter->drawLine(fill.bottomLeft(), fill.bottomRight());
         if (first)

@@ -7,6 +7,7 @@
 #include "jobs/AdvertBox.h"
 #include "jobs/ProgressText.h"
 #include "platform/Dialogs.h"
+#include "platform/GrowLayout.h"
 #include "player/Snapshot.h"
 
 #include <QApplication>
@@ -37,33 +38,45 @@ TPreviewImage::TPreviewImage(QWidget* parent)
     : QWidget(parent)
     , m_picture(kPreviewSize, QImage::Format_RGB32)
 {
-    setFixedSize(kPreviewSize);
+    setMinimumSize(kPreviewSize);
+    resize(kPreviewSize);
     m_picture.fill(ColorFromBGR(TfrmProgress::kPreviewBackground));
 }
 
 void TPreviewImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    if (size() == m_picture.size()) {
+        painter.drawImage(0, 0, m_picture);
+        return;
+    }
+    // A grown window shows the picture as large as fits, on the picture's background.
+    painter.fillRect(rect(), ColorFromBGR(TfrmProgress::kPreviewBackground));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(FitPicture(m_picture.size(), size()), m_picture);
 }
 
 TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
     , m_converter(converter)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
-    setFixedSize(kWidth, kHeight);
+    // The default size is the least; a larger window gives the picture the room.
+    setMinimumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
 
     edtAdvert = new TAdvertBox(m_context.Shell, this);
     edtAdvert->setGeometry(30, 8, 389, 22);
+    edtAdvert->setAccessibleName(tr("News"));
 
     imgPreview = new TPreviewImage(this);
     imgPreview->move(30, 36);
     imgbtnSnap = new QToolButton(this);
     imgbtnSnap->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     imgbtnSnap->setToolTip(QStringLiteral("Save snapshot picture"));
+    imgbtnSnap->setAccessibleName(tr("Save snapshot picture"));
     imgbtnSnap->setAutoRaise(true);
     imgbtnSnap->setGeometry(393, 250, 26, 24);
 
@@ -97,6 +110,17 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
         button->setAutoDefault(false);
         x += 82;
     }
+
+    using TShare = TGrowLayout::TShare;
+    auto* grow = new TGrowLayout(this, QSize(kWidth, kHeight));
+    grow->Add(edtAdvert, TShare{0, 0, 1, 0});
+    grow->Add(imgPreview, TShare{0, 0, 1, 1});
+    grow->Add(imgbtnSnap, TShare{1, 1, 0, 0});
+    grow->Add(lblOutput, TShare{0, 1, 1, 0});
+    grow->Add(progbarFile, TShare{0, 1, 1, 0});
+    for (QPushButton* button : {btnPause, btnResume, btnCancel})
+        grow->Add(button, TShare{0.5, 1, 0, 0});
+    grow->AddRest(this, TShare{0, 1, 0, 0});
 
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &TfrmProgress::Timer1Timer);

@@ -19,6 +19,7 @@ TfrmChooseFolder::TfrmChooseFolder(QWidget* parent, const QString& caption, cons
     auto* layout = new QVBoxLayout(this);
     tvFolders = new QTreeView(this);
     tvFolders->setModel(m_model);
+    tvFolders->setAccessibleName(tr("Folders"));
     tvFolders->setHeaderHidden(true);
     tvFolders->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(tvFolders, 1);

@@ -34,13 +34,16 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
     top->addWidget(new QLabel(QStringLiteral("Look in:"), this));
     edtFolder = new QLineEdit(this);
     top->addWidget(edtFolder, 1);
+    edtFolder->setAccessibleName(tr("Look in"));
     btnUp = new QToolButton(this);
     btnUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     btnUp->setToolTip(QStringLiteral("Parent folder"));
+    btnUp->setAccessibleName(tr("Parent folder"));
     top->addWidget(btnUp);
     layout->addLayout(top);
     lstFiles = new QListWidget(this);
     lstFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstFiles->setAccessibleName(tr("Files"));
     layout->addWidget(lstFiles, 1);
     auto* name = new QHBoxLayout;
     auto* nameLabel = new QLabel(QStringLiteral("File &name:"), this);
@@ -58,6 +61,7 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Files of type:"), this));
     cmbFilter = new QComboBox(this);
+    cmbFilter->setAccessibleName(tr("Files of type"));
     for (const QString& entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
         cmbFilter->addItem(entry);
     if (cmbFilter->count() == 0)

@@ -13,6 +13,7 @@ TVideoSinkWidget::TVideoSinkWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QObject::tr("Video picture"));
     m_width = width();
     m_height = height();
 }

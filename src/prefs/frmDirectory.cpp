@@ -47,6 +47,7 @@ TfmDirectory::TfmDirectory(TDirectoryContext context, QWidget* parent)
     stview_selectdir = new QTreeView(this);
     stview_selectdir->setGeometry(12, 30, kWidth - 24, kHeight - 112);
     stview_selectdir->setModel(m_model);
+    stview_selectdir->setAccessibleName(tr("Folders"));
     stview_selectdir->setHeaderHidden(true);
     stview_selectdir->setSelectionMode(QAbstractItemView::SingleSelection);
     // The tree's root itself is not shown: the model's top nodes are its children.
@@ -54,6 +55,7 @@ TfmDirectory::TfmDirectory(TDirectoryContext context, QWidget* parent)
     edtPath = new QLineEdit(this);
     edtPath->setGeometry(12, kHeight - 76, kWidth - 24, 24);
     edtPath->setPlaceholderText(QStringLiteral("Folder"));
+    edtPath->setAccessibleName(tr("Folder"));
 
     btnNewFolder = new QPushButton(QStringLiteral("&New folder"), this);
     btnNewFolder->setGeometry(12, kHeight - 40, 96, 26);

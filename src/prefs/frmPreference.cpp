@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int kWidth = 480;
-constexpr int kHeight = 390;
+constexpr int kHeight = 418;
 constexpr int kQualityMin = 1;
 constexpr int kQualityMax = 100;
 constexpr int kDefaultQuality = 20; // what "&Default" sets
@@ -39,6 +39,7 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     lblFolder->setGeometry(12, 24, 120, 18);
     edtSnapDirectory = new QLineEdit(grpSnapshot);
     edtSnapDirectory->setGeometry(12, 44, 268, 24);
+    lblFolder->setBuddy(edtSnapDirectory);
     btnOpen = new QPushButton(QStringLiteral("&Open"), grpSnapshot);
     btnOpen->setGeometry(288, 43, 76, 26);
     btnBrows = new QPushButton(QStringLiteral("&Brows"), grpSnapshot);
@@ -61,7 +62,9 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     lblQuality->setGeometry(12, 146, 170, 18);
     spedCmp = new QSpinBox(grpSnapshot);
     spedCmp->setGeometry(182, 143, 60, 24);
+    lblQuality->setBuddy(spedCmp);
     trcCmp = new QSlider(Qt::Horizontal, grpSnapshot);
+    trcCmp->setAccessibleName(tr("Jpg Compression Quality"));
     trcCmp->setGeometry(250, 145, 196, 20);
     auto* lblNote = new QLabel(QStringLiteral("(The higher the value, the better the image quality.)"), grpSnapshot);
     lblNote->setGeometry(12, 176, 430, 18);
@@ -93,6 +96,9 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     lblAudioLanguageHint = new QLabel(this);
     lblAudioLanguageHint->setGeometry(264, 306, kWidth - 276, 24);
     ShowAudioLanguageHint(false);
+
+    ckCheckUpdates = new QCheckBox(tr("Check for &updates at start"), this);
+    ckCheckUpdates->setGeometry(24, 338, kWidth - 48, 22);
 
     btnDefault = new QPushButton(QStringLiteral("&Default"), this);
     btnDefault->setGeometry(12, kHeight - 48, 84, 28);
@@ -156,6 +162,7 @@ void TfrmPreference::FormShow()
     // A stored value that is not a list shows as it is, for the user to mend.
     edtAudioLanguage->setText(ini.ReadString(settings::kSection, settings::kAudioLanguage, QString()));
     ShowAudioLanguageHint(false);
+    ckCheckUpdates->setChecked(flag(settings::kCheckUpdates, settings::kCheckUpdatesDefault));
 }
 
 int TfrmPreference::ShowPreferences()
@@ -237,6 +244,7 @@ void TfrmPreference::btnDefaultClick()
     trcCmp->setValue(kDefaultQuality);
     edtAudioLanguage->clear();
     ShowAudioLanguageHint(false);
+    ckCheckUpdates->setChecked(settings::kCheckUpdatesDefault);
 }
 
 void TfrmPreference::btnOkClick()
@@ -261,6 +269,7 @@ void TfrmPreference::btnOkClick()
     if (PriorityIndex() >= 0)
         ini.WriteInteger(settings::kSection, settings::kPriority, PriorityIndex());
     ini.WriteString(settings::kSection, settings::kAudioLanguage, audioLanguage);
+    ini.WriteInteger(settings::kSection, settings::kCheckUpdates, ckCheckUpdates->isChecked() ? 1 : 0);
     accept();
 }
 

@@ -56,6 +56,7 @@ public:
     QGroupBox* rdGrpPriority;
     QLineEdit* edtAudioLanguage;
     QLabel* lblAudioLanguageHint; // an example, or what is wrong with the text
+    QCheckBox* ckCheckUpdates;    // the update check at start, on by default
     QPushButton* btnDefault;
     QPushButton* btnOk;
     QPushButton* btnCancel;

@@ -28,6 +28,7 @@ QLineEdit* MakeBox(QGroupBox* group, const QString& caption, int y)
     auto* box = new QLineEdit(group);
     box->setReadOnly(true);
     box->setGeometry(110, y, 250, 22);
+    label->setBuddy(box);
     return box;
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/Settings.h"
+#include "platform/PaletteTone.h"
 #include "profiles/CatalogueDelegate.h"
 
 #include <QApplication>
@@ -105,12 +106,16 @@ TCatalogueBox::TCatalogueBox(QLineEdit* edt1, QToolButton* imgbtn1, TCatalogueLi
     m_lst1->setItemDelegate(new TCatalogueDelegate(m_lst1));
     m_lst1->hide();
 
-    QPalette palette = m_lst1->palette();
-    palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
-    m_lst1->setPalette(palette);
-    palette = m_edt1->palette();
-    palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
-    m_edt1->setPalette(palette);
+    // The list's light face, on a light palette only: a dark one keeps its own (with its light
+    // text, a light face would not be readable).
+    if (!IsDarkPalette(m_lst1->palette())) {
+        QPalette palette = m_lst1->palette();
+        palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
+        m_lst1->setPalette(palette);
+        palette = m_edt1->palette();
+        palette.setColor(QPalette::Base, liststyle::kCatalogueBackground);
+        m_edt1->setPalette(palette);
+    }
 
     m_lst1->OnMouseDown = [this](QPoint pos) { lst1MouseDown(pos); };
     m_lst1->OnDblClick = [this](QPoint pos) { lst1DblClick(pos); };

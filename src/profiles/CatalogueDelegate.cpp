@@ -3,6 +3,7 @@
 #include "profiles/CatalogueDelegate.h"
 
 #include "profiles/CatalogueModel.h"
+#include "platform/PaletteTone.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,11 +47,12 @@ QPixmap MakeIcon(const QColor& colour, const QString& sign)
 }
 
 // The highlighted row: filled 2 pixels inside the row, framed 1 pixel outside the fill.
-void PaintFocus(QPainter* painter, const QRect& row)
+void PaintFocus(QPainter* painter, const QRect& row, const QPalette& palette)
 {
+    const bool dark = IsDarkPalette(palette);
     const QRect fill = row.adjusted(2, 2, -2, -2);
-    painter->fillRect(fill, liststyle::kFocusFill);
-    painter->setPen(liststyle::kFocusFrame);
+    painter->fillRect(fill, dark ? palette.color(QPalette::Highlight) : liststyle::kFocusFill);
+    painter->setPen(dark ? palette.color(QPalette::Highlight).lighter(140) : liststyle::kFocusFrame);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(fill.adjusted(-1, -1, 0, 0));
 }
@@ -79,10 +81,14 @@ void TCatalogueDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     QRect r = option.rect;
     const bool focused = option.state & QStyle::State_Selected;
+    // On a dark palette the rows take its colours; on a light one they keep the list's own.
+    const bool dark = IsDarkPalette(option.palette);
+    const QColor ink = !dark ? QColor(Qt::black)
+        : option.palette.color(focused ? QPalette::HighlightedText : QPalette::Text);
     if (focused)
-        PaintFocus(painter, r);
+        PaintFocus(painter, r, option.palette);
     else
-        painter->fillRect(r, liststyle::kCatalogueBackground);
+        painter->fillRect(r, dark ? option.palette.color(QPalette::Base) : liststyle::kCatalogueBackground);
     r.adjust(3, 0, -3, 0);
 
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -96,12 +102,12 @@ void TCatalogueDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             painter->drawPixmap(r.left() + 20, r.top() + (r.height() - 20) / 2, m_icons[icon]);
         font.setBold(true);
         painter->setFont(font);
-        painter->setPen(Qt::black);
+        painter->setPen(ink);
         painter->drawText(QRect(r.left() + 45, r.top() + 2, r.width() - 45, r.height() - 2),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     } else {
         painter->setFont(font);
-        painter->setPen(liststyle::kProfileText);
+        painter->setPen(dark ? ink : liststyle::kProfileText);
         painter->drawText(QRect(r.left() + 25, r.top() + 2, r.width() - 25, r.height() - 2),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
@@ -117,13 +123,17 @@ void TDropDownDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     painter->save();
     QRect r = option.rect;
-    if (option.state & QStyle::State_Selected)
-        PaintFocus(painter, r);
+    const bool dark = IsDarkPalette(option.palette);
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected)
+        PaintFocus(painter, r, option.palette);
     else
-        painter->fillRect(r, Qt::white);
+        painter->fillRect(r, dark ? option.palette.color(QPalette::Base) : QColor(Qt::white));
     r.adjust(3, 0, -3, 0);
     painter->setFont(option.font);
-    painter->setPen(option.state & QStyle::State_Enabled ? QColor(Qt::black)
+    const QColor ink = !dark ? QColor(Qt::black)
+        : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    painter->setPen(option.state & QStyle::State_Enabled ? ink
                                                           : option.palette.color(QPalette::Disabled, QPalette::Text));
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width());
     painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, FirstStartUsesDefaults)
     TfrmMain& w = Open();
     EXPECT_EQ(w.windowTitle(), "Quobo MOV to FLV Converter 1.200 ");
     EXPECT_EQ(w.size(), QSize(786, 522));
-    EXPECT_EQ(themes->Current(), 0);
+    EXPECT_EQ(themes->Current(), TThemeManager::kSystem);
     EXPECT_EQ(w.trcVolume->value(), 128); // what the preview plays at
     EXPECT_EQ(w.trcVolume->maximum(), 128);
     EXPECT_FALSE(w.ckMute->isChecked());
@@ -97,6 +97,7 @@ TEST_F(MainWindowTest, FirstStartUsesDefaults)
     EXPECT_FALSE(QFile::exists(SettingsPath()));
     for (QAction* item : w.SkinItems)
         EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(w.actSkinSystem->isChecked());
     EXPECT_TRUE(w.imgbtnPlay->isEnabled());
     EXPECT_FALSE(w.imgbtnPause->isEnabled());
     EXPECT_FALSE(w.trcPreview->isEnabled());
@@ -131,7 +132,7 @@ TEST_F(MainWindowTest, MenusHaveEveryItemWithItsMnemonic)
                            "&Uncheck All", "&Reverse Check", "-", "C&heck", "U&ncheck"}));
     EXPECT_EQ(Captions(w.mnuTools), (QStringList{"&Preference", "&Skin"}));
     EXPECT_EQ(Captions(w.mnuSkin),
-              (QStringList{"Default", "Gray", "Orange", "Purple", "Red", "Green", "Light blue"}));
+              (QStringList{"System", "-", "Default", "Gray", "Orange", "Purple", "Red", "Green", "Light blue"}));
     EXPECT_EQ(Captions(w.mnuHelp),
               (QStringList{"&Help", "-", "&Web Site", "&Support and Contact", "&About"}));
     EXPECT_EQ(Captions(w.mnuListPopup),
@@ -182,16 +183,19 @@ TEST_F(MainWindowTest, EveryAltLetterIsOwnedByOneControl)
 TEST_F(MainWindowTest, SkinMenuChecksStoredThemeAndIgnoresCheckedItem)
 {
     TfrmMain& w = Open();
+    const QPalette desktop = QApplication::palette();
     w.mnuSkinPopup();
-    // No stored index yet: the menu reads it with default 1.
-    EXPECT_TRUE(w.SkinItems[1]->isChecked());
-    EXPECT_EQ(themes->Current(), 0);
+    // No stored index yet: the desktop's own theme, "System".
+    EXPECT_TRUE(w.actSkinSystem->isChecked());
+    for (QAction* item : w.SkinItems)
+        EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(themes->Current(), TThemeManager::kSystem);
 
-    w.SkinItems[1]->trigger(); // the checked item: nothing happens
-    EXPECT_TRUE(w.SkinItems[1]->isChecked());
+    w.actSkinSystem->trigger(); // the checked item: nothing happens
+    EXPECT_TRUE(w.actSkinSystem->isChecked());
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
-    EXPECT_EQ(themes->Current(), 0);
+    EXPECT_EQ(themes->Current(), TThemeManager::kSystem);
 
     w.SkinItems[4]->trigger();
     EXPECT_EQ(themes->Current(), 4);
@@ -199,7 +203,26 @@ TEST_F(MainWindowTest, SkinMenuChecksStoredThemeAndIgnoresCheckedItem)
     EXPECT_TRUE(w.isVisible());
     for (int i = 0; i < w.SkinItems.size(); ++i)
         EXPECT_EQ(w.SkinItems[i]->isChecked(), i == 4) << i;
+    EXPECT_FALSE(w.actSkinSystem->isChecked());
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), TThemeManager::Palette(4).color(QPalette::Highlight));
+
+    // Back to System: the desktop's palette again, stored as -1.
+    w.actSkinSystem->trigger();
+    EXPECT_EQ(themes->Current(), TThemeManager::kSystem);
+    EXPECT_EQ(Ini().ReadInteger("settings", "skinIndex", 0), -1);
+    EXPECT_TRUE(w.actSkinSystem->isChecked());
+    EXPECT_FALSE(w.SkinItems[4]->isChecked());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), desktop.color(QPalette::Highlight));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), desktop.color(QPalette::Window));
+}
+
+TEST_F(MainWindowTest, UnknownStoredThemeIsSystem)
+{
+    Ini().WriteString("settings", "skinIndex", "12");
+    TfrmMain& w = Open();
+    EXPECT_EQ(themes->Current(), TThemeManager::kSystem);
+    w.mnuSkinPopup();
+    EXPECT_TRUE(w.actSkinSystem->isChecked());
 }
 
 TEST_F(MainWindowTest, CloseQueryAnsweredNoKeepsWindow)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/UpdatePrompt.h"
 #include "app/frmMain.h"
+#include "core/IniFile.h"
 #include "support/FakePlatform.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -50,6 +51,29 @@ protected:
         return WaitForEvents([this] { return window->UpdateCheck() && window->UpdateCheck()->Check().Done(); });
     }
 };
+
+// "Check for updates at start" off: the program opens no connection at all.
+TEST_F(UpdateWindowTest, CheckTurnedOffMakesNoRequest)
+{
+    for (const bool on : {false, true}) {
+        TIniFile(programDir.filePath("quobomovflvconverter.ini"))
+            .WriteInteger("settings", "CheckUpdates", on ? 1 : 0);
+        server.Body = "<XMLPackage><count number=\"0\"/><videoversion number=\"1.0\"/></XMLPackage>";
+        server.Connections = 0;
+        TfrmMain& w = Open();
+        ASSERT_TRUE(WaitForCheck()) << on;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (on) {
+            EXPECT_GT(server.Connections, 0);
+        } else {
+            EXPECT_EQ(server.Connections, 0);
+            EXPECT_FALSE(w.UpdateCheck()->Adverts().empty()); // the built-in list
+        }
+        fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+        w.close();
+        window.reset();
+    }
+}
 
 const QByteArray kNewer = "<XMLPackage><count number=\"1\"/><videoversion number=\"1.3\"/>"
                           "<row0 info=\"fresh\" url=\"https://example.org/\"/></XMLPackage>";

@@ -8,7 +8,10 @@
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
 #include "jobs/frmProgress.h"
+#include "platform/Notifier.h"
 #include "support/MediaOracle.h"
+#include "support/WidgetChecks.h"
+#include <QTest>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,6 +70,20 @@ protected:
     bool WaitForEnd() { return jobstest::WaitFor([this] { return !window->Batch().Running(); }, 540); }
     QString Out(const QString& name) const { return QDir(OutDir()).filePath(name); }
 };
+
+TEST_F(BatchRunTest, ProgressWindowGrowsItsPicture)
+{
+    TfrmMain& w = Open();
+    TfrmProgress progress(*w.CCAVC, TProgressContext{}, &w);
+    progress.show();
+    EXPECT_EQ(progress.minimumSize(), QSize(450, 490));
+    const QSize picture = progress.imgPreview->size();
+    progress.resize(900, 900);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.size() == QSize(900, 900); }));
+    EXPECT_EQ(progress.imgPreview->size(), picture + QSize(450, 410));
+    EXPECT_EQ(progress.imgPreview->Picture().size(), picture); // snapshots keep their size
+    EXPECT_EQ(widgetchecks::Overlaps(&progress), QStringList());
+}
 
 TEST_F(BatchRunTest, ThreeFilesRunWithTheProgressWindowAndEndActionsAfterTheLast)
 {
@@ -257,6 +274,7 @@ TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)
     EXPECT_FALSE(QFile::exists(Out("next_(new).mp4")));
     EXPECT_TRUE(shell->Folders.isEmpty());
     EXPECT_EQ(power->PowerOffCalls, 0);
+    EXPECT_TRUE(w.findChild<TDesktopNotifier*>()->LastBody.isEmpty()); // no notice for a cancel
     EXPECT_TRUE(w.btnStart->isEnabled());
     EXPECT_EQ(jobstest::Bytes(Source("long.mov")), before);
 
@@ -282,9 +300,10 @@ TEST_F(BatchRunTest, TrimmedRowsReachTheirLengthAndFailedRowsAreNamed)
         int64_t TrimStart, TrimLength;
         QString Column;   // at the end
         bool Written;
+        QString Notice;   // the desktop notification's text
     } cases[] = {
-        {"long.mov", 5000000, 10000000, "100%", true},
-        {"short.mov", 5000000, 1000000, "Error", false}, // starts past its end
+        {"long.mov", 5000000, 10000000, "100%", true, "1 file converted, none failed."},
+        {"short.mov", 5000000, 1000000, "Error", false, "0 files converted, 1 failed."}, // starts past its end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -301,6 +320,7 @@ TEST_F(BatchRunTest, TrimmedRowsReachTheirLengthAndFailedRowsAreNamed)
         ASSERT_TRUE(WaitForEnd());
         QObject::disconnect(noting);
         EXPECT_EQ(ProgressColumn(), QStringList{c.Column});
+        EXPECT_EQ(w.findChild<TDesktopNotifier*>()->LastBody, c.Notice);
         EXPECT_EQ(shell->Folders.size(), c.Written ? 1 : 0);
         if (c.Written) {
             // Reports measure the 10 s part, not the 20 s file (which stopped them at 50%).

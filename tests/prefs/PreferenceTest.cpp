@@ -54,7 +54,7 @@ protected:
 TEST_F(PreferenceTest, FirstShowUsesTheDefaults)
 {
     dialog->FormShow();
-    EXPECT_EQ(dialog->size(), QSize(480, 390));
+    EXPECT_EQ(dialog->size(), QSize(480, 418));
     EXPECT_EQ(dialog->windowTitle(), "Preference");
     EXPECT_EQ(dialog->edtSnapDirectory->text(), dir.path() + "/videoconverter");
     for (QCheckBox* box : {dialog->ckFullSize, dialog->ckSmallSize, dialog->ckBmp, dialog->ckJpg})
@@ -62,7 +62,22 @@ TEST_F(PreferenceTest, FirstShowUsesTheDefaults)
     EXPECT_EQ(dialog->spedCmp->value(), 30);
     EXPECT_EQ(dialog->trcCmp->value(), 30);
     EXPECT_EQ(dialog->PriorityIndex(), 1);
+    EXPECT_TRUE(dialog->ckCheckUpdates->isChecked());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(PreferenceTest, UpdateCheckSettingIsStoredAndShown)
+{
+    dialog->FormShow();
+    dialog->ckCheckUpdates->click();
+    dialog->btnOk->click();
+    EXPECT_EQ(Ini().ReadInteger("settings", "CheckUpdates", -1), 0);
+    dialog->FormShow();
+    EXPECT_FALSE(dialog->ckCheckUpdates->isChecked());
+    dialog->btnDefault->click();
+    EXPECT_TRUE(dialog->ckCheckUpdates->isChecked());
+    dialog->btnOk->click();
+    EXPECT_EQ(Ini().ReadInteger("settings", "CheckUpdates", -1), 1);
 }
 
 TEST_F(PreferenceTest, QualityControlsFollowJpg)

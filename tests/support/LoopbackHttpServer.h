@@ -32,12 +32,14 @@ public:
     std::deque<QByteArray> NextBodies; // served in turn before Body, one a request
     int DripMs = 100;
     int Requests = 0;
+    int Connections = 0; // connections accepted, a request sent on them or not
 
     TLoopbackHttpServer()
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++Connections;
                 socket->setParent(this);
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
             }
