@@ -22,6 +22,9 @@ namespace {
 constexpr std::int64_t kNoStamp = std::numeric_limits<std::int64_t>::min();
 // The share of a small A/V offset taken off each picture's delay.
 constexpr double kSyncTrim = 0.25;
+// Seconds before an exact seek's target from which every picture is decoded again: more than
+// any reordering of pictures puts between decoding and showing.
+constexpr double kExactSkipMargin = 0.5;
 
 double NowSeconds()
 {
@@ -131,6 +134,14 @@ int DecodeStep(TVideoState& playback, AVFrame* frame, AVPacket* packet)
     }
     // An empty packet (end of file) asks the decoder for the pictures it still holds.
     const bool empty = packet->data == nullptr && packet->size == 0;
+    // On the way from the key frame to an exact seek's target, pictures that nothing refers to
+    // are not decoded while they are well before the target (they would be dropped unseen).
+    const int exact = playback.ExactSerial;
+    const bool wayToTarget =
+        exact != 0 && exact == playback.PictureSerial && !empty && packet->pts != AV_NOPTS_VALUE
+        && static_cast<double>(packet->pts) * av_q2d(playback.VideoSt->time_base)
+               < playback.ExactTarget - kExactSkipMargin;
+    decoder->skip_frame = wayToTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
     if (lav::avcodec_send_packet(decoder, empty ? nullptr : packet) == AVERROR(EAGAIN)) {
         // Cannot happen after a receive asked for input; keep the packet's data anyway.
     }
