@@ -76,9 +76,13 @@ bool Robustness(const QString& shortClip, const QString& longClip)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const TFootprint beforeCycles;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i)
+    long rssHalfway = 0; // growth that goes on would be a leak; a step is the allocator's
+    for (int i = 0; i < 200; ++i) {
         if (!cycle())
             return false;
+        if (i == 99)
+            rssHalfway = StatusKiB("VmRSS");
+    }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const TFootprint afterCycles;
@@ -105,7 +109,9 @@ bool Robustness(const QString& shortClip, const QString& longClip)
 
     std::printf("placed player, robustness:\n");
     PrintFootprint("200 Open/Play/Stop cycles", beforeCycles, afterCycles);
-    std::printf("  %-26s %.1f ms each\n", "", took * 1000.0 / 200);
+    std::printf("  %-26s %.1f ms each; RSS %+.1f MiB over the first 100, %+.1f MiB over the next 100\n",
+                "", took * 1000.0 / 200, (rssHalfway - beforeCycles.RssKiB) / 1024.0,
+                (afterCycles.RssKiB - rssHalfway) / 1024.0);
     PrintFootprint("Open, 100-seek storm, Stop", beforeStorm, afterStorm);
     std::printf("  %-26s still playing after the storm: %s\n", "", playing ? "yes" : "NO");
     return true;
