@@ -27,11 +27,11 @@ public:
 
     void Publish(double endClock, std::int64_t callbackTime)
     {
+        // A reader that sees either new value sees the odd number before it, and retries.
         const unsigned sequence = m_sequence.load(std::memory_order_relaxed);
         m_sequence.store(sequence + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release);
-        m_endClock.store(endClock, std::memory_order_relaxed);
-        m_callbackTime.store(callbackTime, std::memory_order_relaxed);
+        m_endClock.store(endClock, std::memory_order_release);
+        m_callbackTime.store(callbackTime, std::memory_order_release);
         m_sequence.store(sequence + 2, std::memory_order_release);
     }
 
@@ -39,9 +39,8 @@ public:
     {
         for (;;) {
             const unsigned before = m_sequence.load(std::memory_order_acquire);
-            TValue value{m_endClock.load(std::memory_order_relaxed),
-                         m_callbackTime.load(std::memory_order_relaxed)};
-            std::atomic_thread_fence(std::memory_order_acquire);
+            TValue value{m_endClock.load(std::memory_order_acquire),
+                         m_callbackTime.load(std::memory_order_acquire)};
             if ((before & 1) == 0 && m_sequence.load(std::memory_order_relaxed) == before)
                 return value;
         }
