@@ -211,6 +211,9 @@ bool OpenAudioDevice(TVideoState& playback, AVCodecContext* decoder)
             return false;
     }
     playback.AudioDevice = device;
+    playback.AudioDeviceSamples = device != 0 && obtained.samples > 0 ? obtained.samples
+                                                                       : kAudioDeviceSamples;
+    playback.AudioStamp.Clear();
     playback.AudioRate = decoder->sample_rate;
     playback.AudioChannels = channels;
     playback.AudioFrame.reset(lav::av_frame_alloc());
@@ -273,7 +276,8 @@ void AudioCallback(void* opaque, std::uint8_t* stream, int length)
 {
     TVideoState& playback = *static_cast<TVideoState*>(opaque);
     TPlaybackHost& player = *playback.Player;
-    player.AudioCallbackTime = lav::av_gettime();
+    const std::int64_t callbackTime = lav::av_gettime();
+    player.AudioCallbackTime = callbackTime;
     std::memset(stream, 0, static_cast<size_t>(length));
     // Paused: silence at once, and the samples not yet played wait where they are, so the
     // clock stands still and resuming goes on from the same sample.
@@ -305,15 +309,23 @@ void AudioCallback(void* opaque, std::uint8_t* stream, int length)
         stream += count;
         length -= count;
     }
+    const int pending = playback.AudioDataSize - playback.AudioDataIndex;
+    playback.AudioStamp.Publish(
+        playback.AudioClock - static_cast<double>(pending) / BytesPerSecond(playback), callbackTime);
 }
 
 double GetAudioClock(const TVideoState& playback)
 {
-    const double clock = playback.AudioClock;
     if (playback.AudioStream < 0 || playback.AudioRate <= 0)
-        return clock;
-    const int pending = playback.AudioDataSize - playback.AudioDataIndex;
-    return clock - static_cast<double>(pending) / BytesPerSecond(playback);
+        return playback.AudioClock;
+    const TAudioClockStamp::TValue stamp = playback.AudioStamp.Read();
+    if (stamp.CallbackTime == 0) {
+        const int pending = playback.AudioDataSize - playback.AudioDataIndex;
+        return playback.AudioClock - static_cast<double>(pending) / BytesPerSecond(playback);
+    }
+    const double since = static_cast<double>(lav::av_gettime() - stamp.CallbackTime) / 1000000.0;
+    return DeviceClock(stamp.EndClock,
+                       static_cast<double>(playback.AudioDeviceSamples) / playback.AudioRate, since);
 }
 
 void AudioDisplay(TVideoState& playback, TBitmap24& bitmap)

@@ -21,7 +21,8 @@ void CloseAudioDevice(TVideoState& playback);
 // Reports what the callback noted since the last call (read thread).
 void ReportAudioNotes(TVideoState& playback);
 
-// Seconds: the time of the next sample the device will play.
+// Seconds: the time of the sound the device plays now - what was handed to it less what it
+// still holds, its own buffer included (DeviceClock).
 double GetAudioClock(const TVideoState& playback);
 
 // Draws the waveform of what is playing into bitmap (black, white traces, one band per

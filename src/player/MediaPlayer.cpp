@@ -192,7 +192,7 @@ void TCustomPlayer::RunEventLoop()
         case TLoopEventKind::leRefresh:
             if (event.Playback == playback) {
                 VideoRefresh(*playback, true);
-                playback->RefreshPending = 0;
+                RefreshDone(*playback);
             }
             break;
         case TLoopEventKind::leResize:
@@ -439,18 +439,37 @@ void TCustomPlayer::ShowPicture(TVideoState& playback, const TVideoPicture& slot
         return;
     const QSize scaled = UprightSize(fit.Width, fit.Height, slot.Turn); // its sides back
     const AVFrame* frame = slot.Frame.get();
+    // Bilinear: its filter widens with the shrink, so a panel-sized picture does not alias, at
+    // half the taps of a bicubic one.
     m_displayScaler.reset(lav::sws_getCachedContext(
         m_displayScaler.release(), slot.Width, slot.Height, static_cast<AVPixelFormat>(frame->format),
-        scaled.width(), scaled.height(), AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        scaled.width(), scaled.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (m_displayScaler == nullptr)
         return;
-    QImage image(scaled, QImage::Format_RGB32);
+    QImage& image = DisplayImage(scaled);
     std::uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     lav::sws_scale(m_displayScaler.get(), frame->data, frame->linesize, 0, slot.Height, planes,
                    strides);
     m_sink->ShowImage(TurnUpright(image, slot.Turn), QRect(fit.X, fit.Y, fit.Width, fit.Height),
                       slot.Pts);
+}
+
+QImage& TCustomPlayer::DisplayImage(QSize size)
+{
+    // A picture the sink no longer holds is written again; the sink keeps at most the last
+    // one or two.
+    for (QImage& image : m_displayImages)
+        if (image.size() == size && image.isDetached())
+            return image;
+    for (QImage& image : m_displayImages)
+        if (image.isNull() || image.isDetached()) {
+            image = QImage(size, QImage::Format_RGB32);
+            return image;
+        }
+    QImage& oldest = m_displayImages[0];
+    oldest = QImage(size, QImage::Format_RGB32);
+    return oldest;
 }
 
 void TCustomPlayer::ShowWaveform(TVideoState& playback)

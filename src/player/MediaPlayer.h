@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -136,6 +137,8 @@ private:
     bool OpenPlayback(const QString& fileName, TVideoSink* sink, bool paused);
     void ResetPlayback();
     void TearDown();
+    // An image of size for the next picture, one the sink no longer holds. Play thread.
+    QImage& DisplayImage(QSize size);
     void DoFileOpen();
     void PushLoopEvent(TLoopEvent event);
     TLoopEvent WaitLoopEvent();
@@ -176,6 +179,8 @@ private:
     TPictureConverter m_snapshotConverter; // main thread
     TBitmap24 m_waveform;                  // play thread
     TSwsContextPtr m_displayScaler;        // play thread
+    // The panel-sized pictures handed to the sink, reused once the sink has let go of them.
+    std::array<QImage, 3> m_displayImages; // play thread
 
     std::vector<TWorker> m_workers; // main thread
 };

@@ -40,5 +40,5 @@ void TPlaybackHost::ReportInfo(const std::string& text)
 void TPlaybackHost::PostRefresh(TVideoState& playback)
 {
     VideoRefresh(playback, true);
-    playback.RefreshPending = 0;
+    RefreshDone(playback);
 }

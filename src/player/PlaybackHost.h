@@ -64,9 +64,10 @@ public:
     // Called on the read thread when a playback's opening fails: the player's event loop
     // closes it.
     virtual void PostQuitEvent() {}
-    // Called by the refresh thread every 5 ms (20 ms while a waveform is drawn) while
-    // RefreshPending was clear; it has been set. The player runs VideoRefresh(true) and clears
-    // RefreshPending; without an event loop of its own this runs it at once.
+    // Called by the refresh thread when the next picture is due (every 20 ms while a
+    // waveform is drawn, at least every 50 ms) while RefreshPending was clear; it has been
+    // set. The player runs VideoRefresh(true) and RefreshDone; without an event loop of its
+    // own this runs them at once.
     virtual void PostRefresh(TVideoState& playback);
     // The picture of the slot is due: show it. Called by VideoRefresh (play thread).
     virtual void ShowPicture(TVideoState& /*playback*/, const TVideoPicture& /*slot*/) {}

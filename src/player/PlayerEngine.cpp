@@ -104,6 +104,7 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
             player.FrameShownEvent.Reset();
             playback.FlushSerial = serial;
             playback.ForceDrop = serial;
+            WakeRefresh(playback); // the queued pictures are stale now
             playback.VideoQueue.Put(&player.FlushPacket);
         }
     }

@@ -20,6 +20,11 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr std::int64_t kNoStamp = std::numeric_limits<std::int64_t>::min();
+// The share of a small A/V offset taken off each picture's delay.
+constexpr double kSyncTrim = 0.25;
+// Seconds before an exact seek's target from which every picture is decoded again: more than
+// any reordering of pictures puts between decoding and showing.
+constexpr double kExactSkipMargin = 0.5;
 
 double NowSeconds()
 {
@@ -64,6 +69,7 @@ void RestartAfterFlush(TVideoState& playback)
         std::unique_lock<std::mutex> lock(playback.PictureMutex);
         for (TVideoPicture& slot : playback.PictureQueue)
             slot.TargetClock = 0;
+        playback.PictureCond.notify_all(); // the refresh drops what is queued at once
         playback.PictureCond.wait(lock, [&playback] {
             return playback.PictureCount == 0 || Aborted(playback);
         });
@@ -128,6 +134,14 @@ int DecodeStep(TVideoState& playback, AVFrame* frame, AVPacket* packet)
     }
     // An empty packet (end of file) asks the decoder for the pictures it still holds.
     const bool empty = packet->data == nullptr && packet->size == 0;
+    // On the way from the key frame to an exact seek's target, pictures that nothing refers to
+    // are not decoded while they are well before the target (they would be dropped unseen).
+    const int exact = playback.ExactSerial;
+    const bool wayToTarget =
+        exact != 0 && exact == playback.PictureSerial && !empty && packet->pts != AV_NOPTS_VALUE
+        && static_cast<double>(packet->pts) * av_q2d(playback.VideoSt->time_base)
+               < playback.ExactTarget - kExactSkipMargin;
+    decoder->skip_frame = wayToTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
     if (lav::avcodec_send_packet(decoder, empty ? nullptr : packet) == AVERROR(EAGAIN)) {
         // Cannot happen after a receive asked for input; keep the packet's data anyway.
     }
@@ -150,16 +164,17 @@ int QueuePicture(TVideoState& playback, const AVFrame* picture, double pts, std:
         if (Aborted(playback))
             return -1;
     }
+    // A new reference to the pixels; only the frame hook, which draws on them, needs a copy.
     TFramePtr copy(lav::av_frame_clone(picture));
     if (copy == nullptr)
         return 0;
     copy->width &= ~1;
     copy->height &= ~1;
     TPlaybackHost& player = *playback.Player;
-    if (lav::av_frame_make_writable(copy.get()) >= 0)
+    if (player.HooksPictures() && lav::av_frame_make_writable(copy.get()) >= 0)
         player.HookPicture(playback, copy.get(),
                            std::llround(pts * 1000000.0) - playback.StartTime);
-    std::lock_guard<std::mutex> lock(playback.PictureMutex);
+    std::unique_lock<std::mutex> lock(playback.PictureMutex);
     TVideoPicture& slot = playback.PictureQueue[static_cast<size_t>(playback.PictureWriteIndex)];
     slot.Width = copy->width;
     slot.Height = copy->height;
@@ -172,6 +187,9 @@ int QueuePicture(TVideoState& playback, const AVFrame* picture, double pts, std:
     playback.PictureWriteIndex = (playback.PictureWriteIndex + 1) % 2;
     slot.TargetClock = ComputeTargetTime(playback, pts);
     ++playback.PictureCount;
+    lock.unlock();
+    // The refresh sleeps until the first queued picture is due; this may be the first.
+    playback.PictureCond.notify_all();
     return 0;
 }
 
@@ -383,8 +401,21 @@ void RefreshThread(TVideoState& playback)
             playback.RefreshPending = 1;
             playback.Player->PostRefresh(playback);
         }
-        const bool waveform = playback.AudioStream >= 0 && playback.AudioDisplayMode != 0;
-        std::this_thread::sleep_for(waveform ? 20ms : 5ms);
+        std::unique_lock<std::mutex> lock(playback.PictureMutex);
+        // The refresh posted runs first: until then the slots still hold what it will take.
+        playback.PictureCond.wait_for(lock, 100ms, [&playback] {
+            return playback.RefreshPending != 1 || playback.AbortRequest;
+        });
+        const double due = NextRefreshDue(playback, NowSeconds());
+        if (due <= 0)
+            continue;
+        // Woken early by a picture queued, a slot released, a seek or the end.
+        const int count = playback.PictureCount;
+        const int serial = playback.FlushSerial;
+        playback.PictureCond.wait_for(lock, std::chrono::duration<double>(due), [&] {
+            return playback.AbortRequest || playback.PictureCount != count
+                   || playback.FlushSerial != serial;
+        });
     }
 }
 
@@ -399,6 +430,18 @@ void ReleaseReadSlot(TVideoState& playback)
 }
 
 } // namespace
+
+double NextRefreshDue(const TVideoState& playback, double now)
+{
+    if (playback.VideoStream < 0 || (playback.AudioStream >= 0 && playback.AudioDisplayMode != 0))
+        return kWaveformPeriod;
+    if (playback.PictureCount == 0)
+        return kIdleRefreshPeriod;
+    const TVideoPicture& first = playback.PictureQueue[static_cast<size_t>(playback.PictureReadIndex)];
+    if (first.Serial != playback.FlushSerial)
+        return 0;
+    return std::clamp(first.TargetClock - now, 0.0, kIdleRefreshPeriod);
+}
 
 double ComputeTargetTime(TVideoState& playback, double pts)
 {
@@ -416,6 +459,11 @@ double ComputeTargetTime(TVideoState& playback, double pts)
                 delay = 0;
             else if (diff >= threshold)
                 delay = 2 * delay;
+            else
+                // Within a picture's length: trimmed a quarter at a time, so an offset does not
+                // sit there, and the two pictures queued ahead of the one measured do not
+                // make the correction swing.
+                delay = std::max(0.0, delay + kSyncTrim * diff);
         }
     }
     playback.FrameTimer = playback.FrameTimer + delay;
@@ -631,6 +679,24 @@ void StartRefreshThread(TVideoState& playback)
 
 void StopRefreshThread(TVideoState& playback)
 {
+    WakeRefresh(playback);
     if (playback.RefreshThread.joinable())
         playback.RefreshThread.join();
+}
+
+void WakeRefresh(TVideoState& playback)
+{
+    {
+        std::lock_guard<std::mutex> lock(playback.PictureMutex);
+    }
+    playback.PictureCond.notify_all();
+}
+
+void RefreshDone(TVideoState& playback)
+{
+    {
+        std::lock_guard<std::mutex> lock(playback.PictureMutex);
+        playback.RefreshPending = 0;
+    }
+    playback.PictureCond.notify_all();
 }

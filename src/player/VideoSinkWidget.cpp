@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -52,10 +53,16 @@ void TVideoSinkWidget::Clear()
 void TVideoSinkWidget::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_image.isNull())
-        painter.drawImage(m_target, m_image);
+    if (m_image.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // Black only around the picture: its pixels are written once.
+    const QRegion around = QRegion(rect()).subtracted(QRegion(m_target));
+    for (const QRect& part : around)
+        painter.fillRect(part, Qt::black);
+    painter.drawImage(m_target, m_image);
 }
 
 void TVideoSinkWidget::resizeEvent(QResizeEvent* event)

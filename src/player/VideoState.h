@@ -4,6 +4,7 @@
 
 #include "avlibs/AVResources.h"
 #include "avlibs/PictureOrientation.h"
+#include "player/AudioClock.h"
 #include "player/PacketQueue.h"
 
 #include <QString>
@@ -195,6 +196,8 @@ struct TVideoState {
     std::atomic<int> AudioDataSize{0};
     std::atomic<int> AudioDataIndex{0};
     std::atomic<double> AudioClock{0};
+    int AudioDeviceSamples = 0; // samples the device holds per callback (SDL's obtained spec)
+    TAudioClockStamp AudioStamp; // the callback's hand-over, for GetAudioClock
     TPacketPtr AudioPacket;  // the packet being decoded
     TFramePtr AudioFrame;    // the decoder's last frame
     bool AudioPacketPending = false; // AudioPacket still has to go to the decoder

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // The player core's figures: memory held while a 120 s 720p file plays, and the audio clock's
-// drift against the wall clock over 20 s of playback.
+// drift against the wall clock over 20 s of playback. Then the placed player's robustness:
+// 200 Open/Play/Stop cycles on a short clip and a storm of 100 seeks on the 120 s file, with
+// threads, descriptors and RSS before and after.
 #include "avlibs/FFmpegLoader.h"
 #include "player/AudioOutput.h"
+#include "player/MediaPlayer.h"
 #include "player/PlaybackHost.h"
 #include "player/PlayerEngine.h"
 #include "BenchSource.h"
@@ -30,6 +33,88 @@ long StatusKiB(const std::string& key)
         if (line.rfind(key + ":", 0) == 0)
             return std::stol(line.substr(key.size() + 1));
     return -1;
+}
+
+int CountEntries(const char* folder)
+{
+    return static_cast<int>(
+        QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// Threads, descriptors and RSS of the process.
+struct TFootprint {
+    int Threads = CountEntries("/proc/self/task");
+    int Descriptors = CountEntries("/proc/self/fd");
+    long RssKiB = StatusKiB("VmRSS");
+};
+
+void PrintFootprint(const char* what, const TFootprint& before, const TFootprint& after)
+{
+    std::printf("  %-26s threads %d -> %d, descriptors %d -> %d, RSS %+.1f MiB (goal: back to"
+                " the start, under +5 MiB)\n",
+                what, before.Threads, after.Threads, before.Descriptors, after.Descriptors,
+                (after.RssKiB - before.RssKiB) / 1024.0);
+}
+
+// 200 Open/Play/Stop cycles on short, then 100 seeks in quick succession on long.
+bool Robustness(const QString& shortClip, const QString& longClip)
+{
+    TMediaPlayer player;
+    TRecordingSink sink(QSize(243, 171));
+    auto cycle = [&] {
+        if (!player.Open(shortClip, &sink, false)) {
+            std::fprintf(stderr, "%s\n", player.LastErrMsg().c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        player.Stop(true);
+        sink.Clear();
+        return true;
+    };
+    if (!cycle()) // the first opening loads what stays loaded
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const TFootprint beforeCycles;
+    const auto start = std::chrono::steady_clock::now();
+    long rssHalfway = 0; // growth that goes on would be a leak; a step is the allocator's
+    for (int i = 0; i < 200; ++i) {
+        if (!cycle())
+            return false;
+        if (i == 99)
+            rssHalfway = StatusKiB("VmRSS");
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const TFootprint afterCycles;
+
+    const TFootprint beforeStorm;
+    if (!player.Open(longClip, &sink, false)) {
+        std::fprintf(stderr, "%s\n", player.LastErrMsg().c_str());
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 100; ++i) {
+        seed = seed * 1664525 + 1013904223;
+        const std::int64_t target = static_cast<std::int64_t>(seed % 115000) * 1000;
+        player.Seek(target, (i % 3 == 0) ? kSeekExact : 0, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const bool playing = player.CurrentState() == TPlayState::psPlay;
+    player.Stop(true);
+    sink.Clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const TFootprint afterStorm;
+
+    std::printf("placed player, robustness:\n");
+    PrintFootprint("200 Open/Play/Stop cycles", beforeCycles, afterCycles);
+    std::printf("  %-26s %.1f ms each; RSS %+.1f MiB over the first 100, %+.1f MiB over the next 100\n",
+                "", took * 1000.0 / 200, (rssHalfway - beforeCycles.RssKiB) / 1024.0,
+                (afterCycles.RssKiB - rssHalfway) / 1024.0);
+    PrintFootprint("Open, 100-seek storm, Stop", beforeStorm, afterStorm);
+    std::printf("  %-26s still playing after the storm: %s\n", "", playing ? "yes" : "NO");
+    return true;
 }
 
 } // namespace
@@ -87,5 +172,16 @@ int main(int argc, char** argv)
                 " the disk device runs at %.2f %% of real time)\n",
                 (clockEnd - taken) * 1000.0, clockEnd, taken, 100.0 * played / wall);
     QFile::remove(capture);
-    return 0;
+
+    const QString shortClip = work.filePath("player-2s-320x240.mkv");
+    if (!QFile::exists(shortClip)) {
+        testmedia::TMediaSpec spec = testmedia::VideoWithTone("matroska", "mpeg4", "aac");
+        spec.Video->Width = 320;
+        spec.Video->Height = 240;
+        spec.Video->Frames = 50;
+        spec.Audio->Seconds = 2;
+        testmedia::WriteMediaFile(shortClip, spec);
+    }
+    std::printf("\n");
+    return Robustness(shortClip, source) ? 0 : 1;
 }

@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// The player's figures: A/V offset of a white flash against its beep, CPU time per second of
-// a 720p preview at 243x171, and the latency from a seek with Wait to its first picture.
+// The player's figures against what it put out: the A/V offset of each white flash shown
+// against its beep in the sound written by SDL's disk driver (the capture's growth, polled
+// every millisecond, dates its samples), CPU time per second of a 720p preview at 243x171,
+// and seek-to-picture on an H.264 file with a key frame every 10 s: from an exact seek with
+// Wait to the first picture shown at its target.
 #include "avlibs/FFmpegLoader.h"
-#include "player/AudioOutput.h"
 #include "player/MediaPlayer.h"
+#include "player/VideoState.h"
 #include "BenchSource.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -24,21 +30,22 @@
 
 namespace {
 
-// Keeps, for every picture, its time, the audio clock when it arrived and whether it is white.
+std::int64_t NowMicroseconds()
+{
+    return lav::av_gettime();
+}
+
+// Keeps, for every picture, its time, when it arrived and whether it is white.
 class TMeasuringSink : public TVideoSink {
 public:
     struct TShown {
         double Pts;
-        double AudioClock;
         bool White;
-        std::chrono::steady_clock::time_point At;
+        std::int64_t At; // av_gettime
     };
-    explicit TMeasuringSink(TMediaPlayer& player) : m_player(player) {}
     QSize AreaSize() const override { return QSize(243, 171); }
     void ShowImage(const QImage& image, const QRect&, double pts) override
     {
-        TVideoState* playback = m_player.Playback;
-        const double clock = playback != nullptr ? GetAudioClock(*playback) : 0;
         // The flash is white everywhere; the pattern's diagonal bands never are at three
         // points this far apart.
         const int w = image.width();
@@ -47,7 +54,7 @@ public:
                            && image.pixelColor(w / 3, h - 5).lightness() > 220
                            && image.pixelColor(w - 5, h / 2).lightness() > 220;
         std::lock_guard<std::mutex> lock(m_lock);
-        m_shown.push_back({pts, clock, white, std::chrono::steady_clock::now()});
+        m_shown.push_back({pts, white, NowMicroseconds()});
     }
     std::vector<TShown> Shown()
     {
@@ -56,10 +63,74 @@ public:
     }
 
 private:
-    TMediaPlayer& m_player;
     std::mutex m_lock;
     std::vector<TShown> m_shown;
 };
+
+// Dates the bytes of a growing file: the times at which its size was seen to change.
+class TCaptureClock {
+public:
+    explicit TCaptureClock(const QString& path) : m_path(path)
+    {
+        m_thread = std::thread([this] {
+            qint64 last = -1;
+            while (!m_stop) {
+                const qint64 size = QFileInfo(m_path).size();
+                if (size != last) {
+                    m_growth.push_back({NowMicroseconds(), size});
+                    last = size;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~TCaptureClock() { Stop(); }
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // When the byte at offset was played. The device writes a block of blockBytes at each of
+    // its periods, but the file shows them as its buffered writer flushes (two at a time
+    // here): the last block of a growth was written when the growth was seen, those before
+    // it a period earlier each. -1 when it was never seen written.
+    double PlayedAt(qint64 offset, double bytesPerSecond, qint64 blockBytes) const
+    {
+        for (size_t i = 1; i < m_growth.size(); ++i)
+            if (m_growth[i].Size > offset)
+                return static_cast<double>(m_growth[i].At)
+                       + (offset - (m_growth[i].Size - blockBytes)) / bytesPerSecond * 1e6;
+        return -1;
+    }
+
+private:
+    struct TGrowth {
+        std::int64_t At;
+        qint64 Size;
+    };
+    QString m_path;
+    std::atomic<bool> m_stop{false};
+    std::vector<TGrowth> m_growth; // the thread's until Stop
+    std::thread m_thread;
+};
+
+// The first sample of each beep in interleaved 16-bit sound: loud after at least 0.3 s quiet.
+std::vector<qint64> BeepStarts(const QByteArray& sound, int channels, int rate)
+{
+    std::vector<qint64> starts;
+    const auto* samples = reinterpret_cast<const std::int16_t*>(sound.constData());
+    const qint64 frames = sound.size() / (2 * channels);
+    qint64 lastLoud = -rate;
+    for (qint64 frame = 0; frame < frames; ++frame) {
+        if (std::abs(samples[frame * channels]) < 3000)
+            continue;
+        if (frame - lastLoud > rate * 3 / 10)
+            starts.push_back(frame);
+        lastLoud = frame;
+    }
+    return starts;
+}
 
 double Percentile(std::vector<double> values, double fraction)
 {
@@ -79,6 +150,116 @@ double CpuSeconds()
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Plays the flash-and-beep clip to its end; prints the offsets and the CPU. False on failure.
+bool MeasureSync(const QString& source, const QString& capture)
+{
+    QFile::remove(capture);
+    TMediaPlayer player;
+    TMeasuringSink sink;
+    TCaptureClock captureClock(capture);
+    const double cpuStart = CpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    if (!player.Open(source, &sink, false)) {
+        std::fprintf(stderr, "%s\n", player.LastErrMsg().c_str());
+        return false;
+    }
+    const int channels = player.Playback.load()->AudioChannels;
+    const int rate = player.Playback.load()->AudioRate;
+    const qint64 blockBytes = static_cast<qint64>(player.Playback.load()->AudioDeviceSamples) * 2 * channels;
+    while (player.CurrentState() != TPlayState::psEnd
+           && std::chrono::steady_clock::now() - wallStart < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = CpuSeconds() - cpuStart;
+    player.Stop(true);
+    captureClock.Stop();
+
+    QFile file(capture);
+    if (!file.open(QIODevice::ReadOnly) || channels <= 0 || rate <= 0) {
+        std::fprintf(stderr, "no sound was captured\n");
+        return false;
+    }
+    const double bytesPerSecond = 2.0 * channels * rate;
+    std::vector<double> beeps; // when each beep was played, av_gettime
+    for (const qint64 start : BeepStarts(file.readAll(), channels, rate)) {
+        const double at = captureClock.PlayedAt(start * 2 * channels, bytesPerSecond, blockBytes);
+        if (at >= 0)
+            beeps.push_back(at);
+    }
+    // Each flash shown against the beep played nearest to it (they are a second apart).
+    std::vector<double> offsets;
+    std::vector<double> absolute;
+    size_t flashes = 0;
+    const auto shown = sink.Shown();
+    for (const auto& picture : shown) {
+        if (!picture.White)
+            continue;
+        ++flashes;
+        double best = 1e18;
+        for (const double beep : beeps)
+            if (std::fabs(picture.At - beep) < std::fabs(best))
+                best = picture.At - beep;
+        if (std::fabs(best) < 400000) {
+            offsets.push_back(best / 1000.0);
+            absolute.push_back(std::fabs(best) / 1000.0);
+        }
+    }
+    std::printf("player, 720p 30 fps MPEG-4/AAC, 20 s, shown at 243x171 (sound: SDL's disk driver):\n");
+    std::printf("  pictures shown              %8zu (%zu flashes, %zu beeps in the sound written)\n",
+                shown.size(), flashes, beeps.size());
+    std::printf("  A/V, flash shown - beep played: |median| %5.1f ms, |95th percentile| %5.1f ms"
+                " (goal 20 / 40); signed median %+.1f ms over %zu pairs\n",
+                Percentile(absolute, 0.5), Percentile(absolute, 0.95), Percentile(offsets, 0.5),
+                offsets.size());
+    std::printf("  CPU per second of playback  %8.3f s (both cores, no painting)\n", cpu / wall);
+    QFile::remove(capture);
+    return true;
+}
+
+// Exact seeks with Wait into a file with a key frame every 10 s; prints the latency to the
+// first picture shown at the target. False on failure.
+bool MeasureSeek(const QString& source)
+{
+    TMediaPlayer player;
+    TMeasuringSink sink;
+    if (!player.Open(source, &sink, false)) {
+        std::fprintf(stderr, "%s\n", player.LastErrMsg().c_str());
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double period = 1.0 / 30;
+    std::vector<double> latencies;
+    int missed = 0;
+    for (int i = 0; i < 12; ++i) {
+        // Spread over the key frames' intervals: from just after a key frame to just before one.
+        const double target = 1.3 + 2.37 * i;
+        const size_t before = sink.Shown().size();
+        const std::int64_t start = NowMicroseconds();
+        player.Seek(static_cast<std::int64_t>(target * 1000000), kSeekExact, true);
+        bool arrived = false;
+        while (!arrived && NowMicroseconds() - start < 5000000) {
+            const auto shown = sink.Shown();
+            for (size_t k = before; k < shown.size(); ++k)
+                if (shown[k].Pts > target - period + 1e-3) {
+                    latencies.push_back((shown[k].At - start) / 1000.0);
+                    arrived = true;
+                    break;
+                }
+            if (!arrived)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        missed += arrived ? 0 : 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    player.Stop(true);
+    std::printf("  exact seek -> picture at the target (H.264, key frame every 10 s): median %6.1f ms,"
+                " worst %6.1f ms over %zu seeks%s (goal median under 150)\n",
+                Percentile(latencies, 0.5), Percentile(latencies, 1.0), latencies.size(),
+                missed > 0 ? ", some never arrived" : "");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,7 +268,6 @@ int main(int argc, char** argv)
     const char* captureName = "player-sync-capture.raw";
     if (!PreparePlayerBench(argc, argv, work, captureName))
         return argc < 2 ? 2 : 1;
-    const QString capture = work.filePath(captureName);
     const QString source = work.filePath("player-sync-720p.mkv");
     EnsureBenchClip(source, "matroska", "mpeg4", "aac", 20, "a flash and a beep every second",
                     [](testmedia::TMediaSpec& spec) {
@@ -95,68 +275,14 @@ int main(int argc, char** argv)
                         spec.Audio->Frequency = 1000;
                         spec.Audio->BeepEachSecond = true;
                     });
-
-    TMediaPlayer player;
-    TMeasuringSink sink(player);
-    const double cpuStart = CpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    if (!player.Open(source, &sink, false)) {
-        std::fprintf(stderr, "%s\n", player.LastErrMsg().c_str());
+    const QString longGop = work.filePath("player-seek-720p-gop10s.mp4");
+    if (!QFile::exists(longGop) && !testmedia::RequireConverterLibraries()) {
+        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
         return 1;
     }
-    while (player.CurrentState() != TPlayState::psEnd
-           && std::chrono::steady_clock::now() - wallStart < std::chrono::seconds(30))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = CpuSeconds() - cpuStart;
-
-    std::vector<double> flashOffsets;
-    std::vector<double> allOffsets;
-    const auto played = sink.Shown(); // the seeks below add pictures of their own
-    for (const auto& shown : played) {
-        const double offset = std::fabs(shown.AudioClock - shown.Pts) * 1000.0;
-        allOffsets.push_back(offset);
-        if (shown.White)
-            flashOffsets.push_back(offset);
-    }
-
-    // Seek latency: from a seek with Wait to the first picture at the target.
-    std::vector<double> latencies;
-    for (int i = 0; i < 10; ++i) {
-        const double target = 2.0 + 1.7 * i;
-        const size_t before = sink.Shown().size();
-        const auto start = std::chrono::steady_clock::now();
-        player.Seek(static_cast<std::int64_t>(target * 1000000), 0, true);
-        for (;;) {
-            const auto shown = sink.Shown();
-            const auto found = std::find_if(shown.begin() + static_cast<long>(before), shown.end(),
-                                            [&](const auto& s) { return s.Pts >= target - 0.5; });
-            if (found != shown.end()) {
-                latencies.push_back(
-                    std::chrono::duration<double, std::milli>(found->At - start).count());
-                break;
-            }
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(3))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    player.Stop(true);
-    QFile::remove(capture);
-
-    std::printf("player, 720p 30 fps MPEG-4/AAC, 20 s, shown at 243x171:\n");
-    std::printf("  pictures shown              %8zu (%zu flashes)\n", allOffsets.size(),
-                flashOffsets.size());
-    std::printf("  |flash shown - audio clock|  median %6.1f ms, 95th percentile %6.1f ms"
-                " (goal 20 / 40)\n",
-                Percentile(flashOffsets, 0.5), Percentile(flashOffsets, 0.95));
-    std::printf("  |picture shown - audio clock| median %6.1f ms, 95th percentile %6.1f ms\n",
-                Percentile(allOffsets, 0.5), Percentile(allOffsets, 0.95));
-    std::printf("  CPU per second of playback  %8.3f s (both cores; goal under 0.35)\n", cpu / wall);
-    std::printf("  seek with Wait -> picture   median %6.1f ms, worst %6.1f ms over %zu seeks"
-                " (goal median under 150)\n",
-                Percentile(latencies, 0.5), Percentile(latencies, 1.0), latencies.size());
-    return 0;
+    EnsureBenchClip(longGop, "mp4", "libx264", "aac", 30, "H.264/AAC, a key frame every 10 s",
+                    [](testmedia::TMediaSpec& spec) { spec.Video->KeyFrameInterval = 300; });
+    if (!MeasureSync(source, work.filePath(captureName)))
+        return 1;
+    return MeasureSeek(longGop) ? 0 : 1;
 }

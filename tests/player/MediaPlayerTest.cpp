@@ -332,29 +332,32 @@ TEST_F(MediaPlayerTest, OpenedPausedShowsAPictureThenReportsThePause)
 }
 
 // An exact seek (the trim dialog's) shows the picture at its target; a plain one the key frame
-// before it. Key frames every 2 s, aimed at 1.5 s.
+// before it. Key frames every 2 s, aimed at 1.5 s; H.264 with reordered pictures that nothing
+// refers to, which the way to the target skips until shortly before it.
 TEST_F(MediaPlayerTest, AnExactSeekLandsOnItsTargetNotTheKeyFrameBefore)
 {
-    TMediaSpec spec = VideoOnly("matroska", "mpeg4");
-    spec.Video->Frames = 75;
-    spec.Video->KeyFrameInterval = 50;
-    const QString clip = m_dir.filePath("sparse-keys.mkv");
-    WriteMediaFile(clip, spec);
-    for (const bool exact : {false, true}) {
-        SCOPED_TRACE(exact ? "exact" : "plain");
-        TMediaPlayer player;
-        std::vector<TPlayState> states;
-        player.OnState = [&](TCustomPlayer*, TPlayState state) { states.push_back(state); };
-        ASSERT_TRUE(player.Open(clip, &m_sink, true)) << player.LastErrMsg();
-        ASSERT_TRUE(WaitUntil([&] { return !states.empty() && states.back() == TPlayState::psPause; }, 20000));
-        player.Seek(1500000, exact ? kSeekExact : 0, true);
-        const std::int64_t expected = exact ? 1480000 : 0; // the picture shown at 1.5 s: 1.48 s
-        std::int64_t pts = -1;
-        EXPECT_TRUE(WaitUntil([&] {
-            player.CurrentFrame(pts);
-            return std::llabs(pts - expected) <= 20000;
-        }, 5000)) << pts;
-        player.Stop(true);
+    for (const char* codec : {"mpeg4", "libx264"}) {
+        TMediaSpec spec = VideoOnly("matroska", codec);
+        spec.Video->Frames = 75;
+        spec.Video->KeyFrameInterval = 50;
+        const QString clip = m_dir.filePath(QStringLiteral("sparse-keys-%1.mkv").arg(codec));
+        WriteMediaFile(clip, spec);
+        for (const bool exact : {false, true}) {
+            SCOPED_TRACE(std::string(codec) + (exact ? " exact" : " plain"));
+            TMediaPlayer player;
+            std::vector<TPlayState> states;
+            player.OnState = [&](TCustomPlayer*, TPlayState state) { states.push_back(state); };
+            ASSERT_TRUE(player.Open(clip, &m_sink, true)) << player.LastErrMsg();
+            ASSERT_TRUE(WaitUntil([&] { return !states.empty() && states.back() == TPlayState::psPause; }, 20000));
+            player.Seek(1500000, exact ? kSeekExact : 0, true);
+            const std::int64_t expected = exact ? 1480000 : 0; // the picture shown at 1.5 s: 1.48 s
+            std::int64_t pts = -1;
+            EXPECT_TRUE(WaitUntil([&] {
+                player.CurrentFrame(pts);
+                return std::llabs(pts - expected) <= 20000;
+            }, 5000)) << pts;
+            player.Stop(true);
+        }
     }
 }
 
