@@ -37,10 +37,14 @@ public:
 
 bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::string& error)
 {
-    bool haveCode = false;
+    bool haveCode = false, optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs") {
+        if (optionsEnd) {
+            args.Files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs") {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -135,12 +139,10 @@ int RunProfileBatch(const TProfileArguments& args)
         return 1;
     }
 
+    lanes.PrintUnstarted();
     int failures = 0;
-    for (size_t i = 0; i < args.Files.size(); ++i) {
-        const std::string line = lanes.ResultLine(i);
-        if (line.rfind("done: ", 0) != 0)
+    for (size_t i = 0; i < args.Files.size(); ++i)
+        if (lanes.ResultLine(i).rfind("done: ", 0) != 0)
             ++failures;
-        std::printf("%s\n", DisplayText(args.Files[i] + " -> " + line).c_str());
-    }
     return failures == 0 ? 0 : 1;
 }
