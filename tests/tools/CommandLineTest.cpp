@@ -7,7 +7,10 @@
 #include "avlibs/FFmpegLoader.h"
 #include "support/MediaOracle.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 namespace {
 
@@ -54,6 +57,9 @@ TEST_F(CommandLineTest, OptionsAndExitStatuses)
                    "--", dashed},
          0, "-dashed.mp4 -> done: "},
         {convert, {dir.filePath("missing.mp4"), dir.filePath("m.avi")}, 1, "No such file"},
+        {convert, {"--profile=0", "--skip-existing", clip}, 2, "--skip-existing needs --output-name"},
+        {convert, {"--profile=0", "--output-name=x/{base}.{ext}", clip}, 2, "the name needs {base} and no \"/\""},
+        {convert, {"--profile=0", "--output-name={ext}", clip}, 2, "the name needs {base}"},
         // The probe: "--" ends the options; a switch takes no value.
         {probe, {"--", dashed}, 0, "Container: "},
         {probe, {"--json=1", clip}, 2, "--json takes no value"},
@@ -94,6 +100,66 @@ TEST_F(CommandLineTest, EngineFormReplacesAnExistingOutputOnlyWithOverwrite)
         ASSERT_TRUE(file.Ok) << file.Error;
         EXPECT_EQ(file.First("video")->Codec, "mpeg4");
     }
+}
+
+// Exact names for farms: a re-run with --skip-existing converts only what is missing, and a
+// stopped output never carries the exact name.
+TEST_F(CommandLineTest, OutputNameAndSkipExistingMakeReRunsIdempotent)
+{
+    const QString clip = toolrun::Clip(dir.filePath("clip.mp4"), 25);
+    const QString out = dir.filePath("out");
+    const QStringList common{"--profile", "2700", "--outdir", out, "--settings", dir.filePath("none.ini"),
+                             "--output-name", "{base}-{profile}.{ext}"};
+    const QString output = out + "/clip-2700.mp3";
+    const toolrun::TRun first = RunTool(QUOBO_CONVERT_TOOL, common + QStringList{clip});
+    EXPECT_EQ(first.Status, 0) << first.Err.toStdString();
+    EXPECT_TRUE(first.Out.contains(clip + " -> done: " + output)) << first.Out.toStdString();
+    const QDateTime written = QFileInfo(output).lastModified();
+
+    const struct {
+        QStringList Extra;
+        int Status;
+        QString Line;
+    } cases[] = {
+        {{"--skip-existing"}, 0, clip + " -> skipped: " + output},
+        {{}, 1, clip + " -> failed: " + output + " exists (--skip-existing skips such a file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Extra.join(' ').toStdString());
+        const toolrun::TRun again = RunTool(QUOBO_CONVERT_TOOL, common + c.Extra + QStringList{clip});
+        EXPECT_EQ(again.Status, c.Status) << again.Err.toStdString();
+        EXPECT_TRUE(again.Out.contains(c.Line)) << again.Out.toStdString();
+        EXPECT_EQ(QFileInfo(output).lastModified(), written);
+    }
+    // Two sources of one base name would share the name: the second fails.
+    QDir().mkpath(dir.filePath("a"));
+    ASSERT_TRUE(QFile::copy(clip, dir.filePath("a/clip.mp4")));
+    const toolrun::TRun twice = RunTool(QUOBO_CONVERT_TOOL, QStringList{"--profile", "2700", "--outdir", dir.filePath("two"),
+                                                                       "--output-name", "{base}.{ext}", clip,
+                                                                       dir.filePath("a/clip.mp4")});
+    EXPECT_EQ(twice.Status, 1);
+    EXPECT_TRUE(twice.Out.contains("a/clip.mp4 -> failed: " + dir.filePath("two/clip.mp3") + " is the output of another file too"))
+        << twice.Out.toStdString();
+
+    // Stopped: the unfinished output goes, so that a re-run converts the file again.
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
+    spec.Video->Frames = 3000;
+    spec.Audio->Seconds = 120.0;
+    testmedia::WriteMediaFile(dir.filePath("long.mp4"), spec);
+    QProcess tool;
+    tool.start(QUOBO_CONVERT_TOOL, common + QStringList{dir.filePath("long.mp4")});
+    ASSERT_TRUE(tool.waitForStarted());
+    QString progress;
+    while (!progress.contains("%") && tool.state() == QProcess::Running) {
+        tool.waitForReadyRead(5000);
+        progress += tool.readAllStandardOutput();
+    }
+    ::kill(static_cast<pid_t>(tool.processId()), SIGTERM);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(QString(tool.readAllStandardOutput()).contains("long.mp4 -> stopped: the unfinished output was removed"));
+    EXPECT_FALSE(QFile::exists(out + "/long-2700.mp3"));
+    EXPECT_TRUE(toolrun::PartFiles(out).isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -47,6 +48,13 @@ void TBatchLanes::Run(int count)
     std::lock_guard<std::mutex> lock(m_resultLock);
     if (!m_fatal.empty())
         throw std::runtime_error(m_fatal);
+}
+
+void TBatchLanes::NameExactly(const QString& nameTemplate, bool skipExisting)
+{
+    m_namer.SetTemplate(nameTemplate);
+    m_exact = true;
+    m_skipExisting = skipExisting;
 }
 
 std::string TBatchLanes::ResultLine(size_t file) const
@@ -109,6 +117,23 @@ bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batc
         return false;
     TlvFilesRecord record;
     record.SourceFile = SourceName(m_files[file]);
+    if (m_exact) {
+        const QString name = m_namer.MakeOutputFileName(record.SourceFile, builder.OutputSuffix());
+        const std::string output = NativeFileName(name);
+        bool twice = false;
+        {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            twice = !m_exactNames.insert(name).second;
+        }
+        if (twice)
+            Report(file, "failed", std::string(), output + " is the output of another file too");
+        else if (FileNameExists(name) && m_skipExisting)
+            Report(file, "skipped", output, output);
+        else if (FileNameExists(name))
+            Report(file, "failed", std::string(), output + " exists (--skip-existing skips such a file)");
+        if (twice || FileNameExists(name))
+            return true;
+    }
     const size_t queued = batch.Jobs.size();
     const size_t skipped = batch.Skipped.size();
     try {
@@ -141,7 +166,12 @@ void TBatchLanes::Ended(const TTerminateInfo& info, const TJob& job)
         Report(job.File, "done", job.Output, job.Output);
     else if (info.Exception)
         Report(job.File, "failed", std::string(), tooltext::WithoutLead(job.Output, info.ExceptionMsg));
-    else
+    else if (m_exact && info.ExceptionMsg.empty()) {
+        // Only a finished output carries an exact name: a re-run converts this file again.
+        std::error_code error;
+        std::filesystem::remove(job.Output, error);
+        Report(job.File, "stopped", std::string(), "the unfinished output was removed");
+    } else
         Report(job.File, "stopped", std::string(), console::StoppedText(info, job.Output));
 }
 

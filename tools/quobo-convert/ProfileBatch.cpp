@@ -44,7 +44,10 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
             args.Files.push_back(arg);
         } else if (arg == "--") {
             optionsEnd = true;
-        } else if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs") {
+        } else if (arg == "--skip-existing") {
+            args.SkipExisting = true;
+        } else if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs"
+                   || arg == "--output-name") {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -56,6 +59,14 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
             }
             if (arg == "--settings") {
                 args.SettingsFile = value;
+                continue;
+            }
+            if (arg == "--output-name") {
+                if (value.find("{base}") == std::string::npos || value.find('/') != std::string::npos) {
+                    error = "--output-name " + value + ": the name needs {base} and no \"/\"";
+                    return false;
+                }
+                args.OutputName = value;
                 continue;
             }
             bool ok = false;
@@ -80,6 +91,10 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
         } else {
             args.Files.push_back(arg);
         }
+    }
+    if (args.SkipExisting && args.OutputName.empty()) {
+        error = "--skip-existing needs --output-name: the usual names never collide";
+        return false;
     }
     return haveCode && !args.Files.empty();
 }
@@ -131,6 +146,10 @@ int RunProfileBatch(const TProfileArguments& args)
                                                      : ReadBatchAudioLanguage(settings);
     TBatchLanes lanes(args.Files, ReadBatchProfile(settings, profiles.FileName(), code), audioLanguage, profiles,
                       outputFolder, messages, printLock);
+    if (!args.OutputName.empty()) {
+        QString nameTemplate = QString::fromStdString(args.OutputName);
+        lanes.NameExactly(nameTemplate.replace(QStringLiteral("{profile}"), code), args.SkipExisting);
+    }
     console::InstallInterruptHandler();
     try {
         lanes.Run(args.Jobs);
@@ -142,7 +161,7 @@ int RunProfileBatch(const TProfileArguments& args)
     lanes.PrintUnstarted();
     int failures = 0;
     for (size_t i = 0; i < args.Files.size(); ++i)
-        if (lanes.ResultLine(i).rfind("done: ", 0) != 0)
+        if (lanes.ResultLine(i).rfind("done: ", 0) != 0 && lanes.ResultLine(i).rfind("skipped: ", 0) != 0)
             ++failures;
     return failures == 0 ? 0 : 1;
 }

@@ -40,7 +40,7 @@ namespace {
 
 const char* const kUsage =
     "usage: quobo-convert [-v] [-y] [--progress=FORM] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-    "       quobo-convert [-v] [--progress=FORM] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] FILE...\n";
+    "       quobo-convert [-v] [--progress=FORM] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] [--output-name TEMPLATE [--skip-existing]] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
 // names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
@@ -79,6 +79,12 @@ const char* const kHelp =
     "                    else $HOME/videoconverter)\n"
     "  --settings FILE   settings file to read the profile's values from (only read)\n"
     "  --jobs N          files converted at once in the profile form (default 1)\n"
+    "  --output-name TEMPLATE  each output's name in the profile form, exactly: {base} is the\n"
+    "                    file's name without extension, {ext} the profile's extension, {profile}\n"
+    "                    its code, e.g. {base}.{ext}; a stopped output is removed, and a file\n"
+    "                    whose output exists fails (default: NAME_(new).EXT, numbered when taken)\n"
+    "  --skip-existing   with --output-name: a file whose output exists is skipped (a re-run\n"
+    "                    converts only what is missing)\n"
     "  --audio-lang LANGS  the sound track to convert when a file has several, by language: codes\n"
     "                    of two or three letters in order of preference, e.g. eng or ger,eng;\n"
     "                    \"\" means the file's default track. The profile form takes it in place\n"
@@ -187,8 +193,8 @@ int main(int argc, char** argv)
 {
     // "--name=value" read as "--name value"; a switch given a value is refused.
     tooltext::TGnuArguments gnu(argc, argv,
-                                {"--audio-lang", "--progress", "--profile", "--outdir", "--settings", "--jobs"},
-                                {"--help", "--version", "--verbose", "--overwrite"});
+                                {"--audio-lang", "--progress", "--profile", "--outdir", "--settings", "--jobs", "--output-name"},
+                                {"--help", "--version", "--verbose", "--overwrite", "--skip-existing"});
     if (!gnu.Error().empty())
         return Usage(gnu.Error());
     argc = gnu.Count();
