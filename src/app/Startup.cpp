@@ -13,10 +13,34 @@
 #include "platform/FileNames.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
+
+int QuoboFileArguments(int& argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            // What follows are file names: the marker goes.
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "quobo: unknown option %s\nusage: quobo [OPTION]... [FILE]...\n", argv[i]);
+            return -1;
+        }
+    }
+    return 1;
+}
 
 int RunQuobo(int argc, char** argv)
 {
     TQuoboApplication app(argc, argv);
+    // The toolkit took its own options out of argv; any other option is a mistake, not a file.
+    const int firstFile = QuoboFileArguments(argc, argv);
+    if (firstFile < 0)
+        return 2;
     // Numbers in settings, option texts and the libraries' output use "." as decimal point.
     std::setlocale(LC_NUMERIC, "C");
     const QString programDir = QCoreApplication::applicationDirPath();
@@ -42,6 +66,6 @@ int RunQuobo(int argc, char** argv)
     // The one command line: files to add, as a file manager's "Open with" passes them.
     // The names' own bytes: QCoreApplication::arguments() decodes them lossily. The
     // application took its own options out of argv already.
-    main.Files().AddGivenFiles(FileNamesOfArguments(argc, argv));
+    main.Files().AddGivenFiles(FileNamesOfArguments(argc, argv, firstFile));
     return app.exec();
 }

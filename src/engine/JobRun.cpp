@@ -360,6 +360,8 @@ std::filesystem::path FreeNameBeside(const std::filesystem::path& path, const st
 
 void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
 {
+    if (out.Stream)
+        return;
     std::error_code ec;
     const auto written = std::filesystem::file_size(out.WriteName, ec);
     if (out.WriteName == out.Name) {

@@ -7,6 +7,7 @@
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
 #include "engine/LanguageCodes.h"
+#include "engine/PartFileName.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
 #include "avlibs/MainThread.h"
@@ -354,7 +355,8 @@ void TCustomFFmpeg::ParkFiles()
             lav::av_freep(&enc->priv_data);
         }
         AVFormatContext* ctx = out->Ctx.get();
-        if (ctx == nullptr || ctx->pb == nullptr || out->HeaderWritten || (ctx->oformat->flags & AVFMT_NOFILE))
+        if (ctx == nullptr || ctx->pb == nullptr || out->HeaderWritten || (ctx->oformat->flags & AVFMT_NOFILE)
+            || out->Stream)
             continue;
         // Nothing is written before the run: the empty part file goes until then.
         CloseOutputIO(ctx);
@@ -378,7 +380,7 @@ void TCustomFFmpeg::ResumeFiles()
     }
     for (const auto& out : m_outputs) {
         AVFormatContext* ctx = out->Ctx.get();
-        if (ctx == nullptr || ctx->pb != nullptr || (ctx->oformat->flags & AVFMT_NOFILE))
+        if (ctx == nullptr || ctx->pb != nullptr || (ctx->oformat->flags & AVFMT_NOFILE) || out->Stream)
             continue;
         std::error_code ec;
         std::filesystem::remove(out->WriteName, ec); // what a killed run left
@@ -532,13 +534,11 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
     // name when the run ends, so a failed run never replaces a file that was there before.
     const bool writesFile = !(format->flags & AVFMT_NOFILE);
     out->WriteName = name;
-    if (writesFile) {
+    out->Stream = IsStreamOutputName(name);
+    if (writesFile && !out->Stream) {
         std::error_code ec;
         out->FinalExisted = std::filesystem::exists(name, ec);
-        // Hidden, and with the final extension, which some muxers look at.
-        const std::filesystem::path path(name);
-        const std::string partName = "." + path.stem().string() + ".quobo-part" + path.extension().string();
-        out->WriteName = path.has_parent_path() ? (path.parent_path() / partName).string() : partName;
+        out->WriteName = PartFileName(name);
         // A part file of this name is what a killed run left behind.
         std::filesystem::remove(out->WriteName, ec);
     }
@@ -632,7 +632,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         o.StreamIdMap = {};
     } catch (const FFmpegException& e) {
         CloseOutputIO(ctx);
-        if (writesFile)
+        if (writesFile && !out->Stream)
             std::filesystem::remove(out->WriteName);
         return fail(e.what());
     }

@@ -158,6 +158,7 @@ struct TOutputFile {
     std::string WriteName;          // where it is written until the run ends
     std::string LibraryName;        // WriteName as the format library is given it
     bool FinalExisted = false;      // a file of the final name was there before
+    bool Stream = false;            // a pipe ("pipe:1"): written as it goes, no part file
     bool HeaderWritten = false;
     bool TrailerWritten = false;
     std::vector<TOutputStream> Streams;

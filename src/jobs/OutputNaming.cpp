@@ -57,6 +57,12 @@ QString TOutputNamer::FreeName(const QString& source, const QString& suffix)
     QString folder = OutputFolder();
     if (TGlobalObject::RightText(folder, 1) != QStringLiteral("/"))
         folder += u'/';
+    if (!m_template.isEmpty()) {
+        QString name = m_template;
+        name.replace(QStringLiteral("{base}"), QFileInfo(source).completeBaseName());
+        name.replace(QStringLiteral("{ext}"), suffix.startsWith(u'.') ? suffix.mid(1) : suffix);
+        return folder + name;
+    }
     const QString base = folder + QFileInfo(source).completeBaseName();
     // The base name keeps the source's bytes, and the check looks for exactly those bytes.
     auto taken = [this](const QString& name) { return FileNameExists(name) || m_reserved.contains(name); };

@@ -30,6 +30,11 @@ public:
     // a name of their own.
     QString ReserveOutputFileName(const QString& source, const QString& suffix);
 
+    // Names every output exactly by nameTemplate instead: "{base}" is the source's name
+    // without its extension, "{ext}" the output's extension without the dot. A taken name is
+    // returned as it is: the caller decides what that means.
+    void SetTemplate(QString nameTemplate) { m_template = std::move(nameTemplate); }
+
 private:
     QString OutputFolder() const;
     // Caller holds m_reserving.
@@ -41,4 +46,5 @@ private:
     QString m_folder; // the fixed folder, when there are no settings
     std::mutex m_reserving; // guards m_reserved
     QSet<QString> m_reserved;
+    QString m_template; // empty: "<base>_(new)<suffix>" with a number when taken
 };

@@ -251,7 +251,7 @@ TEST_F(ConvertToolTest, TerminateAndHangUpStopLikeCtrlC)
             old.write("an earlier result");
         }
         QProcess tool;
-        Start(tool, {"-i", "re=1", Source(), "-o", "vcodec=mpeg4", "-o", "acodec=aac", output});
+        Start(tool, {"-y", "-i", "re=1", Source(), "-o", "vcodec=mpeg4", "-o", "acodec=aac", output});
         SignalOnProgress(tool, c.Signal);
         ASSERT_TRUE(tool.waitForFinished(60000));
         EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
@@ -362,7 +362,9 @@ TEST_F(ConvertToolTest, JobsConvertsSeveralFilesAtOnceWithWholeLines)
     ASSERT_TRUE(tool.waitForFinished(120000));
     EXPECT_EQ(tool.exitCode(), 1);
     const QStringList lines = QString(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    static const QRegularExpression progress("^clip\\d\\.mp4: +\\d+\\.\\d% fps=\\d+ size=\\d+kB time=\\S+ bitrate=\\S+kbit/s$");
+    // The progress names each file by its full path.
+    const QRegularExpression progress("^" + QRegularExpression::escape(dir.path())
+                                      + "/clip\\d\\.mp4: +\\d+\\.\\d% fps=\\d+ size=\\d+kB time=\\S+ bitrate=\\S+kbit/s$");
     int results = 0;
     for (const QString& line : lines) {
         if (line.contains(" -> ")) {

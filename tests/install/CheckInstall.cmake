@@ -17,8 +17,9 @@ set(prefix ${root}/usr)
 foreach(file bin/quobo bin/quobo-convert bin/quobo-probe share/quobo/quobomovflvformat.ini
              share/quobo/quobovideoformat.ini share/applications/quobo.desktop
              share/metainfo/io.github.quobo.Quobo.metainfo.xml share/icons/hicolor/48x48/apps/quobo.png
-             share/icons/hicolor/256x256/apps/quobo.png share/man/man1/quobo-convert.1
-             share/man/man1/quobo-probe.1)
+             share/icons/hicolor/256x256/apps/quobo.png share/man/man1/quobo.1.gz
+             share/man/man1/quobo-convert.1.gz share/man/man1/quobo-probe.1.gz share/doc/quobo/copyright
+             share/doc/quobo/changelog.gz)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -65,11 +66,16 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "cpack made ${count} packages")
 endif()
 run(dpkg-deb -I ${debs})
-foreach(dependency libavcodec59 libswresample4 libsdl2-2.0-0 libqt6widgets6)
-  if(NOT OUTPUT MATCHES "Depends:[^\n]*${dependency}")
+# Versioned: the libraries loaded at run time by hand, the linked ones by dpkg-shlibdeps.
+foreach(dependency "libavcodec59 \\(>= 7:5\\.1\\)" "libswresample4 \\(>= 7:5\\.1\\)" "libsdl2-2\\.0-0 \\(>= "
+                   "libqt6widgets6 \\(>= " "libstdc\\+\\+6 \\(>= ")
+  if(NOT OUTPUT MATCHES " Depends:[^\n]*${dependency}")
     message(FATAL_ERROR "the package does not depend on ${dependency}:\n${OUTPUT}")
   endif()
 endforeach()
+if(NOT OUTPUT MATCHES " Recommends: xdg-utils")
+  message(FATAL_ERROR "the package does not recommend xdg-utils:\n${OUTPUT}")
+endif()
 run(dpkg-deb -c ${debs})
 set(listing "${OUTPUT}")
 file(GLOB_RECURSE installed RELATIVE ${root} ${root}/*)
@@ -79,5 +85,21 @@ foreach(file IN LISTS installed)
     message(FATAL_ERROR "installed but not in the package: ${file}")
   endif()
 endforeach()
+# Lintian, where it is installed (scripts/install-deps): no error and no warning.
+find_program(LINTIAN lintian)
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info ${debs}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "lintian (${result}):\n${out}${err}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "lintian found errors or warnings")
+  endif()
+  # Reported as information only, but the package is built hardened (QUOBO_HARDENING).
+  if(out MATCHES "hardening-[a-z-]+" AND HARDENING)
+    message(FATAL_ERROR "the programs are not hardened: ${CMAKE_MATCH_0}")
+  endif()
+else()
+  message(STATUS "lintian is not installed: the package was not checked with it")
+endif()
 file(REMOVE_RECURSE ${work})
 message(STATUS "installed copy, desktop files and package checked")

@@ -65,7 +65,7 @@ foreach(what "fake-tool - does things to files; safely" "fake-tool [-q] FILE..."
 endforeach()
 
 # The tools' own pages, as the build made them: every switch of the help is on the page.
-foreach(tool quobo-convert quobo-probe)
+foreach(tool quobo quobo-convert quobo-probe)
   set(page ${BUILD_DIR}/data/man/${tool}.1)
   if(NOT EXISTS ${page})
     message(FATAL_ERROR "no manual page ${page}")

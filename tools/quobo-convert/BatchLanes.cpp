@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -49,12 +51,32 @@ void TBatchLanes::Run(int count)
         throw std::runtime_error(m_fatal);
 }
 
+void TBatchLanes::NameExactly(const QString& nameTemplate, bool skipExisting)
+{
+    m_namer.SetTemplate(nameTemplate);
+    m_exact = true;
+    m_skipExisting = skipExisting;
+}
+
 std::string TBatchLanes::ResultLine(size_t file) const
 {
     std::lock_guard<std::mutex> lock(m_resultLock);
     const auto it = m_results.find(file);
     // A stop came before the file was set up.
     return it == m_results.end() ? std::string("stopped: not converted") : it->second;
+}
+
+void TBatchLanes::PrintUnstarted()
+{
+    for (size_t file = 0; file < m_files.size(); ++file) {
+        bool reported = false;
+        {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            reported = m_results.count(file) != 0;
+        }
+        if (!reported)
+            Report(file, "stopped", std::string(), "not converted");
+    }
 }
 
 void TBatchLanes::Lane()
@@ -64,21 +86,28 @@ void TBatchLanes::Lane()
     TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
     builder.SetAudioLanguage(m_audioLanguage);
     TBatchBuilder::TResult batch; // this lane's files
-    std::mutex labelLock;
-    std::map<int, std::string> labels; // task -> the file's name in the progress line
-    const std::vector<TTerminateInfo> ended = console::RunJobs(
+    std::mutex jobLock;
+    std::map<int, TJob> jobs; // task -> its file, guarded by jobLock
+    auto jobOf = [&](int task) {
+        std::lock_guard<std::mutex> lock(jobLock);
+        const auto it = jobs.find(task);
+        return it == jobs.end() ? std::optional<TJob>() : std::optional<TJob>(it->second);
+    };
+    console::RunJobs(
         converter, m_printLock,
         [&](int task) {
-            std::lock_guard<std::mutex> lock(labelLock);
-            const auto it = labels.find(task);
-            return it == labels.end() ? std::string() : it->second;
+            const std::optional<TJob> job = jobOf(task);
+            return job ? DisplayFileName(SourceName(m_files[job->File])).toStdString() : std::string();
         },
-        1, [&] { return SetUpNext(builder, batch, labelLock, labels); });
-    Record(batch, ended);
+        1, [&] { return SetUpNext(builder, batch, jobLock, jobs); }, {},
+        [&](const TTerminateInfo& info) {
+            if (const std::optional<TJob> job = jobOf(info.TaskIndex))
+                Ended(info, *job);
+        });
 }
 
-bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& labelLock,
-                            std::map<int, std::string>& labels)
+bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& jobLock,
+                            std::map<int, TJob>& jobs)
 {
     {
         std::lock_guard<std::mutex> lock(m_resultLock);
@@ -90,7 +119,25 @@ bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batc
         return false;
     TlvFilesRecord record;
     record.SourceFile = SourceName(m_files[file]);
+    if (m_exact) {
+        const QString name = m_namer.MakeOutputFileName(record.SourceFile, builder.OutputSuffix());
+        const std::string output = NativeFileName(name);
+        bool twice = false;
+        {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            twice = !m_exactNames.insert(name).second;
+        }
+        if (twice)
+            Report(file, "failed", std::string(), output + " is the output of another file too");
+        else if (FileNameExists(name) && m_skipExisting)
+            Report(file, "skipped", output, output);
+        else if (FileNameExists(name))
+            Report(file, "failed", std::string(), output + " exists (--skip-existing skips such a file)");
+        if (twice || FileNameExists(name))
+            return true;
+    }
     const size_t queued = batch.Jobs.size();
+    const size_t skipped = batch.Skipped.size();
     try {
         builder.AddRow({static_cast<int>(file), &record, true}, batch);
     } catch (const std::exception& e) {
@@ -99,25 +146,50 @@ bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batc
         return false;
     }
     if (batch.Jobs.size() > queued) {
-        std::lock_guard<std::mutex> lock(labelLock);
-        labels[batch.Jobs.back().TaskIndex] = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
+        const TQueuedJob& queuedJob = batch.Jobs.back();
+        // The engine's messages carry the names' bytes; the line is shown as text.
+        const std::string output = NativeFileName(queuedJob.Output);
+        std::lock_guard<std::mutex> lock(jobLock);
+        jobs[queuedJob.TaskIndex] = TJob{file, output, console::WatchPartFile(output)};
+    }
+    if (batch.Skipped.size() > skipped) {
+        const TSkippedRow& row = batch.Skipped.back();
+        Report(file, "failed", std::string(),
+               tooltext::WithoutLead(DisplayFileName(SourceName(m_files[row.RowIndex])).toStdString(),
+                                     row.Error.toStdString()));
     }
     return true;
 }
 
-void TBatchLanes::Record(const TBatchBuilder::TResult& batch, const std::vector<TTerminateInfo>& ended)
+void TBatchLanes::Ended(const TTerminateInfo& info, const TJob& job)
 {
-    std::lock_guard<std::mutex> lock(m_resultLock);
-    for (const TSkippedRow& skipped : batch.Skipped)
-        m_results[static_cast<size_t>(skipped.RowIndex)] = "failed: "
-            + tooltext::WithoutLead(DisplayFileName(SourceName(m_files[skipped.RowIndex])).toStdString(),
-                                    skipped.Error.toStdString());
-    for (const TQueuedJob& job : batch.Jobs) {
-        const TTerminateInfo& info = ended.at(static_cast<size_t>(job.TaskIndex));
-        // The engine's messages carry the names' bytes; the line is shown as text at the end.
-        const std::string output = NativeFileName(job.Output);
-        m_results[static_cast<size_t>(job.RowIndex)] = info.Finished ? "done: " + output
-            : info.Exception ? "failed: " + tooltext::WithoutLead(output, info.ExceptionMsg)
-                             : "stopped: " + console::StoppedText(info, output);
+    console::ForgetPartFile(job.PartTicket);
+    if (info.Finished)
+        Report(job.File, "done", job.Output, job.Output);
+    else if (info.Exception)
+        Report(job.File, "failed", std::string(), tooltext::WithoutLead(job.Output, info.ExceptionMsg));
+    else if (m_exact && info.ExceptionMsg.empty()) {
+        // Only a finished output carries an exact name: a re-run converts this file again.
+        std::error_code error;
+        std::filesystem::remove(job.Output, error);
+        Report(job.File, "stopped", std::string(), "the unfinished output was removed");
+    } else
+        Report(job.File, "stopped", std::string(), console::StoppedText(info, job.Output));
+}
+
+void TBatchLanes::Report(size_t file, const std::string& status, const std::string& output, const std::string& text)
+{
+    const std::string line = status + ": " + text;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        m_results[file] = line;
     }
+    const console::TReporting& reporting = console::Reporting();
+    std::lock_guard<std::mutex> lock(m_printLock);
+    if (reporting.Json)
+        std::fprintf(reporting.Stream, "%s\n",
+                     console::ResultJson(m_files[file], status, output, status == "done" ? std::string() : text).c_str());
+    else
+        std::fprintf(reporting.Stream, "%s\n", DisplayText(m_files[file] + " -> " + line).c_str());
+    std::fflush(reporting.Stream);
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,33 @@ public:
     // value cannot be used at all; nothing more is then set up.
     void Run(int count);
 
-    // The result of each file: "done: OUTPUT", "failed: REASON" or "stopped: ...".
+    // Names each output exactly by nameTemplate (see TOutputNamer::SetTemplate) instead of
+    // numbering it beside what is there: a file whose output exists fails, or with
+    // skipExisting is skipped, and a stopped output is removed, so that what carries the
+    // name is a finished output. Before Run.
+    void NameExactly(const QString& nameTemplate, bool skipExisting);
+
+    // The result of each file: "done: OUTPUT", "failed: REASON", "skipped: OUTPUT" or
+    // "stopped: ...". Each is
+    // printed as soon as the file has ended ("FILE -> RESULT", or a JSON result line); files a
+    // stop reached before they were set up are printed by PrintUnstarted.
     std::string ResultLine(size_t file) const;
+    void PrintUnstarted();
 
 private:
+    // A job under way: its file, output and the watch on its part file.
+    struct TJob {
+        size_t File = 0;
+        std::string Output;
+        int PartTicket = -1;
+    };
+
     void Lane();
     // Sets up the job of the next file on builder's converter; false when none is left.
-    bool SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& labelLock,
-                   std::map<int, std::string>& labels);
-    void Record(const TBatchBuilder::TResult& batch, const std::vector<TTerminateInfo>& ended);
+    bool SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& jobLock,
+                   std::map<int, TJob>& jobs);
+    void Ended(const TTerminateInfo& info, const TJob& job);
+    void Report(size_t file, const std::string& status, const std::string& output, const std::string& text);
 
     const std::vector<std::string>& m_files;
     const TProfileValues m_profile;
@@ -55,5 +74,8 @@ private:
 
     mutable std::mutex m_resultLock;
     std::map<size_t, std::string> m_results; // guarded by m_resultLock
+    std::set<QString> m_exactNames;          // the outputs given so far; guarded by m_resultLock
+    bool m_exact = false;
+    bool m_skipExisting = false;
     std::string m_fatal;                     // guarded by m_resultLock
 };

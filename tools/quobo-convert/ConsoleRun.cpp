@@ -5,15 +5,22 @@
 #include "engine/MediaConverter.h"
 #include "avlibs/EntryPoints.h"
 #include "avlibs/FFmpegLogger.h"
+#include "engine/PartFileName.h"
+#include "platform/FileNames.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -22,11 +29,44 @@ namespace console {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+TReporting g_reporting;
+
+// The part files a forced exit removes: a slot is written while its state is kWriting and
+// read by the signal handler only when kReady.
+constexpr int kPartSlots = 64;
+enum : int { kFree, kWriting, kReady };
+std::atomic<int> g_partState[kPartSlots];
+char g_partName[kPartSlots][4096];
 
 void OnInterrupt(int signal)
 {
-    g_interrupted = 1;
+    if (!g_interrupted) {
+        g_interrupted = 1;
+        return;
+    }
+    // The second one: what is under way is dropped, and the program ends by the signal.
+    for (int i = 0; i < kPartSlots; ++i)
+        if (g_partState[i].load() == kReady)
+            ::unlink(g_partName[i]);
     std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// The reader of stdout went away: a stop, and every later write fails quietly with EPIPE.
+void OnBrokenPipe(int)
+{
+    g_interrupted = 1;
+}
+
+QString Text(const std::string& bytes)
+{
+    return QString::fromStdString(DisplayText(bytes));
+}
+
+void PrintJson(const QJsonObject& object)
+{
+    std::fprintf(g_reporting.Stream, "%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+    std::fflush(g_reporting.Stream);
 }
 
 std::string FormatTime(int64_t microseconds)
@@ -42,6 +82,49 @@ std::string FormatTime(int64_t microseconds)
 }
 
 } // namespace
+
+void SetReporting(const TReporting& reporting)
+{
+    g_reporting = reporting;
+}
+
+const TReporting& Reporting()
+{
+    return g_reporting;
+}
+
+std::string ResultJson(const std::string& file, const std::string& status, const std::string& output,
+                       const std::string& message)
+{
+    QJsonObject object{{"type", "result"}, {"file", Text(file)}, {"status", QString::fromStdString(status)}};
+    if (!output.empty())
+        object.insert("output", Text(output));
+    if (!message.empty())
+        object.insert("message", Text(message));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+int WatchPartFile(const std::string& output)
+{
+    const std::string part = PartFileName(output);
+    if (part.empty() || part.size() >= sizeof g_partName[0])
+        return -1;
+    for (int i = 0; i < kPartSlots; ++i) {
+        int expected = kFree;
+        if (g_partState[i].compare_exchange_strong(expected, kWriting)) {
+            std::memcpy(g_partName[i], part.c_str(), part.size() + 1);
+            g_partState[i].store(kReady);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ForgetPartFile(int ticket)
+{
+    if (ticket >= 0 && ticket < kPartSlots)
+        g_partState[ticket].store(kFree);
+}
 
 std::string ProgramFolder()
 {
@@ -72,32 +155,83 @@ void InstallInterruptHandler()
     // A terminal closing (SIGHUP) and a polite kill (SIGTERM) stop as Ctrl-C does.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    action.sa_handler = OnBrokenPipe;
+    sigaction(SIGPIPE, &action, nullptr);
+    // Past the limit of `ulimit -f` a write fails with EFBIG, which the run reports.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
                                     const std::function<std::string(int)>& label, int concurrency,
                                     const std::function<bool()>& feed,
-                                    const std::function<int64_t(int, int64_t)>& length)
+                                    const std::function<int64_t(int, int64_t)>& length,
+                                    const std::function<void(const TTerminateInfo&)>& jobEnded)
 {
-    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    using TClock = std::chrono::steady_clock;
+    std::FILE* const stream = g_reporting.Stream;
+    const bool terminal = !g_reporting.Json && isatty(fileno(stream)) == 1;
+    // Per job, under printLock: its first report (for the speed) and its last one.
+    struct TSeen {
+        TClock::time_point FirstAt;
+        int64_t FirstDuration = 0;
+        TProgressInfo Last;
+        double LastPercent = 0;
+    };
+    std::map<int, TSeen> seen;
+    auto print = [&](const TProgressInfo& p, bool final) {
+        const int64_t total = length ? length(p.TaskIndex, p.TotalDuration) : p.TotalDuration;
+        const double percent = final ? 100.0
+            : total > 0 ? std::min(100.0, 100.0 * static_cast<double>(p.CurrentDuration) / static_cast<double>(total))
+                        : 0.0;
+        const std::string name = label(p.TaskIndex);
+        const auto found = seen.try_emplace(p.TaskIndex, TSeen{TClock::now(), p.CurrentDuration, p});
+        TSeen& job = found.first->second;
+        job.Last = p;
+        job.LastPercent = percent;
+        if (!g_reporting.Json) {
+            std::fprintf(stream, "%s%s%5.1f%% fps=%d size=%lldkB time=%s bitrate=%.1fkbit/s%s", terminal ? "\r" : "",
+                         name.empty() ? "" : (name + ": ").c_str(), percent, p.FPS < 0 ? 0 : p.FPS,
+                         static_cast<long long>(p.CurrentSize / 1024), FormatTime(p.CurrentDuration).c_str(),
+                         p.BitRate, terminal ? "   " : "\n");
+            std::fflush(stream);
+            return;
+        }
+        // Speed: seconds of media written per second of running, from the job's first report.
+        const double wall = std::chrono::duration<double>(TClock::now() - job.FirstAt).count();
+        const double media = static_cast<double>(p.CurrentDuration - job.FirstDuration) / 1e6;
+        const double speed = wall > 0.2 && media > 0 ? media / wall : -1;
+        QJsonObject object{{"type", "progress"},
+                           {"file", Text(name)},
+                           {"percent", std::round(percent * 10) / 10},
+                           {"fps", p.FPS < 0 ? 0 : p.FPS},
+                           {"time", static_cast<double>(p.CurrentDuration) / 1e6},
+                           {"size", static_cast<qint64>(p.CurrentSize)},
+                           {"speed", speed > 0 ? QJsonValue(std::round(speed * 100) / 100) : QJsonValue()},
+                           {"eta", QJsonValue()}};
+        if (final)
+            object.insert("eta", 0.0);
+        else if (speed > 0 && total > 0)
+            object.insert("eta", std::round(std::max(0.0, static_cast<double>(total - p.CurrentDuration) / 1e6 / speed) * 10) / 10);
+        PrintJson(object);
+    };
     converter.OnProgress = [&](TCustomMediaConverter*, PProgressInfo p) {
-        const int64_t total = length ? length(p->TaskIndex, p->TotalDuration) : p->TotalDuration;
-        const double percent = total > 0
-            ? std::min(100.0, 100.0 * static_cast<double>(p->CurrentDuration) / static_cast<double>(total))
-            : 0.0;
-        const std::string name = label(p->TaskIndex);
         std::lock_guard<std::mutex> lock(printLock);
-        std::printf("%s%s%5.1f%% fps=%d size=%lldkB time=%s bitrate=%.1fkbit/s%s", terminal ? "\r" : "",
-                    name.empty() ? "" : (name + ": ").c_str(), percent, p->FPS < 0 ? 0 : p->FPS,
-                    static_cast<long long>(p->CurrentSize / 1024), FormatTime(p->CurrentDuration).c_str(),
-                    p->BitRate, terminal ? "   " : "\n");
-        std::fflush(stdout);
+        print(*p, false);
     };
     bool ended = false;
     std::condition_variable changed; // a job ended, or the batch did
     std::map<int, TTerminateInfo> results;
     std::mutex resultLock;
     converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
+        if (info.TaskIndex >= 0) {
+            if (info.Finished) {
+                std::lock_guard<std::mutex> lock(printLock);
+                if (const auto it = seen.find(info.TaskIndex); it != seen.end() && it->second.LastPercent < 100.0)
+                    print(it->second.Last, true);
+            }
+            if (jobEnded)
+                jobEnded(info);
+        }
         std::lock_guard<std::mutex> lock(resultLock);
         if (info.TaskIndex >= 0)
             results[info.TaskIndex] = info;
@@ -150,7 +284,7 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
     converter.OnTerminate = nullptr;
     if (terminal) {
         std::lock_guard<std::mutex> lock(printLock);
-        std::printf("\n");
+        std::fprintf(stream, "\n");
     }
     std::lock_guard<std::mutex> lock(resultLock);
     std::vector<TTerminateInfo> inOrder(static_cast<size_t>(count));

@@ -4,6 +4,7 @@
 
 #include "engine/JobRecords.h"
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,6 +16,15 @@ class TMediaConverter;
 // Ctrl-C, SIGTERM and SIGHUP as a clean stop, and running the converter's jobs to their end.
 namespace console {
 
+// Where progress goes and in which form: human lines (kept up to date in place on a
+// terminal) or one JSON object per line. Set once, before a run.
+struct TReporting {
+    std::FILE* Stream = stdout;
+    bool Json = false;
+};
+void SetReporting(const TReporting& reporting);
+const TReporting& Reporting();
+
 // The folder of this program (for "LibAV" and the files that live beside the program).
 std::string ProgramFolder();
 
@@ -22,9 +32,16 @@ std::string ProgramFolder();
 // information lines too.
 void InstallLogger(std::mutex& printLock, bool verbose = false);
 
-// The first Ctrl-C (or SIGTERM, or SIGHUP) asks for a clean stop, a second one of the same
-// ends the program at once.
+// The first Ctrl-C (or SIGTERM, or SIGHUP) asks for a clean stop, a second one ends the
+// program at once, removing the part files of the outputs under way. A reader of stdout that
+// goes away (SIGPIPE) stops the run as SIGTERM does. A write past the file-size limit
+// (SIGXFSZ) fails as a write error ("File too large") instead of ending the program.
 void InstallInterruptHandler();
+
+// The part file of output (see engine/PartFileName.h) is removed on a forced exit from now
+// on; returns a ticket for ForgetPartFile. A fixed number are watched at once.
+int WatchPartFile(const std::string& output);
+void ForgetPartFile(int ticket);
 
 // Runs the converter's queued jobs, concurrency at a time, until all have ended, printing a
 // progress line (kept up to date in place on a terminal). label(taskIndex) names the file in
@@ -37,10 +54,18 @@ void InstallInterruptHandler();
 //
 // length(taskIndex, total) gives the length a job writes from the source's total (for a job
 // that converts part of its source); without it the percentage is of the whole source.
+// A finished job's last progress line says 100%. ended, when given, is called on a job's
+// thread as soon as that job has ended.
 std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& printLock,
                                     const std::function<std::string(int)>& label, int concurrency = 1,
                                     const std::function<bool()>& feed = {},
-                                    const std::function<int64_t(int, int64_t)>& length = {});
+                                    const std::function<int64_t(int, int64_t)>& length = {},
+                                    const std::function<void(const TTerminateInfo&)>& ended = {});
+
+// One file's end as a JSON line: {"type":"result","file":...,"status":"done"|"failed"|
+// "stopped","output":...,"message":...} (output and message only when there is one).
+std::string ResultJson(const std::string& file, const std::string& status, const std::string& output,
+                       const std::string& message);
 
 // The value of the last NAME=VALUE line of lines named name, read as a duration in
 // microseconds; 0 when there is none or it does not read.

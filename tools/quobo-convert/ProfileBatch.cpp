@@ -37,10 +37,17 @@ public:
 
 bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::string& error)
 {
-    bool haveCode = false;
+    bool haveCode = false, optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs") {
+        if (optionsEnd) {
+            args.Files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--skip-existing") {
+            args.SkipExisting = true;
+        } else if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs"
+                   || arg == "--output-name") {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -52,6 +59,14 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
             }
             if (arg == "--settings") {
                 args.SettingsFile = value;
+                continue;
+            }
+            if (arg == "--output-name") {
+                if (value.find("{base}") == std::string::npos || value.find('/') != std::string::npos) {
+                    error = "--output-name " + value + ": the name needs {base} and no \"/\"";
+                    return false;
+                }
+                args.OutputName = value;
                 continue;
             }
             bool ok = false;
@@ -76,6 +91,10 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
         } else {
             args.Files.push_back(arg);
         }
+    }
+    if (args.SkipExisting && args.OutputName.empty()) {
+        error = "--skip-existing needs --output-name: the usual names never collide";
+        return false;
     }
     return haveCode && !args.Files.empty();
 }
@@ -127,6 +146,10 @@ int RunProfileBatch(const TProfileArguments& args)
                                                      : ReadBatchAudioLanguage(settings);
     TBatchLanes lanes(args.Files, ReadBatchProfile(settings, profiles.FileName(), code), audioLanguage, profiles,
                       outputFolder, messages, printLock);
+    if (!args.OutputName.empty()) {
+        QString nameTemplate = QString::fromStdString(args.OutputName);
+        lanes.NameExactly(nameTemplate.replace(QStringLiteral("{profile}"), code), args.SkipExisting);
+    }
     console::InstallInterruptHandler();
     try {
         lanes.Run(args.Jobs);
@@ -135,12 +158,10 @@ int RunProfileBatch(const TProfileArguments& args)
         return 1;
     }
 
+    lanes.PrintUnstarted();
     int failures = 0;
-    for (size_t i = 0; i < args.Files.size(); ++i) {
-        const std::string line = lanes.ResultLine(i);
-        if (line.rfind("done: ", 0) != 0)
+    for (size_t i = 0; i < args.Files.size(); ++i)
+        if (lanes.ResultLine(i).rfind("done: ", 0) != 0 && lanes.ResultLine(i).rfind("skipped: ", 0) != 0)
             ++failures;
-        std::printf("%s\n", DisplayText(args.Files[i] + " -> " + line).c_str());
-    }
     return failures == 0 ? 0 : 1;
 }

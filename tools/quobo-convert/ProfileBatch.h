@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
+// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N]
+//               [--output-name TEMPLATE [--skip-existing]] FILE...
 // (--audio-lang, common to both forms, is read before.)
 struct TProfileArguments {
     int Code = 0;
@@ -15,6 +16,9 @@ struct TProfileArguments {
     std::string OutputFolder; // empty: the folder of the settings file ("OutPutDir")
     std::string SettingsFile; // empty: the program's own settings file
     std::vector<std::string> Files;
+    // Each output named exactly by this ({base} {ext} {profile}); empty: NAME_(new).EXT.
+    std::string OutputName;
+    bool SkipExisting = false; // with OutputName: a file whose output exists is skipped
     // The sound languages the files prefer, normalized; unset: the settings' "AudioLanguage".
     std::optional<std::string> AudioLanguage;
 };

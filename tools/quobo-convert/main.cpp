@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// quobo-convert [-v] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
-// quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] FILE...
+// quobo-convert [OPTION]... [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
+// quobo-convert [OPTION]... --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
 // The first form converts one file with the converter component. The -i values are the
 // input's option lines, the -o values the output's; --audio-lang names the sound languages
 // the input prefers (both forms). Progress goes to stdout (one line kept up
@@ -15,11 +15,13 @@
 // No application object: every call meant for the main thread runs where it is made, so the
 // events come on the worker and the terminate threads; they only print and set flags.
 #include "ConsoleRun.h"
+#include "GnuArguments.h"
 #include "OptionNames.h"
 #include "ProfileBatch.h"
 #include "ToolText.h"
 #include "core/Settings.h"
 #include "engine/MediaConverter.h"
+#include "engine/PartFileName.h"
 #include "avlibs/FFmpegLoader.h"
 #include "avlibs/FFmpegLogger.h"
 #include "jobs/ProgressText.h"
@@ -27,16 +29,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char* const kUsage =
-    "usage: quobo-convert [-v] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] FILE...\n";
+    "usage: quobo-convert [-v] [-y] [--progress=FORM] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
+    "       quobo-convert [-v] [--progress=FORM] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] [--output-name TEMPLATE [--skip-existing]] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
 // names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
@@ -52,10 +56,20 @@ const char* const kHelp =
     "\n"
     "The other form converts INPUT into OUTPUT with engine options, e.g. -o vcodec=libx264\n"
     "-o s=640x360; an option name that neither the engine nor the codec libraries know is refused.\n"
+    "An existing OUTPUT is replaced only with -y. OUTPUT \"-\" (or pipe:1) writes to stdout, for a\n"
+    "format that can be written front to back (-o f=mpegts, matroska, webm, nut, ogg, flv, mp3 and\n"
+    "the like; mp4 with -o movflags=frag_keyframe+empty_moov); progress then goes to stderr.\n"
     "Progress goes to stdout, messages to stderr.\n"
     "\n"
-    "Ctrl-C, SIGTERM and SIGHUP stop cleanly: what was written stays playable, and a file that\n"
-    "already had the output's name is never replaced.\n"
+    "With --progress=json every progress report is a JSON object on a line of its own:\n"
+    "{\"type\":\"progress\",\"file\":...,\"percent\":...,\"fps\":...,\"time\":...,\"size\":...,\"speed\":...,\"eta\":...},\n"
+    "and each file's end one {\"type\":\"result\",\"file\":...,\"status\":...,\"output\":...,\"message\":...}\n"
+    "as soon as that file ends (status done, failed or stopped).\n"
+    "\n"
+    "Ctrl-C, SIGTERM, SIGHUP and a reader of stdout that goes away stop cleanly: what was written\n"
+    "stays playable, and a file that already had the output's name is never replaced. A second\n"
+    "Ctrl-C ends at once and removes the unfinished output. A write past the file-size limit\n"
+    "fails the file with \"File too large\".\n"
     "\n"
     "Options:\n"
     "  -i NAME=VALUE     an option of the input (before INPUT)\n"
@@ -65,15 +79,27 @@ const char* const kHelp =
     "                    else $HOME/videoconverter)\n"
     "  --settings FILE   settings file to read the profile's values from (only read)\n"
     "  --jobs N          files converted at once in the profile form (default 1)\n"
+    "  --output-name TEMPLATE  each output's name in the profile form, exactly: {base} is the\n"
+    "                    file's name without extension, {ext} the profile's extension, {profile}\n"
+    "                    its code, e.g. {base}.{ext}; a stopped output is removed, and a file\n"
+    "                    whose output exists fails (default: NAME_(new).EXT, numbered when taken)\n"
+    "  --skip-existing   with --output-name: a file whose output exists is skipped (a re-run\n"
+    "                    converts only what is missing)\n"
     "  --audio-lang LANGS  the sound track to convert when a file has several, by language: codes\n"
     "                    of two or three letters in order of preference, e.g. eng or ger,eng;\n"
     "                    \"\" means the file's default track. The profile form takes it in place\n"
     "                    of the settings' AudioLanguage (default: the file's default track)\n"
+    "  -y, --overwrite   replace an existing OUTPUT (the INPUT OUTPUT form)\n"
+    "  --progress=FORM   human (the default: a line per report) or json (a JSON object per line)\n"
     "  -v, --verbose     the libraries' information lines too (warnings and errors always)\n"
     "  -h, --help        this text\n"
     "  --version         the program's version\n"
+    "  --                what follows are file names, even when they begin with \"-\"\n"
     "\n"
-    "Exit status: 0 when every file converted, 1 when one did not, 2 for a usage error.\n"
+    "Options that take a value take it as the next argument or after \"=\" (--jobs=4).\n"
+    "\n"
+    "Exit status: 0 when every file converted, 1 when one did not or the codec libraries cannot\n"
+    "be loaded, 2 for a usage error.\n"
     "\n"
     "Files:\n"
     "  PREFIX/share/quobo/       the profile parameter files of a copy installed in PREFIX\n"
@@ -95,9 +121,12 @@ struct TArguments {
 
 bool ParseArguments(int argc, char** argv, TArguments& args)
 {
+    bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "-i" || arg == "-o") {
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && (arg == "-i" || arg == "-o")) {
             if (i + 1 >= argc || std::strchr(argv[i + 1], '=') == nullptr)
                 return false;
             // -i lines belong to the input until it is named, -o lines to the output.
@@ -108,6 +137,8 @@ bool ParseArguments(int argc, char** argv, TArguments& args)
             std::string& lines = arg == "-i" ? args.InputLines : args.OutputLines;
             lines += argv[++i];
             lines += "\n";
+        } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
+            return false;
         } else if (args.Input.empty()) {
             args.Input = arg;
         } else if (args.Output.empty()) {
@@ -119,16 +150,66 @@ bool ParseArguments(int argc, char** argv, TArguments& args)
     return !args.Input.empty() && !args.Output.empty();
 }
 
+// The value of the last NAME=VALUE line of lines named name; empty when there is none.
+std::string LastValue(const std::string& lines, const std::string& name)
+{
+    std::string value;
+    size_t start = 0;
+    while (start < lines.size()) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        if (lines.compare(start, name.size() + 1, name + "=") == 0)
+            value = lines.substr(start + name.size() + 1, end - start - name.size() - 1);
+        start = end + 1;
+    }
+    return value;
+}
+
+// Why the output's format cannot be written to a pipe; empty when it can. Formats that write
+// front to back and never go back to fill in a header or an index.
+std::string StreamRefusal(const std::string& outputLines)
+{
+    static const std::set<std::string> kStreamable = {
+        "mpegts", "matroska", "webm", "nut", "ogg", "oga", "opus", "flv", "mp3", "adts", "ac3", "eac3",
+        "flac", "mpeg", "vob", "mpeg1video", "mpeg2video", "h264", "hevc", "m4v", "mjpeg", "yuv4mpegpipe",
+        "s16le", "s16be", "f32le", "u8", "wav", "au"};
+    const std::string format = LastValue(outputLines, "f");
+    if (format.empty())
+        return "a pipe has no file name to tell the format by: give it with -o f=NAME (e.g. f=mpegts)";
+    if (kStreamable.count(format) != 0)
+        return {};
+    const std::string movflags = LastValue(outputLines, "movflags");
+    const bool fragmented = movflags.find("frag_keyframe") != std::string::npos
+        && movflags.find("empty_moov") != std::string::npos;
+    if ((format == "mp4" || format == "mov" || format == "ipod" || format == "ismv") && fragmented)
+        return {};
+    return "the " + format + " format cannot be written to a pipe (it goes back to finish the file); "
+        + "use f=mpegts, matroska, webm, nut, ogg or flv"
+        + (format == "mp4" || format == "mov" ? ", or -o movflags=frag_keyframe+empty_moov" : "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // "--name=value" read as "--name value"; a switch given a value is refused.
+    tooltext::TGnuArguments gnu(argc, argv,
+                                {"--audio-lang", "--progress", "--profile", "--outdir", "--settings", "--jobs", "--output-name"},
+                                {"--help", "--version", "--verbose", "--overwrite", "--skip-existing"});
+    if (!gnu.Error().empty())
+        return Usage(gnu.Error());
+    argc = gnu.Count();
+    argv = gnu.Values();
     // The switches of both forms are taken out before the forms are read.
-    bool verbose = false;
+    bool verbose = false, overwrite = false, profileForm = false;
+    console::TReporting reporting;
     std::optional<std::string> audioLanguage; // normalized; unset: not given
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--") {
+            rest.insert(rest.end(), argv + i, argv + argc);
+            break;
+        }
         if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
             std::fputs(kHelp, stdout);
@@ -140,15 +221,25 @@ int main(int argc, char** argv)
         }
         if (arg == "-v" || arg == "--verbose") {
             verbose = true;
-        } else if (arg == "--audio-lang") {
+        } else if (arg == "-y" || arg == "--overwrite") {
+            overwrite = true;
+        } else if (arg == "--audio-lang" || arg == "--progress") {
             if (i + 1 >= argc)
-                return Usage("--audio-lang needs a value");
+                return Usage(arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--progress") {
+                if (value != "json" && value != "human")
+                    return Usage("--progress " + value + ": the form is human or json");
+                reporting.Json = value == "json";
+                continue;
+            }
             QString languages;
-            if (!settings::NormalizeAudioLanguages(QString::fromLocal8Bit(argv[++i]), languages))
-                return Usage(std::string("--audio-lang ") + argv[i]
+            if (!settings::NormalizeAudioLanguages(QString::fromLocal8Bit(value.c_str()), languages))
+                return Usage("--audio-lang " + value
                              + ": give language codes of two or three letters separated by commas, e.g. eng or ger,eng");
             audioLanguage = languages.toStdString();
         } else {
+            profileForm = profileForm || arg == "--profile";
             rest.push_back(argv[i]);
         }
     }
@@ -159,18 +250,37 @@ int main(int argc, char** argv)
     if (!verbose)
         setenv("SVT_LOG", "2", 0);
 
-    if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
+    if (profileForm) {
+        if (overwrite)
+            return Usage("-y: the profile form never replaces a file");
         TProfileArguments profileArgs;
         std::string error;
         if (!ParseProfileArguments(argc, argv, profileArgs, error))
             return Usage(error);
         profileArgs.Verbose = verbose;
         profileArgs.AudioLanguage = audioLanguage;
+        console::SetReporting(reporting);
         return RunProfileBatch(profileArgs);
     }
     TArguments args;
     if (!ParseArguments(argc, argv, args))
         return Usage();
+    // A pipe to stdout takes the output; progress and the result line go to stderr then.
+    const bool toStdout = args.Output == "-" || IsStreamOutputName(args.Output);
+    if (args.Output == "-")
+        args.Output = "pipe:1";
+    if (toStdout) {
+        if (const std::string refusal = StreamRefusal(args.OutputLines); !refusal.empty())
+            return Usage(args.Output + ": " + refusal);
+        reporting.Stream = stderr;
+    }
+    console::SetReporting(reporting);
+    std::FILE* const report = reporting.Stream;
+    std::error_code missing;
+    if (!toStdout && !overwrite && std::filesystem::exists(std::filesystem::symlink_status(args.Output, missing))) {
+        std::fprintf(stderr, "quobo-convert: %s exists; give -y (--overwrite) to replace it\n", args.Output.c_str());
+        return 1;
+    }
 
     std::mutex printLock;
     console::InstallLogger(printLock, verbose);
@@ -210,19 +320,33 @@ int main(int argc, char** argv)
     }
 
     console::InstallInterruptHandler();
+    const int partTicket = console::WatchPartFile(args.Output);
     // A part of the source ("ss", "t") is measured against its own length.
     const int64_t start = console::DurationOption(args.InputLines, "ss");
     const int64_t length = console::DurationOption(args.OutputLines, "t");
+    // Human lines name no file (there is one); a JSON line names the input.
+    const std::string label = reporting.Json ? args.Input : std::string();
     const TTerminateInfo result = console::RunJobs(
-        converter, printLock, [](int) { return std::string(); }, 1, {},
+        converter, printLock, [&label](int) { return label; }, 1, {},
         [start, length](int, int64_t total) { return JobLength(total, start, length); }).at(0);
+    console::ForgetPartFile(partTicket);
+    const std::string outputFile = toStdout ? std::string() : args.Output;
+    std::string status, message;
     if (result.Finished) {
-        std::printf("done: %s\n", args.Output.c_str());
-        return 0;
-    }
-    if (result.Exception)
+        status = "done";
+        if (!reporting.Json)
+            std::fprintf(report, "done: %s\n", args.Output.c_str());
+    } else if (result.Exception) {
+        status = "failed";
+        message = tooltext::WithoutLead(args.Output, result.ExceptionMsg);
         std::fprintf(stderr, "failed: %s\n", tooltext::FileMessage(args.Output, result.ExceptionMsg).c_str());
-    else
-        std::fprintf(stderr, "stopped: %s\n", console::StoppedText(result, args.Output).c_str());
-    return 1;
+    } else {
+        status = "stopped";
+        message = toStdout ? std::string("the output stopped early") : console::StoppedText(result, args.Output);
+        std::fprintf(stderr, "stopped: %s\n", message.c_str());
+    }
+    if (reporting.Json)
+        std::fprintf(report, "%s\n", console::ResultJson(args.Input, status, outputFile, message).c_str());
+    std::fflush(report);
+    return result.Finished ? 0 : 1;
 }

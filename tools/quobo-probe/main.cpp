@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// quobo-probe [-v] [--text] FILE...: what the media probe reads from each file. Errors go to
-// stderr; the exit status is 0 only when every file was read, 2 for a usage error.
+// quobo-probe [-v] [--text | --json] FILE...: what the media probe reads from each file. Errors
+// go to stderr; the exit status is 0 only when every file was read, 2 for a usage error.
+#include "GnuArguments.h"
+#include "ProbeJson.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLoader.h"
 #include "avlibs/FFmpegLogger.h"
@@ -11,6 +13,8 @@
 #include "ToolText.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QFile>
 #include <QStringList>
 
@@ -50,7 +54,7 @@ void PrintStreams(TAVProbe& probe)
 }
 } // namespace
 
-const char* const kUsage = "usage: quobo-probe [-v] [--text] FILE...\n";
+const char* const kUsage = "usage: quobo-probe [-v] [--text | --json] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake); see the
 // note in quobo-convert's main.cpp for its form.
@@ -65,12 +69,16 @@ const char* const kHelp =
     "\n"
     "Options:\n"
     "  --text          the probe's full text instead of the summary\n"
+    "  --json          one JSON document for all the files: {\"files\":[...],\"errors\":[...]}\n"
+    "                  with the container, duration, bit rate, tags, streams and chapters of\n"
+    "                  each file (times in seconds, null when unknown)\n"
     "  -v, --verbose   the libraries' information lines too (warnings and errors always)\n"
     "  -h, --help      this text\n"
     "  --version       the program's version\n"
     "  --              what follows are file names, even when they begin with \"-\"\n"
     "\n"
-    "Exit status: 0 when every file was read, 1 when one was not, 2 for a usage error.\n";
+    "Exit status: 0 when every file was read, 1 when one was not or the codec libraries cannot be\n"
+    "loaded, 2 for a usage error.\n";
 
 int Usage(const QString& error)
 {
@@ -85,10 +93,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QStringList files;
-    bool fullText = false, verbose = false, optionsEnd = false;
+    bool fullText = false, json = false, verbose = false, optionsEnd = false;
+    tooltext::TGnuArguments gnu(argc, argv, {}, {"--help", "--version", "--text", "--json", "--verbose"});
+    if (!gnu.Error().empty())
+        return Usage(QString::fromStdString(gnu.Error()));
     // The names' own bytes, which need not be UTF-8: QCoreApplication::arguments() would
     // decode them lossily (see platform/FileNames.h).
-    for (const QString& arg : FileNamesOfArguments(argc, argv)) {
+    for (const QString& arg : FileNamesOfArguments(gnu.Count(), gnu.Values())) {
         if (optionsEnd || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
             files << arg;
         } else if (arg == QLatin1String("--")) {
@@ -102,6 +113,8 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == QLatin1String("--text")) {
             fullText = true;
+        } else if (arg == QLatin1String("--json")) {
+            json = true;
         } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
             verbose = true;
         } else {
@@ -110,10 +123,12 @@ int main(int argc, char** argv)
     }
     if (files.isEmpty())
         return Usage(QString());
+    if (fullText && json)
+        return Usage(QStringLiteral("--text and --json exclude each other"));
     const QString libraries = QCoreApplication::applicationDirPath() + QStringLiteral("/LibAV");
     if (!LoadAVLib(ConverterLibraries, QFile::encodeName(libraries).toStdString())) {
         std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 2;
+        return 1;
     }
     // The libraries' warnings and errors go to stderr, their information lines only with -v.
     // The probe's own failures are printed once, from its last error.
@@ -127,11 +142,19 @@ int main(int argc, char** argv)
 
     int failures = 0;
     TAVProbe probe;
+    QJsonArray read, errors; // --json
     for (const QString& file : files) {
         if (!probe.OpenFile(file)) {
             // The probe's text carries the name's bytes; it is shown as text.
             std::fprintf(stderr, "%s\n", DisplayText(tooltext::FileMessage(NativeFileName(file), probe.LastError())).c_str());
+            errors.append(QJsonObject{
+                {"file", DisplayFileName(file)},
+                {"error", QString::fromStdString(DisplayText(tooltext::WithoutLead(NativeFileName(file), probe.LastError())))}});
             ++failures;
+            continue;
+        }
+        if (json) {
+            read.append(ProbeJson(file, probe));
             continue;
         }
         std::printf("%s\n", DisplayFileName(file).toUtf8().constData());
@@ -157,5 +180,8 @@ int main(int argc, char** argv)
         PrintStreams(probe);
     }
     probe.CloseFile();
+    if (json)
+        std::fputs(QJsonDocument(QJsonObject{{"files", read}, {"errors", errors}}).toJson(QJsonDocument::Indented).constData(),
+                   stdout);
     return failures == 0 ? 0 : 1;
 }
