@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The arithmetic of rate control: how a profile's video rate is chosen (a bit rate, a quality,
+// or a file size), the video rate that makes a file of a given size, the correction of that
+// rate after an encode missed, and the size a conversion is expected to write.
+
+// How a video profile sets the encoder's rate ("paraRateMode" of the settings file).
+enum class TRateMode {
+    rmBitRate, // the profile's bit rate list (the default)
+    rmQuality, // a constant quality (CRF or the encoder's quantiser)
+    rmFileSize // a size per file, reached by the computed rate
+};
+
+// "bitrate", "quality", "size"; anything else is the bit rate mode.
+TRateMode RateModeFromText(const QString& text);
+QString RateModeText(TRateMode mode);
+
+// A size for the user: "25M", "25 MB", "4.7G", "700MB", "500k", "1.5GiB", "25" (megabytes).
+// K, M, G and T with or without "B" are powers of 1000 (as discs and file hosts count);
+// KiB, MiB, GiB and TiB powers of 1024. Letter case and blanks between number and unit do
+// not matter; the number may have a decimal point. A bare number is megabytes. Nullopt for
+// anything else and for sizes below 1 kB.
+std::optional<int64_t> ParseSizeText(const QString& text);
+// "12.4 MB": bytes in decimal units with three significant digits.
+QString SizeText(int64_t bytes);
+
+// The quality scale of a video encoder for the quality mode: its option, range and default.
+struct TQualityScale {
+    QString Option;  // "crf" or "qscale"
+    int Low = 0;     // best quality
+    int High = 51;   // smallest file
+    int Default = 23;
+};
+// The scale of the encoder named in the profile ("libx264", "libvpx-vp9", "mpeg4", ...).
+TQualityScale QualityScaleOf(const QString& encoder);
+
+// What a container adds to the streams' own bytes: a fixed header and index, bytes per packet,
+// and a share of the whole (the pack and transport layers of MPEG files).
+struct TContainerOverhead {
+    int64_t FixedBytes = 0;
+    double BytesPerPacket = 0;
+    double Share = 0;
+};
+// By the profile's container ("mp4", "matroska", "avi", "vob", "mpegts", "flv", ...) or, when
+// that names none, the output file's extension.
+TContainerOverhead ContainerOverheadOf(const QString& container);
+
+// What a file-size plan is computed from.
+struct TSizeRequest {
+    int64_t LimitBytes = 0;
+    int64_t Duration = 0;       // microseconds of the output (the trimmed part)
+    int64_t AudioBitRate = 0;   // bits per second; 0 without sound
+    double FrameRate = 25;      // video packets per second
+    double AudioPacketRate = 47; // sound packets per second (1024-sample frames at 48 kHz)
+    QString Container;
+};
+
+// The video rate of a file-size plan, or why there is none.
+struct TSizePlan {
+    bool Possible = false;
+    QString Refusal;            // !Possible: the text for the user
+    int64_t VideoBitRate = 0;   // bits per second
+    int64_t AimBytes = 0;       // the size aimed at, a little under the limit
+    int64_t FixedBytes = 0;     // sound and container: what the video rate does not change
+};
+
+// The lowest video rate a plan accepts: below it a picture is mush, and the encoder's own
+// floor would break the limit.
+inline constexpr int64_t kMinVideoBitRate = 24000;
+// The share of the limit aimed at; after an encode, a file under kLowShare of the limit is
+// encoded again with more bits.
+inline constexpr double kAimShare = 0.985;
+inline constexpr double kLowShare = 0.95;
+// Encodes after the first when the size missed.
+inline constexpr int kMaxExtraEncodes = 2;
+
+TSizePlan PlanSize(const TSizeRequest& request);
+
+// The size a conversion at these rates is expected to write (bit rate and file size modes).
+int64_t EstimateBytes(const TSizeRequest& request, int64_t videoBitRate);
+
+// The encodes of one file in file-size mode: the rate of each try, what it wrote, whether
+// another one is due and at what rate, and which result to keep.
+class TSizeFit {
+public:
+    TSizeFit(const TSizePlan& plan, int64_t limitBytes);
+
+    int64_t Rate() const { return m_rate; } // video bits per second of the next encode
+    int Encodes() const { return static_cast<int>(m_sizes.size()); }
+    // The size the last encode wrote; true when another encode is due (then Rate() is its rate).
+    bool Record(int64_t writtenBytes);
+    // The encode to keep: the largest under the limit; nullopt when every one was over.
+    std::optional<int> Best() const;
+    int64_t SizeOf(int encode) const { return m_sizes.at(static_cast<size_t>(encode)); }
+    // True when the kept encode is more than kLowShare under the limit or none fits.
+    bool Missed() const;
+    // For the user when the size was missed: what was written against the limit.
+    QString Note() const;
+
+private:
+    TSizePlan m_plan;
+    int64_t m_limit;
+    int64_t m_rate;
+    std::vector<int64_t> m_sizes;
+    std::vector<int64_t> m_rates;
+};
