@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 
 class TIniFile;
 class TMessageBoxes;
@@ -22,6 +23,15 @@ struct TSourcePicture {
     int64_t VideoBitRate = -1; // bits per second
     double SampleAspect = 1.0; // width of a stored pixel to its height; 0 when unknown (square)
     int Rotation = 0;          // clockwise turn that shows it upright: 0, 90, 180, 270
+    int64_t Duration = -1;     // microseconds of the output (the row's trimmed part); -1 unknown
+    double FrameRate = 0;      // frames per second of the source; 0 unknown
+};
+
+// A file size that cannot be reached (the sound alone is larger, or the picture would get
+// too few bits); what() is the text for the user. The row is skipped, not the batch.
+class TSizeRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The width-to-height shape of one pixel of an output frame, as a fraction.
@@ -55,6 +65,9 @@ private:
     void BuildAudio(TOutputOptions& out, bool audioOnly) const;
     // Level, entropy coder, GOP, rate cap and buffer of the H.264 encoder from the profile.
     void BuildH264Extras(TOutputOptions& out) const;
+    // The rate of the profile's quality or file size mode in place of its bit rate. Runs
+    // after the sound's options are known; throws TSizeRefusal for a size out of reach.
+    void BuildRateMode(const TSourcePicture& source, TOutputOptions& out) const;
     // Fits the source picture (w x h upright pixels of sar) into the W x H frame of pixels of
     // par by the row's zoom mode.
     void BuildZoom(const TlvFilesRecord& row, int w, int h, double sar, int W, int H, TPixelAspect par,

@@ -122,6 +122,16 @@ TContainerOverhead ContainerOverheadOf(const QString& container)
     return kUnknownOverhead;
 }
 
+int64_t TrimmedDuration(int64_t sourceDuration, int64_t trimStart, int64_t trimLength)
+{
+    if (sourceDuration <= 0)
+        return trimLength > 0 ? trimLength : -1;
+    const int64_t rest = sourceDuration - std::max<int64_t>(trimStart, 0);
+    if (rest <= 0)
+        return -1;
+    return trimLength > 0 ? std::min(trimLength, rest) : rest;
+}
+
 namespace {
 
 // Sound and container bytes of a request, and the container's share.

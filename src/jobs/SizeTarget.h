@@ -53,6 +53,10 @@ struct TContainerOverhead {
 // that names none, the output file's extension.
 TContainerOverhead ContainerOverheadOf(const QString& container);
 
+// The length a conversion writes: the trimmed part (trimLength > 0), else the source from
+// trimStart to its end; -1 when the source's length is unknown.
+int64_t TrimmedDuration(int64_t sourceDuration, int64_t trimStart, int64_t trimLength);
+
 // What a file-size plan is computed from.
 struct TSizeRequest {
     int64_t LimitBytes = 0;
