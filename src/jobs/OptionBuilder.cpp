@@ -262,13 +262,13 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
 
 void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions& out) const
 {
-    const TRateMode mode = RateModeFromText(Para(QStringLiteral("paraRateMode"), QString()));
+    const TRateMode mode = RateModeFromText(Para(kParaRateMode, QString()));
     if (mode == TRateMode::rmBitRate)
         return;
     const QString encoder = QString::fromStdString(out.VideoCodec);
     if (mode == TRateMode::rmQuality) {
         const TQualityScale scale = QualityScaleOf(encoder);
-        const int quality = std::clamp(m_values.Integer(QStringLiteral("paraQuality"), scale.Default), scale.Low, scale.High);
+        const int quality = std::clamp(m_values.Integer(kParaQuality, scale.Default), scale.Low, scale.High);
         out.VideoBitrate = -1;
         AppendLines(out.ExtOptions, QStringLiteral("%1=%2").arg(scale.Option).arg(quality).toStdString());
         // The VP9 encoder caps a quality at the library's default bit rate unless told none.
@@ -276,10 +276,10 @@ void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions&
             AppendLines(out.ExtOptions, "b=0");
         return;
     }
-    const std::optional<int64_t> limit = ParseSizeText(Para(QStringLiteral("paraTargetSize"), QString()));
+    const std::optional<int64_t> limit = ParseSizeText(Para(kParaTargetSize, QString()));
     if (!limit)
         throw TSizeRefusal(QCoreApplication::translate("OptionBuilder", "'%1' is not a file size (such as 25M or 4.7G)")
-                               .arg(Para(QStringLiteral("paraTargetSize"), QString()))
+                               .arg(Para(kParaTargetSize, QString()))
                                .toStdString());
     TSizeRequest request;
     request.LimitBytes = *limit;
