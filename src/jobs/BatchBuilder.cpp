@@ -129,5 +129,10 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
         skip(error);
         return;
     }
-    result.Jobs.push_back({row.RowIndex, task, output});
+    TQueuedJob job{row.RowIndex, task, output, m_builder.SizePlan(), {}, {}};
+    if (job.SizePlan) {
+        job.In = in;
+        job.Out = out;
+    }
+    result.Jobs.push_back(std::move(job));
 }

@@ -115,6 +115,7 @@ QString TOptionBuilder::Para(const QString& key, const QString& def) const
 void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
                                      const TSourcePicture& source, TInputOptions& in)
 {
+    m_sizePlan.reset();
     const QString section = QStringLiteral("formatInfo%1").arg(profileCode);
     if (section != m_section || m_format.isNull()) {
         m_section = section;
@@ -260,8 +261,9 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
     }
 }
 
-void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions& out) const
+void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions& out)
 {
+    m_sizePlan.reset();
     const TRateMode mode = RateModeFromText(Para(kParaRateMode, QString()));
     if (mode == TRateMode::rmBitRate)
         return;
@@ -299,6 +301,7 @@ void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions&
     if (!plan.Possible)
         throw TSizeRefusal(plan.Refusal.toStdString());
     out.VideoBitrate = static_cast<int32_t>(std::min<int64_t>(plan.VideoBitRate, INT32_MAX));
+    m_sizePlan = plan;
 }
 
 void TOptionBuilder::BuildH264Extras(TOutputOptions& out) const

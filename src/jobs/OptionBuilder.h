@@ -4,11 +4,13 @@
 
 #include "engine/JobRecords.h"
 #include "jobs/FileRecord.h"
+#include "jobs/SizeTarget.h"
 #include "profiles/ProfileValues.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 class TIniFile;
@@ -59,6 +61,8 @@ public:
     // The input options that come from the profile alone (an audio profile reads no
     // pictures), for opening the source before its picture is known.
     void BuildInputOptions(TInputOptions& in) const;
+    // The plan of the last job built in the file size mode; nullopt in the other modes.
+    const std::optional<TSizePlan>& SizePlan() const { return m_sizePlan; }
 
 private:
     QString Para(const QString& key, const QString& def) const;
@@ -67,7 +71,7 @@ private:
     void BuildH264Extras(TOutputOptions& out) const;
     // The rate of the profile's quality or file size mode in place of its bit rate. Runs
     // after the sound's options are known; throws TSizeRefusal for a size out of reach.
-    void BuildRateMode(const TSourcePicture& source, TOutputOptions& out) const;
+    void BuildRateMode(const TSourcePicture& source, TOutputOptions& out);
     // Fits the source picture (w x h upright pixels of sar) into the W x H frame of pixels of
     // par by the row's zoom mode.
     void BuildZoom(const TlvFilesRecord& row, int w, int h, double sar, int W, int H, TPixelAspect par,
@@ -79,4 +83,5 @@ private:
     QWidget* m_parent;
     QString m_section;
     QString m_format; // the profile file's "Format" of m_section, read once
+    std::optional<TSizePlan> m_sizePlan;
 };

@@ -91,6 +91,7 @@ TSizePlan PlanSize(const TSizeRequest& request)
     }
     const double seconds = static_cast<double>(request.Duration) / 1e6;
     const TFixedPart fixed = FixedPartOf(request);
+    plan.LimitBytes = request.LimitBytes;
     plan.AimBytes = static_cast<int64_t>(static_cast<double>(request.LimitBytes) * kAimShare);
     plan.FixedBytes = static_cast<int64_t>(std::ceil(fixed.Bytes));
     const double payload = static_cast<double>(plan.AimBytes) * (1 - fixed.Share);
@@ -126,9 +127,9 @@ int64_t EstimateBytes(const TSizeRequest& request, int64_t videoBitRate)
     return static_cast<int64_t>((video + fixed.Bytes) / (1 - fixed.Share));
 }
 
-TSizeFit::TSizeFit(const TSizePlan& plan, int64_t limitBytes)
+TSizeFit::TSizeFit(const TSizePlan& plan)
     : m_plan(plan)
-    , m_limit(limitBytes)
+    , m_limit(plan.LimitBytes)
     , m_rate(plan.VideoBitRate)
 {
 }
@@ -161,8 +162,12 @@ bool TSizeFit::Record(int64_t writtenBytes)
     }
     if (fits > 0 && misses > 0 && (next <= static_cast<double>(fits) || next >= static_cast<double>(misses)))
         next = std::sqrt(static_cast<double>(fits) * static_cast<double>(misses));
-    if (next < static_cast<double>(kMinVideoBitRate))
-        return false;
+    // Below the floor the picture is mush: one more try at the floor, no lower.
+    if (next < static_cast<double>(kMinVideoBitRate)) {
+        if (m_rate <= kMinVideoBitRate)
+            return false;
+        next = static_cast<double>(kMinVideoBitRate);
+    }
     m_rate = static_cast<int64_t>(next);
     return true;
 }

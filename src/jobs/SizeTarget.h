@@ -44,6 +44,7 @@ struct TSizePlan {
     bool Possible = false;
     QString Refusal;            // !Possible: the text for the user
     int64_t VideoBitRate = 0;   // bits per second
+    int64_t LimitBytes = 0;
     int64_t AimBytes = 0;       // the size aimed at, a little under the limit
     int64_t FixedBytes = 0;     // sound and container: what the video rate does not change
 };
@@ -67,7 +68,7 @@ int64_t EstimateBytes(const TSizeRequest& request, int64_t videoBitRate);
 // another one is due and at what rate, and which result to keep.
 class TSizeFit {
 public:
-    TSizeFit(const TSizePlan& plan, int64_t limitBytes);
+    explicit TSizeFit(const TSizePlan& plan);
 
     int64_t Rate() const { return m_rate; } // video bits per second of the next encode
     int Encodes() const { return static_cast<int>(m_sizes.size()); }

@@ -117,7 +117,7 @@ TEST(SizeTargetTest, RefusesImpossibleTargets)
 TSizeFit Fit(int64_t limit, const std::function<int64_t(int64_t)>& size)
 {
     const TSizeRequest r{limit, 60'000'000, 128'000, 25, 47, "mp4"};
-    TSizeFit fit(PlanSize(r), limit);
+    TSizeFit fit(PlanSize(r));
     while (fit.Record(size(fit.Rate()))) {
     }
     return fit;
