@@ -92,10 +92,11 @@ TSizeFitResult RunSizeFit(TMediaConverter& converter, const TInputOptions& in, c
     const std::string prefix = passlog::DefaultPrefix(out.FileName) + "-fit";
     result.TwoPass = SupportsTwoPass(out.VideoCodec);
     if (result.TwoPass) {
-        // The first pass writes statistics only: no sound, no file.
+        // The first pass writes into the output's own container (its frame timing decides
+        // which frames are doubled or dropped, and the second pass must see the same ones),
+        // beside the pass log, and without sound.
         TOutputOptions first = out;
-        first.FileName = prefix + ".null";
-        first.FileFormat = "null";
+        first.FileName = prefix + "-pass1" + fs::path(out.FileName).extension().string();
         first.DisableAudio = true;
         first.DisableSubtitle = true;
         AppendLine(first.ExtOptions, "pass=1\npasslogfile=" + prefix);

@@ -4,6 +4,7 @@
 
 #include "ConsoleRun.h"
 #include "engine/MediaConverter.h"
+#include "jobs/SizeFitRun.h"
 #include "platform/FileNames.h"
 #include "ToolText.h"
 
@@ -56,8 +57,59 @@ std::string TBatchLanes::ResultLine(size_t file) const
     return it == m_results.end() ? std::string("stopped: not converted") : it->second;
 }
 
+void TBatchLanes::FitLane()
+{
+    TMediaConverter converter;
+    TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
+    builder.SetAudioLanguage(m_audioLanguage);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            if (!m_fatal.empty())
+                return;
+        }
+        const size_t file = m_next++;
+        if (file >= m_files.size())
+            return;
+        TlvFilesRecord record;
+        record.SourceFile = SourceName(m_files[file]);
+        TBatchBuilder::TResult batch;
+        try {
+            builder.AddRow({static_cast<int>(file), &record, true}, batch);
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            m_fatal = e.what();
+            return;
+        }
+        if (batch.Jobs.empty() || !batch.Jobs.front().SizePlan) {
+            converter.ClearTasks();
+            Record(batch, {});
+            continue;
+        }
+        const TQueuedJob job = batch.Jobs.front();
+        converter.ClearTasks(); // the fit queues its own encodes
+        const std::string label = DisplayFileName(QFileInfo(record.SourceFile).fileName()).toStdString();
+        const TSizeFitResult fit = RunSizeFit(converter, job.In, job.Out, *job.SizePlan, [&](TMediaConverter& c) {
+            return console::RunJobs(c, m_printLock, [&](int) { return label; });
+        });
+        const std::string output = NativeFileName(job.Output);
+        const std::string note = fit.Note.isEmpty() ? std::string() : " (" + fit.Note.toStdString() + ")";
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        const bool stopped = !fit.Info.Finished && !fit.Info.Exception;
+        m_results[file] = fit.Info.Finished ? "done: " + output + note
+            : !stopped                      ? "failed: " + tooltext::WithoutLead(output, fit.Info.ExceptionMsg)
+                                            : "stopped: " + console::StoppedText(fit.Info, output) + note;
+        if (stopped)
+            return;
+    }
+}
+
 void TBatchLanes::Lane()
 {
+    if (RateModeFromText(m_profile.Value(kParaRateMode, QString())) == TRateMode::rmFileSize) {
+        FitLane();
+        return;
+    }
     TMediaConverter converter;
     TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
     builder.SetAudioLanguage(m_audioLanguage);

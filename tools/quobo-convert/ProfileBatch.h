@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
+// quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--quality N | --target-size SIZE] FILE...
 // (--audio-lang, common to both forms, is read before.)
 struct TProfileArguments {
     int Code = 0;
@@ -15,6 +15,10 @@ struct TProfileArguments {
     std::string OutputFolder; // empty: the folder of the settings file ("OutPutDir")
     std::string SettingsFile; // empty: the program's own settings file
     std::vector<std::string> Files;
+    // The profile's rate control for this run in place of the settings' one: a quality on the
+    // encoder's scale, or a size per file (its text, as ParseSizeText reads it).
+    std::optional<int> Quality;
+    std::optional<std::string> TargetSize;
     // The sound languages the files prefer, normalized; unset: the settings' "AudioLanguage".
     std::optional<std::string> AudioLanguage;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // quobo-convert [-v] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
-// quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] FILE...
+// quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS]
+//               [--quality N | --target-size SIZE] FILE...
 // The first form converts one file with the converter component. The -i values are the
 // input's option lines, the -o values the output's; --audio-lang names the sound languages
 // the input prefers (both forms). Progress goes to stdout (one line kept up
@@ -36,7 +37,8 @@ namespace {
 
 const char* const kUsage =
     "usage: quobo-convert [-v] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] FILE...\n";
+    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS]\n"
+    "                     [--quality N | --target-size SIZE] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
 // names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
@@ -65,6 +67,12 @@ const char* const kHelp =
     "                    else $HOME/videoconverter)\n"
     "  --settings FILE   settings file to read the profile's values from (only read)\n"
     "  --jobs N          files converted at once in the profile form (default 1)\n"
+    "  --quality N       the profile form encodes the picture at a constant quality N on the\n"
+    "                    encoder's scale (H.264 and H.265 0-51, e.g. 23; VP9 and AV1 0-63; others\n"
+    "                    1-31) in place of the profile's bit rate\n"
+    "  --target-size SIZE  the profile form makes each file at most SIZE: 25M, 700MB, 4.7G (powers\n"
+    "                    of 1000), 1.5GiB (of 1024), or a bare number of megabytes; a file that\n"
+    "                    cannot be made that small fails and leaves nothing\n"
     "  --audio-lang LANGS  the sound track to convert when a file has several, by language: codes\n"
     "                    of two or three letters in order of preference, e.g. eng or ger,eng;\n"
     "                    \"\" means the file's default track. The profile form takes it in place\n"
