@@ -93,7 +93,9 @@ void TBatchLanes::FitLane()
             return console::RunJobs(c, m_printLock, [&](int) { return label; });
         });
         const std::string output = NativeFileName(job.Output);
-        const std::string note = fit.Note.isEmpty() ? std::string() : " (" + fit.Note.toStdString() + ")";
+        // What the fit did: its encodes, and a word when the size was missed.
+        const std::string note = " (" + std::to_string(fit.Encodes) + (fit.Encodes == 1 ? " encode" : " encodes")
+            + (fit.TwoPass ? " after a first pass" : "") + (fit.Note.isEmpty() ? "" : "; " + fit.Note.toStdString()) + ")";
         std::lock_guard<std::mutex> lock(m_resultLock);
         const bool stopped = !fit.Info.Finished && !fit.Info.Exception;
         m_results[file] = fit.Info.Finished ? "done: " + output + note
