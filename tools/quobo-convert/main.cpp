@@ -37,8 +37,7 @@ namespace {
 
 const char* const kUsage =
     "usage: quobo-convert [-v] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS]\n"
-    "                     [--quality N | --target-size SIZE] FILE...\n";
+    "       quobo-convert [-v] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] [--quality N | --target-size SIZE] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
 // names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
