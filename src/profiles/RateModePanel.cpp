@@ -44,7 +44,8 @@ TRateMode TRateModePanel::Mode() const
 
 QString TRateModePanel::Encoder() const
 {
-    return TIniFile(m_context.SettingsPath()).ReadString(m_context.Section(), QStringLiteral("paraVideoEncoder"), QString());
+    // A profile the user never adjusted converts with the encoder its defaults name.
+    return TIniFile(m_context.SettingsPath()).ReadString(m_context.Section(), QStringLiteral("paraVideoEncoder"), m_loadedEncoder);
 }
 
 QString TRateModePanel::StoredValue(TRateMode mode) const
@@ -82,6 +83,7 @@ void TRateModePanel::ShowValue()
 
 void TRateModePanel::Load(const TProfileValues& values)
 {
+    m_loadedEncoder = values.Value(QStringLiteral("paraVideoEncoder"), QString());
     m_modes->setCurrentIndex(static_cast<int>(RateModeFromText(values.Value(kParaRateMode, QString()))));
     ShowValue();
 }

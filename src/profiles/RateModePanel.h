@@ -56,4 +56,5 @@ private:
     QComboBox* m_bitRate;
     TContext m_context;
     bool m_video = false;
+    QString m_loadedEncoder; // of the values Load showed
 };

@@ -462,8 +462,7 @@ namespace {
 // bit rate list unused outside its mode, and "Default" back to the bit rate.
 TEST_F(OptionPanelTest, RateModesAreStoredPerProfile)
 {
-    panel->ResetToProfileDefaults(); // H.264 chosen
-    panel->LoadProfilePanel();
+    panel->LoadProfilePanel(); // never adjusted: its defaults choose H.264
     EXPECT_EQ(c.cmbRateMode->currentIndex(), 0);
     EXPECT_FALSE(c.edtRateValue->isEnabled());
     EXPECT_TRUE(c.cmbVideoBitRate->isEnabled());
