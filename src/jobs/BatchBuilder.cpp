@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "engine/MediaConverter.h"
+#include "jobs/SizeTarget.h"
 #include "avlibs/FFmpegLogger.h"
 #include "platform/FileNames.h"
 #include "profiles/ProfileDefaults.h"
@@ -95,7 +96,11 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
             picture.Rotation = video.Rotation;
             if (video.AspectRatio > 0 && video.Width > 0 && video.Height > 0)
                 picture.SampleAspect = video.AspectRatio * video.Height / video.Width;
+            if (video.FrameRateNum > 0 && video.FrameRateDen > 0)
+                picture.FrameRate = static_cast<double>(video.FrameRateNum) / video.FrameRateDen;
         }
+        if (TFileStreamInfo file; probe->GetFileStreamInfo(file))
+            picture.Duration = TrimmedDuration(file.Duration, record.TrimStart, record.TrimLength);
     }
 
     const QString output = m_namer.ReserveOutputFileName(record.SourceFile, m_suffix);
@@ -104,6 +109,10 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
     out.FileName = NativeFileName(output);
     try {
         m_builder.BuildJobOptions(record, m_code, out, picture, in);
+    } catch (const TSizeRefusal& refusal) {
+        m_converter.RemoveTask(task);
+        skip(QString::fromStdString(refusal.what()));
+        return;
     } catch (...) {
         m_converter.RemoveTask(task);
         throw;
@@ -120,5 +129,10 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
         skip(error);
         return;
     }
-    result.Jobs.push_back({row.RowIndex, task, output});
+    TQueuedJob job{row.RowIndex, task, output, m_builder.SizePlan(), {}, {}};
+    if (job.SizePlan) {
+        job.In = in;
+        job.Out = out;
+    }
+    result.Jobs.push_back(std::move(job));
 }

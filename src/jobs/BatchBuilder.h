@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct TQueuedJob {
     int RowIndex = 0;
     int TaskIndex = 0;
     QString Output;
+    // The file size mode's plan; the job's options then stay for its further encodes.
+    std::optional<TSizePlan> SizePlan;
+    TInputOptions In;
+    TOutputOptions Out;
 };
 struct TSkippedRow {
     int RowIndex = 0;

@@ -4,8 +4,10 @@
 
 #include "core/IniFile.h"
 #include "platform/Dialogs.h"
+#include "jobs/SizeTarget.h"
 #include "profiles/OptionRules.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -113,6 +115,7 @@ QString TOptionBuilder::Para(const QString& key, const QString& def) const
 void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
                                      const TSourcePicture& source, TInputOptions& in)
 {
+    m_sizePlan.reset();
     const QString section = QStringLiteral("formatInfo%1").arg(profileCode);
     if (section != m_section || m_format.isNull()) {
         m_section = section;
@@ -162,6 +165,8 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
         }
     }
 
+    // The sound first: a file size is shared out after the sound's rate is known.
+    BuildAudio(out, false);
     if (source.VideoStreamCount < 1) {
         out.DisableVideo = true;
     } else {
@@ -179,6 +184,7 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
             out.FrameRate = rate.toStdString();
         if (kContainers.contains(formatLower))
             out.FileFormat = format.toStdString();
+        BuildRateMode(source, out);
 
         // The picture as it is shown: a turned one trades width and height (and its pixels'
         // shape); "as source" is its display size in square pixels, even for 4:2:0.
@@ -253,7 +259,49 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
         if (out.VideoCodec == "libx265" && (ext == "mp4" || ext == "mov" || ext == "m4v"))
             out.VideoTag = "hvc1";
     }
-    BuildAudio(out, false);
+}
+
+void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions& out)
+{
+    m_sizePlan.reset();
+    const TRateMode mode = RateModeFromText(Para(kParaRateMode, QString()));
+    if (mode == TRateMode::rmBitRate)
+        return;
+    const QString encoder = QString::fromStdString(out.VideoCodec);
+    if (mode == TRateMode::rmQuality) {
+        const TQualityScale scale = QualityScaleOf(encoder);
+        const int quality = std::clamp(m_values.Integer(kParaQuality, scale.Default), scale.Low, scale.High);
+        out.VideoBitrate = -1;
+        AppendLines(out.ExtOptions, QStringLiteral("%1=%2").arg(scale.Option).arg(quality).toStdString());
+        // The VP9 encoder caps a quality at the library's default bit rate unless told none.
+        if (encoder == QLatin1String("libvpx-vp9"))
+            AppendLines(out.ExtOptions, "b=0");
+        return;
+    }
+    const std::optional<int64_t> limit = ParseSizeText(Para(kParaTargetSize, QString()));
+    if (!limit)
+        throw TSizeRefusal(QCoreApplication::translate("OptionBuilder", "'%1' is not a file size (such as 25M or 4.7G)")
+                               .arg(Para(kParaTargetSize, QString()))
+                               .toStdString());
+    TSizeRequest request;
+    request.LimitBytes = *limit;
+    request.Duration = source.Duration;
+    // Lossless sound has no rate to count on: its worst case, 16-bit samples.
+    const int channels = out.AudioChannels > 0 ? out.AudioChannels : 2;
+    const int sampleRate = out.AudioSampleRate > 0 ? out.AudioSampleRate : 48000;
+    request.AudioBitRate = out.DisableAudio ? 0
+        : out.AudioBitrate > 0             ? out.AudioBitrate
+        : IsLosslessAudio(QString::fromStdString(out.AudioCodec)) ? int64_t{16} * channels * sampleRate
+                                                                  : 128000;
+    request.FrameRate = !out.FrameRate.empty() ? QString::fromStdString(out.FrameRate).toDouble()
+        : source.FrameRate > 0                 ? source.FrameRate
+                                               : 30.0;
+    request.Container = m_profiles.ReadString(m_section, QStringLiteral("FileExt"), QStringLiteral("mp4"));
+    const TSizePlan plan = PlanSize(request);
+    if (!plan.Possible)
+        throw TSizeRefusal(plan.Refusal.toStdString());
+    out.VideoBitrate = static_cast<int32_t>(std::min<int64_t>(plan.VideoBitRate, INT32_MAX));
+    m_sizePlan = plan;
 }
 
 void TOptionBuilder::BuildH264Extras(TOutputOptions& out) const

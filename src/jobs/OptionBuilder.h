@@ -4,11 +4,14 @@
 
 #include "engine/JobRecords.h"
 #include "jobs/FileRecord.h"
+#include "jobs/SizeTarget.h"
 #include "profiles/ProfileValues.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 
 class TIniFile;
 class TMessageBoxes;
@@ -22,6 +25,15 @@ struct TSourcePicture {
     int64_t VideoBitRate = -1; // bits per second
     double SampleAspect = 1.0; // width of a stored pixel to its height; 0 when unknown (square)
     int Rotation = 0;          // clockwise turn that shows it upright: 0, 90, 180, 270
+    int64_t Duration = -1;     // microseconds of the output (the row's trimmed part); -1 unknown
+    double FrameRate = 0;      // frames per second of the source; 0 unknown
+};
+
+// A file size that cannot be reached (the sound alone is larger, or the picture would get
+// too few bits); what() is the text for the user. The row is skipped, not the batch.
+class TSizeRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The width-to-height shape of one pixel of an output frame, as a fraction.
@@ -49,12 +61,17 @@ public:
     // The input options that come from the profile alone (an audio profile reads no
     // pictures), for opening the source before its picture is known.
     void BuildInputOptions(TInputOptions& in) const;
+    // The plan of the last job built in the file size mode; nullopt in the other modes.
+    const std::optional<TSizePlan>& SizePlan() const { return m_sizePlan; }
 
 private:
     QString Para(const QString& key, const QString& def) const;
     void BuildAudio(TOutputOptions& out, bool audioOnly) const;
     // Level, entropy coder, GOP, rate cap and buffer of the H.264 encoder from the profile.
     void BuildH264Extras(TOutputOptions& out) const;
+    // The rate of the profile's quality or file size mode in place of its bit rate. Runs
+    // after the sound's options are known; throws TSizeRefusal for a size out of reach.
+    void BuildRateMode(const TSourcePicture& source, TOutputOptions& out);
     // Fits the source picture (w x h upright pixels of sar) into the W x H frame of pixels of
     // par by the row's zoom mode.
     void BuildZoom(const TlvFilesRecord& row, int w, int h, double sar, int W, int H, TPixelAspect par,
@@ -66,4 +83,5 @@ private:
     QWidget* m_parent;
     QString m_section;
     QString m_format; // the profile file's "Format" of m_section, read once
+    std::optional<TSizePlan> m_sizePlan;
 };

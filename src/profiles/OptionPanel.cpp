@@ -9,8 +9,10 @@
 #include "profiles/OptionRules.h"
 #include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/RateModePanel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -60,6 +62,11 @@ TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
     c.cmbFrameRate = MakeList(video, QStringLiteral("FrameRate (Fps):"), right(0), rightList(0), false, QStringLiteral("cmbFrameRate"));
     c.cmbZoom = MakeList(video, QStringLiteral("Zoom:"), right(1), rightList(1), false, QStringLiteral("cmbZoom"));
     c.cmbZoom->addItems(InitialZoomEntries());
+    c.cmbRateMode = MakeList(video, QCoreApplication::translate("TOptionPanel", "Rate:"), right(2),
+                             QRect(rightList(2).x(), rightList(2).y(), 72, kRowHeight), false, QStringLiteral("cmbRateMode"));
+    c.edtRateValue = new QLineEdit(video);
+    c.edtRateValue->setObjectName(QStringLiteral("edtRateValue"));
+    c.edtRateValue->setGeometry(rightList(2).x() + 76, rightList(2).y(), rightList(2).width() - 76, kRowHeight);
 
     auto label = [](int row) { return QRect(8, 20 + row * 25, 104, kRowHeight); };
     auto list = [](int row) { return QRect(112, 20 + row * 25, 133, kRowHeight); };
@@ -75,6 +82,9 @@ TOptionPanel::TOptionPanel(const TOptionControls& controls, TOptionPanelContext 
     : QObject(parent)
     , m_c(controls)
     , m_context(std::move(context))
+    , m_rate(new TRateModePanel(m_c.cmbRateMode, m_c.edtRateValue, m_c.cmbVideoBitRate,
+                                {m_context.Messages, m_context.SettingsPath, [this] { return Section(); }, m_context.Parent},
+                                this))
 {
     // The user's actions only: a selection made by the program itself writes nothing.
     connect(m_c.cmbVideoSize, &QComboBox::activated, this, &TOptionPanel::cmbVideoSizeSelect);
@@ -203,12 +213,14 @@ void TOptionPanel::LoadProfilePanel()
                              m_c.cmbAudioBitRate, m_c.cmbVolume})
         combo->setMaxVisibleItems(std::max(1, combo->count()));
 
+    m_rate->Load(values);
     ApplyGroupEnabling();
 }
 
 void TOptionPanel::ApplyGroupEnabling()
 {
     SetVideoGroupEnabled(m_c.cmbVideoEncoder->count() > 0);
+    m_rate->ApplyEnabling(m_c.cmbVideoEncoder->count() > 0);
     SetAudioGroupEnabled(m_c.cmbAudioEncoder->count() > 0);
 }
 
@@ -273,6 +285,7 @@ void TOptionPanel::ResetToProfileDefaults()
             break;
         }
     }
+    m_rate->ResetToBitRate();
 }
 
 void TOptionPanel::SeedNewProfile()
@@ -366,6 +379,7 @@ void TOptionPanel::StorePick(QComboBox* combo, const QString& listKey,
 void TOptionPanel::cmbVideoEncoderChange()
 {
     StorePick(m_c.cmbVideoEncoder, pk::kVideoEncoder, MapVideoEncoder);
+    m_rate->VideoEncoderChanged();
     const int index = m_c.cmbVideoEncoder->currentIndex();
     if (index >= 0 && MapVideoEncoder(m_c.cmbVideoEncoder->itemText(index)) == kH264EncoderName) {
         try {

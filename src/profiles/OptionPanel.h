@@ -12,6 +12,8 @@
 
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
+class TRateModePanel;
 class QWidget;
 class TIniFile;
 class TMessageBoxes;
@@ -28,9 +30,11 @@ struct TOptionControls {
     QComboBox* cmbChannel = nullptr;      // pick only
     QComboBox* cmbAudioBitRate = nullptr; // editable
     QComboBox* cmbVolume = nullptr;       // pick only
+    QComboBox* cmbRateMode = nullptr;     // pick only: bit rate, quality, file size
+    QLineEdit* edtRateValue = nullptr;    // the quality or the size per file
 };
 
-// Creates the ten lists with their captions inside the two groups.
+// Creates the ten lists and the rate control with their captions inside the two groups.
 TOptionControls CreateOptionControls(QGroupBox* videoGroup, QGroupBox* audioGroup);
 
 // Where the option panel reads and writes, and how it talks to the user.
@@ -53,6 +57,7 @@ public:
     TOptionPanel(const TOptionControls& controls, TOptionPanelContext context, QObject* parent = nullptr);
 
     const TOptionControls& Controls() const { return m_c; }
+    TRateModePanel& RateMode() { return *m_rate; }
 
     // Shows the current profile: its lists, the user's selections, the groups' enabling.
     void LoadProfilePanel();
@@ -104,5 +109,6 @@ private:
 
     TOptionControls m_c;
     TOptionPanelContext m_context;
+    TRateModePanel* m_rate; // child of this panel
     bool m_checkingFrameSize = false; // a message box during the check must not re-enter it
 };

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "jobs/OptionBuilder.h"
 #include "jobs/OutputNaming.h"
+#include "jobs/SizeTarget.h"
 #include "support/FakePlatform.h"
 
 #include <QDir>
@@ -429,6 +430,60 @@ TEST_F(OptionBuilderTest, PicturesAreFittedByTheirShownShape)
     }
     Profile("avi", {{"paraVideoEncoder", "huffyuv"}, {"paraVideoSize", "320x240"}});
     EXPECT_EQ(Build(k640x360).Out.ExtOptions, "");
+}
+
+} // namespace
+
+namespace {
+
+// The quality mode gives each encoder its own scale's option (its default when the stored
+// value is missing or off the scale) and no bit rate; the bit rate mode stays as it was.
+TEST_F(OptionBuilderTest, QualityModeGivesEachEncoderItsScale)
+{
+    const struct {
+        const char* Encoder;
+        const char* Quality;
+        std::string Line;
+    } cases[] = {
+        {"libx264", "20", "crf=20"},     {"libx264", "", "crf=23"},   {"libx265", "99", "crf=51"},
+        {"libvpx-vp9", "", "crf=33\nb=0"}, {"libsvtav1", "40", "crf=40"}, {"mpeg4", "", "qscale=4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Encoder) + " " + c.Quality);
+        Profile("mp4", {{"paraVideoEncoder", c.Encoder}, {"paraVideoSize", "320x240"}, {"paraRateMode", "quality"},
+                        {"paraVideoBitRate", "900"}, {"paraQuality", c.Quality}});
+        const TResult r = Build(k640x360);
+        EXPECT_EQ(r.Out.VideoBitrate, -1);
+        EXPECT_EQ(r.Out.VideoMaxRate, -1);
+        EXPECT_NE(r.Out.ExtOptions.find(c.Line), std::string::npos) << r.Out.ExtOptions;
+    }
+}
+
+// The file size mode shares the size out by the trimmed length and the sound's rate; an
+// impossible size is refused with the reason.
+TEST_F(OptionBuilderTest, FileSizeModeComputesTheRateOrRefuses)
+{
+    profiles.WriteString("formatInfo7", "FileExt", "mp4");
+    Profile("mp4", {{"paraVideoEncoder", "libx264"}, {"paraVideoSize", "320x240"}, {"paraRateMode", "size"},
+                    {"paraTargetSize", "10M"}, {"paraAudioEncoder", "aac"}, {"paraAudioBitRate", "128"},
+                    {"paraFrameRate", "25"}});
+    TSourcePicture source = k640x360;
+    source.Duration = 60'000'000;
+    const TResult minute = Build(source);
+    const TSizeRequest request{10'000'000, 60'000'000, 128'000, 25, 47, "mp4"};
+    EXPECT_EQ(minute.Out.VideoBitrate, PlanSize(request).VideoBitRate);
+    EXPECT_EQ(minute.Out.VideoMaxRate, minute.Out.VideoBitrate * 3 / 2); // the rate cap follows
+
+    source.Duration = 30'000'000;
+    EXPECT_GT(Build(source).Out.VideoBitrate, 2 * minute.Out.VideoBitrate);
+
+    source.Duration = 600'000'000; // the sound alone is 9.6 MB
+    EXPECT_THROW(Build(source), TSizeRefusal);
+    source.Duration = -1;
+    EXPECT_THROW(Build(source), TSizeRefusal);
+    settings.WriteString("formatInfo7", "paraTargetSize", "ten megs");
+    source.Duration = 60'000'000;
+    EXPECT_THROW(Build(source), TSizeRefusal);
 }
 
 } // namespace

@@ -454,3 +454,68 @@ TEST_F(OptionPanelTest, MissingOrUnreadableProfileFileDisablesEverything)
 }
 
 } // namespace
+
+namespace {
+
+// The rate control: bit rate by default; quality and file size stored per profile, the value
+// shown on the encoder's own scale, a bad value refused with the stored one shown again, the
+// bit rate list unused outside its mode, and "Default" back to the bit rate.
+TEST_F(OptionPanelTest, RateModesAreStoredPerProfile)
+{
+    panel->LoadProfilePanel(); // never adjusted: its defaults choose H.264
+    EXPECT_EQ(c.cmbRateMode->currentIndex(), 0);
+    EXPECT_FALSE(c.edtRateValue->isEnabled());
+    EXPECT_TRUE(c.cmbVideoBitRate->isEnabled());
+
+    Choose(c.cmbRateMode, 1);
+    EXPECT_EQ(Stored("paraRateMode"), "quality");
+    EXPECT_EQ(c.edtRateValue->text(), "23"); // the H.264 encoder's usual
+    EXPECT_EQ(Stored("paraQuality"), "23");
+    EXPECT_TRUE(c.edtRateValue->isEnabled());
+    EXPECT_FALSE(c.cmbVideoBitRate->isEnabled());
+
+    const struct {
+        int Mode;
+        const char* Typed;
+        const char* Key;
+        const char* Stored; // after the edit
+        bool Refused;
+    } edits[] = {
+        {1, "18", "paraQuality", "18", false}, {1, "60", "paraQuality", "18", true},
+        {1, "abc", "paraQuality", "18", true}, {2, "700M", "paraTargetSize", "700M", false},
+        {2, "4.7 GB", "paraTargetSize", "4.7 GB", false}, {2, "lots", "paraTargetSize", "4.7 GB", true},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.Typed);
+        if (c.cmbRateMode->currentIndex() != e.Mode)
+            Choose(c.cmbRateMode, e.Mode);
+        const size_t before = fakes.Messages->Shown.size();
+        c.edtRateValue->setText(e.Typed);
+        emit c.edtRateValue->editingFinished();
+        EXPECT_EQ(Stored(e.Key), e.Stored);
+        EXPECT_EQ(fakes.Messages->Shown.size() > before, e.Refused);
+        EXPECT_EQ(c.edtRateValue->text(), e.Stored); // a refused value gives way to the stored one
+    }
+
+    // Another profile keeps its own mode; coming back shows this one's.
+    code = "9";
+    panel->LoadProfilePanel();
+    EXPECT_EQ(c.cmbRateMode->currentIndex(), 0);
+    code = "7";
+    panel->LoadProfilePanel();
+    EXPECT_EQ(c.cmbRateMode->currentIndex(), 2);
+    EXPECT_EQ(c.edtRateValue->text(), "4.7 GB");
+
+    panel->ResetToProfileDefaults();
+    EXPECT_EQ(Stored("paraRateMode"), "bitrate");
+    EXPECT_EQ(c.cmbRateMode->currentIndex(), 0);
+    EXPECT_TRUE(c.cmbVideoBitRate->isEnabled());
+
+    // A sound profile has no rate control.
+    code = "8";
+    panel->LoadProfilePanel();
+    EXPECT_FALSE(c.cmbRateMode->isEnabled());
+    EXPECT_FALSE(c.edtRateValue->isEnabled());
+}
+
+} // namespace

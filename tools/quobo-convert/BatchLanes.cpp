@@ -5,6 +5,7 @@
 #include "ConsoleRun.h"
 #include "engine/MediaConverter.h"
 #include "avlibs/VectorState.h"
+#include "jobs/SizeFitRun.h"
 #include "platform/FileNames.h"
 #include "ToolText.h"
 
@@ -79,8 +80,79 @@ void TBatchLanes::PrintUnstarted()
     }
 }
 
+void TBatchLanes::FitLane()
+{
+    CleanVectorState(); // a lane thread inherits the state of the one that made it
+    TMediaConverter converter;
+    TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
+    builder.SetAudioLanguage(m_audioLanguage);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            if (!m_fatal.empty())
+                return;
+        }
+        const size_t file = m_next++;
+        if (file >= m_files.size())
+            return;
+        TlvFilesRecord record;
+        record.SourceFile = SourceName(m_files[file]);
+        TBatchBuilder::TResult batch;
+        try {
+            builder.AddRow({static_cast<int>(file), &record, true}, batch);
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            m_fatal = e.what();
+            return;
+        }
+        const std::string label = DisplayFileName(record.SourceFile).toStdString();
+        if (batch.Jobs.empty()) {
+            converter.ClearTasks();
+            Report(file, "failed", std::string(),
+                   batch.Skipped.empty() ? std::string("not converted")
+                                         : tooltext::WithoutLead(label, batch.Skipped.front().Error.toStdString()));
+            continue;
+        }
+        const TQueuedJob job = batch.Jobs.front();
+        const std::string output = NativeFileName(job.Output);
+        const auto run = [&](TMediaConverter& c) {
+            return console::RunJobs(c, m_printLock, [&](int) { return label; });
+        };
+        TTerminateInfo info;
+        std::string note;
+        if (job.SizePlan) {
+            converter.ClearTasks(); // the fit queues its own encodes
+            const TSizeFitResult fit = RunSizeFit(converter, job.In, job.Out, *job.SizePlan, run);
+            info = fit.Info;
+            // What the fit did: its encodes, and a word when the size was missed.
+            note = " (" + std::to_string(fit.Encodes) + (fit.Encodes == 1 ? " encode" : " encodes")
+                + (fit.TwoPass ? " after a first pass" : "") + (fit.Note.isEmpty() ? "" : "; " + fit.Note.toStdString())
+                + ")";
+        } else {
+            // Nothing to fit (no picture): the job runs as it was set up.
+            const std::vector<TTerminateInfo> ended = run(converter);
+            if (static_cast<size_t>(job.TaskIndex) < ended.size())
+                info = ended[static_cast<size_t>(job.TaskIndex)];
+            converter.ClearTasks();
+        }
+        const bool stopped = !info.Finished && !info.Exception;
+        if (info.Finished)
+            Report(file, "done", output, output + note);
+        else if (!stopped)
+            Report(file, "failed", std::string(), tooltext::WithoutLead(output, info.ExceptionMsg));
+        else
+            Report(file, "stopped", std::string(), console::StoppedText(info, output) + note);
+        if (stopped)
+            return;
+    }
+}
+
 void TBatchLanes::Lane()
 {
+    if (RateModeFromText(m_profile.Value(kParaRateMode, QString())) == TRateMode::rmFileSize) {
+        FitLane();
+        return;
+    }
     CleanVectorState(); // a lane thread inherits the state of the one that made it
     TMediaConverter converter;
     TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);

@@ -21,7 +21,8 @@ class TMessageBoxes;
 // Converts a list of files with one profile in lanes: each lane converts one file at a time on
 // a converter of its own and sets up the next file it takes while the one before converts, so
 // that files overlap their set-up and their conversion and a long list holds only the jobs
-// under way. The lanes share the list, the naming of the outputs and the results.
+// under way. The lanes share the list, the naming of the outputs and the results. In the file
+// size mode each lane converts its files one after the other through RunSizeFit.
 class TBatchLanes {
 public:
     // files: the names' own bytes, as given; audioLanguage: the sound languages every file
@@ -57,6 +58,8 @@ private:
     };
 
     void Lane();
+    // A lane of the file size mode: one file at a time, each through its checked encodes.
+    void FitLane();
     // Sets up the job of the next file on builder's converter; false when none is left.
     bool SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& jobLock,
                    std::map<int, TJob>& jobs);

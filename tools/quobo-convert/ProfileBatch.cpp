@@ -12,6 +12,7 @@
 #include "jobs/BatchBuilder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
+#include "profiles/RateModes.h"
 
 #include <QFileInfo>
 
@@ -47,7 +48,8 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
         } else if (arg == "--skip-existing") {
             args.SkipExisting = true;
         } else if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs"
-                   || arg == "--output-name") {
+                   || arg == "--output-name" || arg == "--quality"
+                   || arg == "--target-size") {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -69,8 +71,24 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
                 args.OutputName = value;
                 continue;
             }
+            if (arg == "--target-size") {
+                if (!ParseSizeText(QString::fromLocal8Bit(value.c_str()))) {
+                    error = "--target-size " + value + ": give a size such as 25M, 700MB, 4.7G or 1.5GiB (a bare number is megabytes)";
+                    return false;
+                }
+                args.TargetSize = value;
+                continue;
+            }
             bool ok = false;
             const int number = QString::fromStdString(value).toInt(&ok);
+            if (arg == "--quality") {
+                if (!ok || number < 0) {
+                    error = "--quality " + value + ": the quality must be a whole number on the encoder's scale (e.g. 23 for H.264)";
+                    return false;
+                }
+                args.Quality = number;
+                continue;
+            }
             if (arg == "--jobs") {
                 if (!ok || number < 1) {
                     error = "--jobs " + value + ": the count must be a whole number of 1 or more";
@@ -94,6 +112,10 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
     }
     if (args.SkipExisting && args.OutputName.empty()) {
         error = "--skip-existing needs --output-name: the usual names never collide";
+        return false;
+    }
+    if (args.Quality && args.TargetSize) {
+        error = "--quality and --target-size: give one of them";
         return false;
     }
     return haveCode && !args.Files.empty();
@@ -144,8 +166,15 @@ int RunProfileBatch(const TProfileArguments& args)
     TConsoleMessages messages;
     const QString audioLanguage = args.AudioLanguage ? QString::fromStdString(*args.AudioLanguage)
                                                      : ReadBatchAudioLanguage(settings);
-    TBatchLanes lanes(args.Files, ReadBatchProfile(settings, profiles.FileName(), code), audioLanguage, profiles,
-                      outputFolder, messages, printLock);
+    TProfileValues profile = ReadBatchProfile(settings, profiles.FileName(), code);
+    if (args.Quality) {
+        profile.Set(kParaRateMode, RateModeText(TRateMode::rmQuality));
+        profile.SetInteger(kParaQuality, *args.Quality);
+    } else if (args.TargetSize) {
+        profile.Set(kParaRateMode, RateModeText(TRateMode::rmFileSize));
+        profile.Set(kParaTargetSize, QString::fromLocal8Bit(args.TargetSize->c_str()));
+    }
+    TBatchLanes lanes(args.Files, std::move(profile), audioLanguage, profiles, outputFolder, messages, printLock);
     if (!args.OutputName.empty()) {
         QString nameTemplate = QString::fromStdString(args.OutputName);
         lanes.NameExactly(nameTemplate.replace(QStringLiteral("{profile}"), code), args.SkipExisting);

@@ -7,7 +7,7 @@
 #include <vector>
 
 // quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N]
-//               [--output-name TEMPLATE [--skip-existing]] FILE...
+//               [--quality N | --target-size SIZE] [--output-name TEMPLATE [--skip-existing]] FILE...
 // (--audio-lang, common to both forms, is read before.)
 struct TProfileArguments {
     int Code = 0;
@@ -19,6 +19,10 @@ struct TProfileArguments {
     // Each output named exactly by this ({base} {ext} {profile}); empty: NAME_(new).EXT.
     std::string OutputName;
     bool SkipExisting = false; // with OutputName: a file whose output exists is skipped
+    // The profile's rate control for this run in place of the settings' one: a quality on the
+    // encoder's scale, or a size per file (its text, as ParseSizeText reads it).
+    std::optional<int> Quality;
+    std::optional<std::string> TargetSize;
     // The sound languages the files prefer, normalized; unset: the settings' "AudioLanguage".
     std::optional<std::string> AudioLanguage;
 };

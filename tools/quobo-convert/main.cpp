@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // quobo-convert [OPTION]... [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
-// quobo-convert [OPTION]... --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] FILE...
+// quobo-convert [OPTION]... --profile CODE [--outdir DIR] [--settings FILE] [--jobs N]
+//               [--quality N | --target-size SIZE] [--output-name TEMPLATE [--skip-existing]] FILE...
 // The first form converts one file with the converter component. The -i values are the
 // input's option lines, the -o values the output's; --audio-lang names the sound languages
 // the input prefers (both forms). Progress goes to stdout (one line kept up
@@ -40,7 +41,7 @@ namespace {
 
 const char* const kUsage =
     "usage: quobo-convert [-v] [-y] [--progress=FORM] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-    "       quobo-convert [-v] [--progress=FORM] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] [--output-name TEMPLATE [--skip-existing]] FILE...\n";
+    "       quobo-convert [-v] [--progress=FORM] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] [--quality N | --target-size SIZE] [--output-name TEMPLATE [--skip-existing]] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
 // names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
@@ -85,6 +86,12 @@ const char* const kHelp =
     "                    whose output exists fails (default: NAME_(new).EXT, numbered when taken)\n"
     "  --skip-existing   with --output-name: a file whose output exists is skipped (a re-run\n"
     "                    converts only what is missing)\n"
+    "  --quality N       the profile form encodes the picture at a constant quality N on the\n"
+    "                    encoder's scale (H.264 and H.265 0-51, e.g. 23; VP9 and AV1 0-63; others\n"
+    "                    1-31) in place of the profile's bit rate\n"
+    "  --target-size SIZE  the profile form makes each file at most SIZE: 25M, 700MB, 4.7G (powers\n"
+    "                    of 1000), 1.5GiB (of 1024), or a bare number of megabytes; a file that\n"
+    "                    cannot be made that small fails and leaves nothing\n"
     "  --audio-lang LANGS  the sound track to convert when a file has several, by language: codes\n"
     "                    of two or three letters in order of preference, e.g. eng or ger,eng;\n"
     "                    \"\" means the file's default track. The profile form takes it in place\n"
@@ -193,7 +200,8 @@ int main(int argc, char** argv)
 {
     // "--name=value" read as "--name value"; a switch given a value is refused.
     tooltext::TGnuArguments gnu(argc, argv,
-                                {"--audio-lang", "--progress", "--profile", "--outdir", "--settings", "--jobs", "--output-name"},
+                                {"--audio-lang", "--progress", "--profile", "--outdir", "--settings", "--jobs", "--output-name",
+                                 "--quality", "--target-size"},
                                 {"--help", "--version", "--verbose", "--overwrite", "--skip-existing"});
     if (!gnu.Error().empty())
         return Usage(gnu.Error());

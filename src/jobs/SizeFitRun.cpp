@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/SizeFitRun.h"
+
+#include "engine/MediaConverter.h"
+#include "engine/PassLogNames.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void AppendLine(std::string& lines, const std::string& line)
+{
+    lines = lines.empty() ? line : lines + "\n" + line;
+}
+
+// "<folder>/.<stem>.quobo-fit<n><ext>": hidden, and with the output's extension, which the
+// muxer looks at.
+std::string TrialName(const std::string& output, int encode)
+{
+    const fs::path path(output);
+    const std::string name = "." + path.stem().string() + ".quobo-fit" + std::to_string(encode) + path.extension().string();
+    return path.has_parent_path() ? (path.parent_path() / name).string() : name;
+}
+
+void RemoveFile(const std::string& name)
+{
+    std::error_code ec;
+    fs::remove(name, ec);
+}
+
+// The pass log and the encoders' statistics beside it all begin with the prefix's name.
+void RemovePassFiles(const std::string& prefix)
+{
+    const fs::path path(prefix);
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), ec))
+        if (entry.path().filename().string().rfind(path.filename().string(), 0) == 0)
+            fs::remove(entry.path(), ec);
+}
+
+// Runs one job of in into output with out's options; the record of how it ended.
+TTerminateInfo RunOne(TMediaConverter& converter, const TInputOptions& in, const TOutputOptions& out,
+                      const TRunQueuedJobs& run)
+{
+    TTerminateInfo failed;
+    failed.Exception = true;
+    const int task = converter.AddTask(in.FileName, &in);
+    if (task < 0) {
+        failed.ExceptionMsg = converter.LastErrMsg();
+        return failed;
+    }
+    if (!converter.SetOutputFile(task, out.FileName, &out)) {
+        failed.ExceptionMsg = converter.LastErrMsg();
+        converter.ClearTasks();
+        return failed;
+    }
+    const std::vector<TTerminateInfo> ended = run(converter);
+    return ended.empty() ? failed : ended.front();
+}
+
+// The rate caps follow the target (the option builder sets them relative to it).
+void SetVideoRate(TOutputOptions& out, int64_t rate, int64_t planned)
+{
+    auto scaled = [&](int32_t value) {
+        return value > 0 && planned > 0 ? static_cast<int32_t>(static_cast<double>(value) * static_cast<double>(rate) / static_cast<double>(planned))
+                                        : value;
+    };
+    out.VideoMaxRate = scaled(out.VideoMaxRate);
+    out.VideoBufSize = scaled(out.VideoBufSize);
+    out.VideoBitrateTolerance = scaled(out.VideoBitrateTolerance);
+    out.VideoBitrate = static_cast<int32_t>(rate);
+}
+
+} // namespace
+
+bool SupportsTwoPass(const std::string& encoder)
+{
+    // Only the H.264 encoder's passes are known to work through the engine: the H.265 and AV1
+    // encoders take passes through their own parameters only, the VP9 encoder's first pass
+    // gives the engine no packets, and the MPEG-4 encoder's second pass does not survive the
+    // engine's statistics buffer. The others are fitted by checked single encodes.
+    return encoder == "libx264";
+}
+
+TSizeFitResult RunSizeFit(TMediaConverter& converter, const TInputOptions& in, const TOutputOptions& out,
+                          const TSizePlan& plan, const TRunQueuedJobs& run)
+{
+    TSizeFitResult result;
+    const std::string prefix = passlog::DefaultPrefix(out.FileName) + "-fit";
+    result.TwoPass = SupportsTwoPass(out.VideoCodec);
+    if (result.TwoPass) {
+        // The first pass writes into the output's own container (its frame timing decides
+        // which frames are doubled or dropped, and the second pass must see the same ones),
+        // beside the pass log, and without sound.
+        TOutputOptions first = out;
+        first.FileName = prefix + "-pass1" + fs::path(out.FileName).extension().string();
+        first.DisableAudio = true;
+        first.DisableSubtitle = true;
+        AppendLine(first.ExtOptions, "pass=1\npasslogfile=" + prefix);
+        result.Info = RunOne(converter, in, first, run);
+        if (!result.Info.Finished) {
+            RemovePassFiles(prefix);
+            return result;
+        }
+    }
+
+    TSizeFit fit(plan);
+    std::string kept; // the trial file of the best encode so far
+    bool more = true;
+    while (more) {
+        TOutputOptions encode = out;
+        encode.FileName = TrialName(out.FileName, fit.Encodes());
+        SetVideoRate(encode, fit.Rate(), plan.VideoBitRate);
+        if (result.TwoPass)
+            AppendLine(encode.ExtOptions, "pass=2\npasslogfile=" + prefix);
+        result.Info = RunOne(converter, in, encode, run);
+        ++result.Encodes;
+        if (!result.Info.Finished) {
+            RemoveFile(encode.FileName);
+            break;
+        }
+        std::error_code ec;
+        const auto written = fs::file_size(encode.FileName, ec);
+        more = fit.Record(ec ? INT64_MAX : static_cast<int64_t>(written));
+        // Only the largest file under the limit stays on the disc.
+        const std::optional<int> best = fit.Best();
+        if (best && *best == fit.Encodes() - 1) {
+            if (!kept.empty())
+                RemoveFile(kept);
+            kept = encode.FileName;
+        } else {
+            RemoveFile(encode.FileName);
+        }
+    }
+    RemovePassFiles(prefix);
+
+    if (!result.Info.Finished) {
+        // A stop or a failure during a later encode keeps an earlier one that fitted.
+        std::error_code ec;
+        if (!kept.empty() && (fs::rename(kept, out.FileName, ec), !ec)) {
+            result.Size = fit.SizeOf(*fit.Best());
+            result.Note = QStringLiteral("an earlier encode under the limit was kept (%1)").arg(SizeText(result.Size));
+        } else {
+            RemoveFile(kept);
+        }
+        return result;
+    }
+    result.Note = fit.Note();
+    if (kept.empty()) {
+        result.Info.Finished = false;
+        result.Info.Exception = true;
+        result.Info.ExceptionMsg = result.Note.toStdString();
+        return result;
+    }
+    std::error_code ec;
+    fs::rename(kept, out.FileName, ec);
+    if (ec) {
+        RemoveFile(kept);
+        result.Info.Finished = false;
+        result.Info.Exception = true;
+        result.Info.ExceptionMsg = "cannot name the output " + out.FileName + ": " + ec.message();
+        return result;
+    }
+    result.Size = fit.SizeOf(*fit.Best());
+    return result;
+}

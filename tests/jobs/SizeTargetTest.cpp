@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/SizeTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+TEST(SizeTargetTest, ParsesSizeTexts)
+{
+    const struct {
+        const char* Text;
+        int64_t Bytes; // -1: refused
+    } cases[] = {
+        {"25M", 25'000'000},         {"25 MB", 25'000'000},      {"25mb", 25'000'000},
+        {"4.7G", 4'700'000'000},     {"4.7 GB", 4'700'000'000},  {"700MB", 700'000'000},
+        {"500k", 500'000},           {"1.5GiB", 1'610'612'736}, {"8 MiB", 8'388'608},
+        {"25", 25'000'000},          {"0.5", 500'000},           {" 10M ", 10'000'000},
+        {"", -1},                    {"abc", -1},                {"25X", -1},
+        {"1.5Gi", -1},               {"25iB", -1},               {"25B", -1},
+        {"-5M", -1},                 {"0", -1},                  {"1e3M", -1},
+        {"999", 999'000'000},        {"0.9k", -1},
+    };
+    for (const auto& c : cases) {
+        const std::optional<int64_t> bytes = ParseSizeText(QString::fromLatin1(c.Text));
+        EXPECT_EQ(bytes.value_or(-1), c.Bytes) << c.Text;
+    }
+}
+
+TEST(SizeTargetTest, WritesSizesWithThreeDigits)
+{
+    EXPECT_EQ(SizeText(12'400'000), "12.4 MB");
+    EXPECT_EQ(SizeText(999), "999 B");
+    EXPECT_EQ(SizeText(1'500), "1.50 kB");
+    EXPECT_EQ(SizeText(999'600), "1.00 MB");
+    EXPECT_EQ(SizeText(4'700'000'000), "4.70 GB");
+    EXPECT_EQ(SizeText(250'000'000), "250 MB");
+}
+
+TEST(SizeTargetTest, RateModesAndQualityScales)
+{
+    for (TRateMode mode : {TRateMode::rmBitRate, TRateMode::rmQuality, TRateMode::rmFileSize})
+        EXPECT_EQ(RateModeFromText(RateModeText(mode)), mode);
+    EXPECT_EQ(RateModeFromText("whatever"), TRateMode::rmBitRate);
+    EXPECT_EQ(QualityScaleOf("libx264").Default, 23);
+    EXPECT_EQ(QualityScaleOf("libx265").Default, 28);
+    EXPECT_EQ(QualityScaleOf("libvpx-vp9").High, 63);
+    EXPECT_EQ(QualityScaleOf("libsvtav1").Option, "crf");
+    EXPECT_EQ(QualityScaleOf("mpeg4").Option, "qscale");
+}
+
+TEST(SizeTargetTest, PlansTheVideoRateFromLimitLengthSoundAndContainer)
+{
+    // A hand-computed case: 25 MB, one minute, 128 kbit/s sound, 30 fps, MP4. Aim 24.625 MB;
+    // sound 960000 bytes, header 4096, packets 60 * (30 + 47) * 12 = 55440 bytes.
+    TSizeRequest r{25'000'000, 60'000'000, 128'000, 30, 47, "mp4"};
+    TSizePlan plan = PlanSize(r);
+    ASSERT_TRUE(plan.Possible) << plan.Refusal.toStdString();
+    EXPECT_EQ(plan.VideoBitRate, static_cast<int64_t>((24'625'000.0 - 1'019'536) * 8 / 60));
+
+    // Every container: the planned file is expected at the aim, under the limit; a container
+    // with more overhead leaves the picture less.
+    const struct {
+        const char* Container;
+        int64_t Limit, Duration, Audio;
+        double Fps;
+    } cases[] = {
+        {"mp4", 1'000'000, 10'000'000, 64'000, 25},      {"matroska", 10'000'000, 180'000'000, 128'000, 30},
+        {"avi", 25'000'000, 60'000'000, 128'000, 29.97}, {"flv", 10'000'000, 30'000'000, 96'000, 25},
+        {"vob", 4'700'000'000, 7'200'000'000, 192'000, 25}, {"mpegts", 25'000'000, 120'000'000, 128'000, 50},
+        {"webm", 1'000'000, 10'000'000, 0, 24},          {"", 10'000'000, 20'000'000, 128'000, 25},
+    };
+    for (const auto& c : cases) {
+        r = {c.Limit, c.Duration, c.Audio, c.Fps, 47, c.Container};
+        plan = PlanSize(r);
+        ASSERT_TRUE(plan.Possible) << c.Container;
+        const int64_t estimate = EstimateBytes(r, plan.VideoBitRate);
+        EXPECT_LE(estimate, c.Limit) << c.Container;
+        EXPECT_NEAR(static_cast<double>(estimate), c.Limit * kAimShare, c.Limit * 0.0005) << c.Container;
+    }
+    // The overhead of a transport stream is above that of MP4 for the same streams.
+    TSizeRequest mp4{25'000'000, 60'000'000, 128'000, 30, 47, "mp4"};
+    TSizeRequest ts = mp4;
+    ts.Container = "mpegts";
+    EXPECT_LT(PlanSize(ts).VideoBitRate, PlanSize(mp4).VideoBitRate * 0.97);
+
+    // Trimming to half the length doubles the video's share of the bits.
+    TSizeRequest half = mp4;
+    half.Duration /= 2;
+    EXPECT_GT(PlanSize(half).VideoBitRate, 2 * PlanSize(mp4).VideoBitRate);
+}
+
+TEST(SizeTargetTest, RefusesImpossibleTargets)
+{
+    const struct {
+        TSizeRequest Request;
+        const char* Says;
+    } cases[] = {
+        // Two minutes of 128 kbit/s sound alone are 1.92 MB.
+        {{1'000'000, 120'000'000, 128'000, 25, 47, "mp4"}, "sound alone"},
+        // Ten minutes into 1 MB leave 13 kbit/s for the picture.
+        {{1'000'000, 600'000'000, 0, 25, 47, "mp4"}, "leaves only"},
+        {{1'000'000, 0, 0, 25, 47, "mp4"}, "length"},
+        {{0, 10'000'000, 0, 25, 47, "mp4"}, "No file size"},
+    };
+    for (const auto& c : cases) {
+        const TSizePlan plan = PlanSize(c.Request);
+        EXPECT_FALSE(plan.Possible) << c.Says;
+        EXPECT_TRUE(plan.Refusal.contains(QLatin1String(c.Says))) << plan.Refusal.toStdString();
+    }
+}
+
+// Runs the fit against an encoder whose file is size(rate); returns the fit after it stops.
+TSizeFit Fit(int64_t limit, const std::function<int64_t(int64_t)>& size)
+{
+    const TSizeRequest r{limit, 60'000'000, 128'000, 25, 47, "mp4"};
+    TSizeFit fit(PlanSize(r));
+    while (fit.Record(size(fit.Rate()))) {
+    }
+    return fit;
+}
+
+TEST(SizeTargetTest, EncodesAgainOnlyWhenOverOrFarUnder)
+{
+    const int64_t limit = 10'000'000;
+    const double fixed = 128'000.0 / 8 * 60 + 4096 + 12.0 * 60 * 72;
+    // An encoder that writes its rate times k (plus the sound and the container).
+    auto encoder = [&](double k) { return [=](int64_t rate) { return static_cast<int64_t>(fixed + k * rate / 8 * 60); }; };
+    const struct {
+        double K;
+        int Encodes;
+    } cases[] = {
+        {1.0, 1},  // on target
+        {1.03, 2}, // 3% over: once more, with less
+        {0.8, 2},  // 20% under (a still picture): once more, with more
+        {1.004, 1},
+    };
+    for (const auto& c : cases) {
+        const TSizeFit fit = Fit(limit, encoder(c.K));
+        EXPECT_EQ(fit.Encodes(), c.Encodes) << c.K;
+        ASSERT_TRUE(fit.Best().has_value()) << c.K;
+        EXPECT_LE(fit.SizeOf(*fit.Best()), limit) << c.K;
+        EXPECT_GE(fit.SizeOf(*fit.Best()), limit * kLowShare) << c.K;
+        EXPECT_FALSE(fit.Missed());
+        EXPECT_TRUE(fit.Note().isEmpty());
+    }
+}
+
+TEST(SizeTargetTest, StopsAfterTwoExtraEncodesAndKeepsNothingOver)
+{
+    // A picture the encoder cannot make smaller than 12 MB whatever the rate.
+    const TSizeFit stubborn = Fit(10'000'000, [](int64_t) { return 12'000'000; });
+    EXPECT_EQ(stubborn.Encodes(), 1 + kMaxExtraEncodes);
+    EXPECT_FALSE(stubborn.Best().has_value());
+    EXPECT_TRUE(stubborn.Missed());
+    EXPECT_TRUE(stubborn.Note().contains("nothing was kept"));
+
+    // One that swings around the limit: the largest under it is kept, never one over.
+    int call = 0;
+    const int64_t sizes[] = {10'400'000, 9'000'000, 10'100'000};
+    const TSizeFit swinging = Fit(10'000'000, [&](int64_t) { return sizes[call++]; });
+    EXPECT_EQ(swinging.Encodes(), 3);
+    EXPECT_EQ(swinging.Best(), 1);
+    EXPECT_TRUE(swinging.Missed()); // 9 MB is more than 5% under
+    EXPECT_FALSE(swinging.Note().isEmpty());
+}
+
+TEST(SizeTargetTest, ARetryStaysBetweenTheRatesThatFitAndThatMissed)
+{
+    int call = 0;
+    std::vector<int64_t> rates;
+    const int64_t sizes[] = {11'000'000, 8'000'000, 9'800'000};
+    Fit(10'000'000, [&](int64_t rate) {
+        rates.push_back(rate);
+        return sizes[call++];
+    });
+    ASSERT_EQ(rates.size(), 3u);
+    EXPECT_LT(rates[1], rates[0]);
+    EXPECT_GT(rates[2], rates[1]);
+    EXPECT_LT(rates[2], rates[0]);
+}
+
+} // namespace
