@@ -29,6 +29,7 @@ inline const QString kSnapBmp = QStringLiteral("snapBmp");
 inline const QString kSnapJpg = QStringLiteral("snapJpg");
 inline const QString kJpgCmp = QStringLiteral("jpgCmp");
 inline const QString kAudioLanguage = QStringLiteral("AudioLanguage");
+inline const QString kLanguage = QStringLiteral("language"); // the windows' language; empty: the system's
 
 inline constexpr int kOutPutFormatDefault = 0;
 inline const QString kFormatCodeShowDefault = QStringLiteral("1"); // main window show

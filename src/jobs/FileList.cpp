@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "profiles/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -100,7 +101,8 @@ QString AddDialogFilter()
     QStringList patterns;
     for (const QString& extension : MediaExtensions())
         patterns << QStringLiteral("*.") + extension;
-    return QStringLiteral("Media files (") + patterns.join(u' ') + QStringLiteral(");;") + QtFileFilter(kOpenFilter);
+    return QCoreApplication::translate("TFileList", "Media files (%1)").arg(patterns.join(u' ')) + QStringLiteral(";;")
+           + QtFileFilter(kOpenFilter);
 }
 TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
     : m_record(std::move(record))
@@ -152,8 +154,8 @@ void TFileList::Setup(std::function<int()> themeIndex)
 void TFileList::CreateColumns()
 {
     m_view->setColumnCount(fcCount);
-    m_view->setHeaderLabels({QStringLiteral("Source"), QStringLiteral("Length"), QStringLiteral("Trimmed Length"),
-                             QStringLiteral("Destination File"), QStringLiteral("Progress")});
+    m_view->setHeaderLabels({tr("Source"), tr("Length"), tr("Trimmed Length"),
+                             tr("Destination File"), tr("Progress")});
     // A column is never narrower than its caption (the font decides how wide that is).
     const int widths[fcCount] = {140, 65, 90, 120, 60};
     for (int column = 0; column < fcCount; ++column)
@@ -168,7 +170,7 @@ bool TFileList::Add()
     const QString filter = AddDialogFilter();
     QString shown = m_lastFilter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : m_lastFilter;
     const QStringList chosen = m_context.Dialogs->GetOpenFileNames(
-        m_context.Parent, QStringLiteral("Open"), m_lastFolder.isEmpty() ? HomeFolder() : m_lastFolder, filter,
+        m_context.Parent, tr("Open"), m_lastFolder.isEmpty() ? HomeFolder() : m_lastFolder, filter,
         &shown, true);
     m_lastFilter = shown;
     if (chosen.isEmpty())
@@ -176,8 +178,8 @@ bool TFileList::Add()
     const QStringList files = WithFoldersExpanded(chosen);
     if (files.isEmpty()) {
         m_context.Messages->Show(m_context.Parent,
-                                 QStringLiteral("There are no media files in:\n") + DisplayFileName(chosen.join(u'\n')),
-                                 QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
+                                 tr("There are no media files in:\n") + DisplayFileName(chosen.join(u'\n')),
+                                 tr("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
         return false;
     }
     AddFiles(files);
@@ -235,11 +237,11 @@ int TFileList::AddFiles(const QStringList& files)
         const QString shown = DisplayFileName(file);
         const TFileKind kind = FileKindOf(file);
         if (kind == TFileKind::fkMissing) {
-            skipped << shown + QStringLiteral(": the file does not exist");
+            skipped << shown + tr(": the file does not exist");
             continue;
         }
         if (kind == TFileKind::fkFolder) {
-            skipped << shown + QStringLiteral(": a folder, not a file");
+            skipped << shown + tr(": a folder, not a file");
             continue;
         }
         bool listed = false;
@@ -256,7 +258,7 @@ int TFileList::AddFiles(const QStringList& files)
             QString reason = QString::fromStdString(converter.LastErrMsg());
             if (reason.startsWith(shown + QStringLiteral(": ")))
                 reason = reason.mid(shown.size() + 2);
-            skipped << shown + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("not a media file") : reason);
+            skipped << shown + QStringLiteral(": ") + (reason.isEmpty() ? tr("not a media file") : reason);
             continue;
         }
         TFileStreamInfo stream;
@@ -292,8 +294,8 @@ int TFileList::AddFiles(const QStringList& files)
         RefreshDestinations();
     if (!skipped.isEmpty())
         m_context.Messages->Show(m_context.Parent,
-                                 QStringLiteral("These files were not added:\n") + skipped.join(u'\n'),
-                                 QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
+                                 tr("These files were not added:\n") + skipped.join(u'\n'),
+                                 tr("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
     return added;
 }
 

@@ -5,6 +5,7 @@
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileRecord.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -59,6 +60,7 @@ struct TFileListContext {
 // converter, named for output), removing them, the check commands, the menu enabling and the
 // rows as the batch builder takes them. The view shows; this class decides. Main thread only.
 class TFileList {
+    Q_DECLARE_TR_FUNCTIONS(TFileList)
 public:
     TFileList(QTreeWidget* view, TFileListContext context);
 
