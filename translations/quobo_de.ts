@@ -40,6 +40,13 @@
     </message>
 </context>
 <context>
+    <name>ProgressText</name>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>
@@ -679,7 +686,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>Brows</source>
-        <translation>Durchsuchen</translation>
+        <translation>Ordner…</translation>
     </message>
     <message>
         <source>Open</source>

@@ -40,6 +40,13 @@
     </message>
 </context>
 <context>
+    <name>ProgressText</name>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>
@@ -162,7 +169,7 @@ La información emergente de la columna «Progreso» indica el motivo.</translat
     <name>TOptionPanel</name>
     <message>
         <source>Frame Size:</source>
-        <translation>Tamaño imagen:</translation>
+        <translation>Resolución:</translation>
     </message>
     <message>
         <source>Encoder:</source>
@@ -659,7 +666,7 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation>Silencio</translation>
+        <translation>Mudo</translation>
     </message>
     <message>
         <source>Volume:</source>
@@ -667,15 +674,15 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Formato de salida:</translation>
+        <translation>Formato:</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation>Por defecto</translation>
+        <translation>Restaurar</translation>
     </message>
     <message>
         <source>Output Directory:</source>
-        <translation>Carpeta de salida:</translation>
+        <translation>Destino:</translation>
     </message>
     <message>
         <source>Brows</source>

@@ -40,6 +40,13 @@
     </message>
 </context>
 <context>
+    <name>ProgressText</name>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>
@@ -539,7 +546,7 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>&amp;Start</source>
-        <translation>&amp;Démarrer</translation>
+        <translation>&amp;Lancer</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -627,7 +634,7 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation>Démarrer</translation>
+        <translation>Lancer</translation>
     </message>
     <message>
         <source>Video Infomation</source>
@@ -667,15 +674,15 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Format de sortie :</translation>
+        <translation>Format :</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation>Par défaut</translation>
+        <translation>Rétablir</translation>
     </message>
     <message>
         <source>Output Directory:</source>
-        <translation>Dossier de sortie :</translation>
+        <translation>Destination :</translation>
     </message>
     <message>
         <source>Brows</source>

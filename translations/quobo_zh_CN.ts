@@ -40,6 +40,13 @@
     </message>
 </context>
 <context>
+    <name>ProgressText</name>
+    <message>
+        <source>N/A</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>

@@ -21,7 +21,6 @@
 #include "profiles/CatalogueDelegate.h"
 #include "profiles/OptionPanel.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -42,6 +41,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int kShownWidth = 786;
 constexpr int kShownHeight = 522;
@@ -54,7 +55,8 @@ QToolButton* MakeToolButton(QWidget* parent, const QString& caption, QStyle::Sta
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(64, 44);
+    // Wider than 64 only for a caption that needs it (a translation).
+    button->setFixedSize(std::max(64, button->sizeHint().width()), 44);
     return button;
 }
 
@@ -357,7 +359,7 @@ void TfrmMain::CreateToolbar()
     int x = 8;
     for (QToolButton* button : {btnAdd, btnRemove, btnClear, btnEdit, btnStart, btnExit}) {
         button->move(x, 4);
-        x += 68;
+        x += button->width() + 4;
     }
     connect(btnEdit, &QToolButton::clicked, this, &TfrmMain::btnEditClick);
     connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
@@ -393,9 +395,10 @@ void TfrmMain::CreatePlayerGroup(QWidget* central)
     ckMute = new QCheckBox(tr("Mute"), grpPlayer);
     ckMute->setGeometry(128, 208, 60, 20);
     auto* lblVolume = new QLabel(tr("Volume:"), grpPlayer);
-    lblVolume->setGeometry(8, 232, 50, 16);
+    const int volumeWidth = std::max(50, lblVolume->sizeHint().width()); // a translation may need more
+    lblVolume->setGeometry(8, 232, volumeWidth, 16);
     trcVolume = new QSlider(Qt::Horizontal, grpPlayer);
-    trcVolume->setGeometry(60, 232, 185, 16);
+    trcVolume->setGeometry(10 + volumeWidth, 232, 235 - volumeWidth, 16);
     trcVolume->setRange(0, settings::kVolumeMax);
 }
 

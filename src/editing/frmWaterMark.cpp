@@ -8,10 +8,10 @@
 #include "player/PreviewText.h"
 #include "player/VideoOutput.h"
 #include "player/VideoSinkWidget.h"
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

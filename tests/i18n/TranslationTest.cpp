@@ -216,7 +216,7 @@ TEST_F(TranslationTest, InstalledProgramFindsItsTranslations)
                             prefix + "/share/quobo/translations/quobo_fr.qm"));
     TTranslations french;
     ASSERT_TRUE(french.Install(prefix + "/bin", QLocale(QStringLiteral("fr_CA"))));
-    EXPECT_EQ(QCoreApplication::translate("TfrmMain", "&Start"), "&Démarrer");
+    EXPECT_EQ(QCoreApplication::translate("TfrmMain", "&File"), "&Fichier");
 }
 
 TEST_F(TranslationTest, EnglishAndUnknownLanguagesKeepTheSourceTexts)

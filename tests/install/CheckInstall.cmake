@@ -18,7 +18,8 @@ foreach(file bin/quobo bin/quobo-convert bin/quobo-probe share/quobo/quobomovflv
              share/quobo/quobovideoformat.ini share/applications/quobo.desktop
              share/metainfo/io.github.quobo.Quobo.metainfo.xml share/icons/hicolor/48x48/apps/quobo.png
              share/icons/hicolor/256x256/apps/quobo.png share/man/man1/quobo-convert.1
-             share/man/man1/quobo-probe.1)
+             share/man/man1/quobo-probe.1 share/quobo/translations/quobo_de.qm
+             share/quobo/translations/quobo_zh_CN.qm)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -45,7 +46,7 @@ if(NOT beside STREQUAL "quobo;quobo-convert;quobo-probe")
 endif()
 file(GLOB shared RELATIVE ${prefix}/share/quobo ${prefix}/share/quobo/*)
 list(SORT shared)
-if(NOT shared STREQUAL "quobomovflvformat.ini;quobovideoformat.ini")
+if(NOT shared STREQUAL "quobomovflvformat.ini;quobovideoformat.ini;translations")
   message(FATAL_ERROR "written beside the profiles: ${shared}")
 endif()
 
