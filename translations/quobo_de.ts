@@ -764,7 +764,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>Snapshot folder:</source>
-        <translation>Schnappschussordner:</translation>
+        <translation>Ordner:</translation>
     </message>
     <message>
         <source>&amp;Open</source>
@@ -772,7 +772,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>&amp;Brows</source>
-        <translation>&amp;Durchsuchen</translation>
+        <translation>&amp;Wählen…</translation>
     </message>
     <message>
         <source>Snapshot size:</source>
@@ -816,7 +816,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>Lowest</source>
-        <translation>Am niedrigsten</translation>
+        <translation>Niedrigste</translation>
     </message>
     <message>
         <source>&amp;Audio language:</source>

@@ -764,7 +764,7 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>Snapshot folder:</source>
-        <translation>Carpeta de capturas:</translation>
+        <translation>Carpeta:</translation>
     </message>
     <message>
         <source>&amp;Open</source>
@@ -792,7 +792,7 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>Jpg Compression Quality:</source>
-        <translation>Calidad de compresión JPG:</translation>
+        <translation>Calidad JPG:</translation>
     </message>
     <message>
         <source>(The higher the value, the better the image quality.)</source>

@@ -764,7 +764,7 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>Snapshot folder:</source>
-        <translation>Dossier des captures :</translation>
+        <translation>Dossier :</translation>
     </message>
     <message>
         <source>&amp;Open</source>
@@ -792,7 +792,7 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>Jpg Compression Quality:</source>
-        <translation>Qualité de compression JPG :</translation>
+        <translation>Qualité JPG :</translation>
     </message>
     <message>
         <source>(The higher the value, the better the image quality.)</source>
