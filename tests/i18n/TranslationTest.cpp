@@ -4,7 +4,12 @@
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "core/IniFile.h"
+#include "editing/frmCrop.h"
 #include "editing/frmTrim.h"
+#include "editing/frmWaterMark.h"
+#include "engine/MediaConverter.h"
+#include "jobs/FileRecord.h"
+#include "jobs/frmProgress.h"
 #include "platform/FolderDialog.h"
 #include "platform/OpenFilesDialog.h"
 #include "prefs/frmDirectory.h"
@@ -189,6 +194,17 @@ TEST_F(TranslationTest, EveryVisibleTextGoesThroughTheTranslator)
     EXPECT_EQ(Untranslated(&about, {w.windowTitle()}), QStringList());
     TfrmTrim trim(programDir.path(), &w);
     EXPECT_EQ(Untranslated(&trim), QStringList());
+    TlvFilesRecord record;
+    TfrmCrop crop(record, programDir.path(), &w);
+    EXPECT_EQ(Untranslated(&crop), QStringList());
+    TfrmWaterMark watermark(record, programDir.path(), fakes.Dialogs.get(), &w);
+    EXPECT_EQ(Untranslated(&watermark), QStringList());
+    TMediaConverter converter;
+    TProgressContext progressContext;
+    progressContext.SettingsPath = [this] { return programDir.filePath("settings.ini"); };
+    progressContext.Messages = fakes.Messages;
+    TfrmProgress progress(converter, std::move(progressContext), &w);
+    EXPECT_EQ(Untranslated(&progress), QStringList());
     TfrmOpenFiles open(&w, QString(), programDir.path(), QStringLiteral("Media (*.mp4)"), true);
     EXPECT_EQ(Untranslated(&open, {QStringLiteral("Media (*.mp4)"), programDir.path()}), QStringList());
     TfrmChooseFolder folder(&w, QString(), programDir.path());
