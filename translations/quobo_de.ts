@@ -534,7 +534,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation>&amp;Hinzufügen</translation>
+        <translation>Hin&amp;zufügen</translation>
     </message>
     <message>
         <source>&amp;Remove</source>
@@ -642,7 +642,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>E&amp;dit</source>
-        <translation>&amp;Bearbeiten</translation>
+        <translation>Bearbei&amp;ten</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -875,7 +875,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>Progress:</source>
-        <translation>Fortschritt:</translation>
+        <translation>Stand:</translation>
     </message>
     <message>
         <source>File:</source>

@@ -534,7 +534,7 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation>&amp;Añadir</translation>
+        <translation>Aña&amp;dir</translation>
     </message>
     <message>
         <source>&amp;Remove</source>
@@ -642,7 +642,7 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>E&amp;dit</source>
-        <translation>&amp;Editar</translation>
+        <translation>Edi&amp;tar</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -863,7 +863,7 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>Current Time:</source>
-        <translation>Tiempo actual:</translation>
+        <translation>Posición:</translation>
     </message>
     <message>
         <source>Length:</source>

@@ -534,7 +534,7 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation>&amp;Ajouter</translation>
+        <translation>A&amp;jouter</translation>
     </message>
     <message>
         <source>&amp;Remove</source>
@@ -863,7 +863,7 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>Current Time:</source>
-        <translation>Temps actuel :</translation>
+        <translation>Position :</translation>
     </message>
     <message>
         <source>Length:</source>

@@ -24,8 +24,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMultiMap>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -50,6 +53,12 @@ public:
         return u'[' + QString::fromUtf8(source) + u']';
     }
 };
+
+// A list as lines, for readable failure messages.
+std::string Lines(const QStringList& list)
+{
+    return list.join(u'\n').toStdString();
+}
 
 // Texts that are data, not words to translate: numbers, times, sizes, product and format names.
 bool IsData(const QString& text)
@@ -182,33 +191,33 @@ TEST_F(TranslationTest, EveryVisibleTextGoesThroughTheTranslator)
     QCoreApplication::installTranslator(&brackets);
     Open();
     // The main window's title is the product's name.
-    EXPECT_EQ(Untranslated(&w, {w.windowTitle()}), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&w, {w.windowTitle()})), "");
 
     TfrmPreference preference({[this] { return programDir.filePath("settings.ini"); }, fakes.Shell, nullptr}, &w);
-    EXPECT_EQ(Untranslated(&preference), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&preference)), "");
     TfmDirectory directory({fakes.Messages, QStringLiteral("/proc/self/mounts"), programDir.path(), programDir.path()}, &w);
-    EXPECT_EQ(Untranslated(&directory), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&directory)), "");
     TfrmFileInfo info(&w);
-    EXPECT_EQ(Untranslated(&info), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&info)), "");
     TfrmAbout about(*fakes.Shell, &w);
-    EXPECT_EQ(Untranslated(&about, {w.windowTitle()}), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&about, {w.windowTitle()})), "");
     TfrmTrim trim(programDir.path(), &w);
-    EXPECT_EQ(Untranslated(&trim), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&trim)), "");
     TlvFilesRecord record;
     TfrmCrop crop(record, programDir.path(), &w);
-    EXPECT_EQ(Untranslated(&crop), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&crop)), "");
     TfrmWaterMark watermark(record, programDir.path(), fakes.Dialogs.get(), &w);
-    EXPECT_EQ(Untranslated(&watermark), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&watermark)), "");
     TMediaConverter converter;
     TProgressContext progressContext;
     progressContext.SettingsPath = [this] { return programDir.filePath("settings.ini"); };
     progressContext.Messages = fakes.Messages;
     TfrmProgress progress(converter, std::move(progressContext), &w);
-    EXPECT_EQ(Untranslated(&progress), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&progress)), "");
     TfrmOpenFiles open(&w, QString(), programDir.path(), QStringLiteral("Media (*.mp4)"), true);
-    EXPECT_EQ(Untranslated(&open, {QStringLiteral("Media (*.mp4)"), programDir.path()}), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&open, {QStringLiteral("Media (*.mp4)"), programDir.path()})), "");
     TfrmChooseFolder folder(&w, QString(), programDir.path());
-    EXPECT_EQ(Untranslated(&folder), QStringList());
+    EXPECT_EQ(Lines(Untranslated(&folder)), "");
     QCoreApplication::removeTranslator(&brackets);
 }
 
@@ -221,6 +230,46 @@ TEST_F(TranslationTest, GermanComesFromTheBuiltFiles)
     EXPECT_EQ(w.btnStart->text(), "&Starten");
     EXPECT_EQ(w.mnuFile->title(), "&Datei");
     EXPECT_EQ(w.grpVideo->title(), "Videooptionen");
+}
+
+// "letter: text" for each keyboard letter that more than one of texts claims.
+QStringList SharedLetters(const QStringList& texts)
+{
+    QMultiMap<QString, QString> owners;
+    for (const QString& text : texts) {
+        const QString letter = QKeySequence::mnemonic(text).toString();
+        if (!letter.isEmpty())
+            owners.insert(letter, text);
+    }
+    QStringList shared;
+    for (const QString& letter : owners.uniqueKeys())
+        if (owners.count(letter) > 1)
+            shared << letter + QStringLiteral(": ") + QStringList(owners.values(letter)).join(QStringLiteral(", "));
+    return shared;
+}
+
+TEST_F(TranslationTest, KeyboardLettersAreNotSharedInAnyLanguage)
+{
+    // Alt+letter must reach one thing: the menu bar's titles and the window's buttons share
+    // one set of letters, each menu's entries another.
+    for (const char* language : {"en", "de", "fr", "es", "zh_CN"}) {
+        TTranslations translations;
+        translations.Install(QCoreApplication::applicationDirPath(), QLocale(QString::fromLatin1(language)));
+        TfrmMain& w = Open();
+        QStringList reachable;
+        for (const QAction* title : w.menuBar()->actions())
+            reachable << title->text();
+        for (const QAbstractButton* button : w.findChildren<QAbstractButton*>())
+            reachable << button->text();
+        EXPECT_EQ(Lines(SharedLetters(reachable)), "") << language;
+        for (const QMenu* menu : w.menuBar()->findChildren<QMenu*>()) {
+            QStringList entries;
+            for (const QAction* entry : menu->actions())
+                entries << entry->text();
+            EXPECT_EQ(Lines(SharedLetters(entries)), "") << language << " " << menu->title().toStdString();
+        }
+        window.reset();
+    }
 }
 
 TEST_F(TranslationTest, InstalledProgramFindsItsTranslations)
