@@ -5,6 +5,8 @@
 #include "avlibs/FFmpegException.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
+
 TExceptionHandler::TExceptionHandler(std::shared_ptr<TMessageBoxes> messages)
     : m_messages(std::move(messages))
 {
@@ -22,7 +24,7 @@ void TExceptionHandler::Handle(const std::exception_ptr& error, QWidget* parent,
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
-        text = QStringLiteral("Unknown error");
+        text = QCoreApplication::translate("TExceptionHandler", "Unknown error");
     }
     m_messages->Show(parent, ExceptionMessageText(text), caption, TMsgButtons::mbOK, icon);
 }

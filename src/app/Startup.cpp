@@ -7,6 +7,7 @@
 #include "app/UpdateCheck.h"
 #include "app/frmCover.h"
 #include "app/frmMain.h"
+#include "app/Translations.h"
 #include "jobs/FileList.h"
 #include "jobs/PreviewWindow.h"
 #include "platform/Desktop.h"
@@ -44,6 +45,9 @@ int RunQuobo(int argc, char** argv)
     // Numbers in settings, option texts and the libraries' output use "." as decimal point.
     std::setlocale(LC_NUMERIC, "C");
     const QString programDir = QCoreApplication::applicationDirPath();
+    // The windows' language: the settings' "language", else the system's.
+    TTranslations translations;
+    translations.Install(programDir, TTranslations::LocaleFor(TTranslations::StoredLanguage(programDir)));
 
     auto* cover = new TfrmCover(programDir);
     cover->show();

@@ -3,6 +3,7 @@
 #include "app/Themes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -15,13 +16,13 @@ struct TThemeColours {
 };
 
 constexpr TThemeColours kThemes[TThemeManager::kThemeCount] = {
-    {"Default", 0xffdde6f0, 0xffffffff, 0xff3a78c2},
-    {"Gray", 0xffd4d4d4, 0xfff4f4f4, 0xff6b6b6b},
-    {"Orange", 0xfff6dcc0, 0xfffff8f0, 0xffe07a1f},
-    {"Purple", 0xffe0d6ee, 0xfffaf6ff, 0xff7a4bb0},
-    {"Red", 0xfff1d0d0, 0xfffff5f5, 0xffc23a3a},
-    {"Green", 0xffd4ead2, 0xfff5fff4, 0xff3f9a3a},
-    {"Light blue", 0xffd3ecf7, 0xfff4fbff, 0xff2fa3d6},
+    {QT_TRANSLATE_NOOP("TThemeManager", "Default"), 0xffdde6f0, 0xffffffff, 0xff3a78c2},
+    {QT_TRANSLATE_NOOP("TThemeManager", "Gray"), 0xffd4d4d4, 0xfff4f4f4, 0xff6b6b6b},
+    {QT_TRANSLATE_NOOP("TThemeManager", "Orange"), 0xfff6dcc0, 0xfffff8f0, 0xffe07a1f},
+    {QT_TRANSLATE_NOOP("TThemeManager", "Purple"), 0xffe0d6ee, 0xfffaf6ff, 0xff7a4bb0},
+    {QT_TRANSLATE_NOOP("TThemeManager", "Red"), 0xfff1d0d0, 0xfffff5f5, 0xffc23a3a},
+    {QT_TRANSLATE_NOOP("TThemeManager", "Green"), 0xffd4ead2, 0xfff5fff4, 0xff3f9a3a},
+    {QT_TRANSLATE_NOOP("TThemeManager", "Light blue"), 0xffd3ecf7, 0xfff4fbff, 0xff2fa3d6},
 };
 } // namespace
 

@@ -22,9 +22,8 @@ bool TUpdatePrompt::AskUpgrade(const QString& announcedVersion)
 {
     const TMsgResult answer = m_services.MessageBoxes->Show(
         m_window,
-        QStringLiteral("Do you want to upgrade to ") + m_global.ProductTitle() + u' ' + announcedVersion
-            + QStringLiteral(" now?"),
-        QStringLiteral("Warning - New Version Available for Download."), TMsgButtons::mbYesNo, TMsgIcon::miQuestion);
+        tr("Do you want to upgrade to %1 now?").arg(m_global.ProductTitle() + u' ' + announcedVersion),
+        tr("Warning - New Version Available for Download."), TMsgButtons::mbYesNo, TMsgIcon::miQuestion);
     if (answer != TMsgResult::mrYes)
         return false;
     m_services.Shell->OpenUrl(m_global.InstallerUrl());

@@ -5,6 +5,7 @@
 #include "app/UpdateCheck.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <functional>
@@ -16,6 +17,7 @@ class TGlobalObject;
 // and has the window closed when the user accepts, and keeps the advertisement list for the
 // progress window. Main thread only.
 class TUpdatePrompt : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(TUpdatePrompt)
 public:
     // accepted: the user chose the upgrade; the window closes without its exit question.
     TUpdatePrompt(TUpdateConfig config, const TGlobalObject& global, TPlatformServices services,

@@ -12,10 +12,10 @@ TfrmAbout::TfrmAbout(TShellOpener& shell, QWidget* parent)
     : QDialog(parent)
     , lblTitle(new QLabel(this))
     , lblWebSite(new QLabel(this))
-    , btnOK(new QPushButton(QStringLiteral("OK"), this))
+    , btnOK(new QPushButton(tr("OK"), this))
     , m_shell(shell)
 {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     auto* layout = new QVBoxLayout(this);
     QFont font = lblTitle->font();
     font.setBold(true);

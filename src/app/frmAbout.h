@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QLabel;
@@ -10,6 +11,7 @@ class TShellOpener;
 
 // The About box: the product title with its version and a link to the product's web page.
 class TfrmAbout : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmAbout)
 public:
     TfrmAbout(TShellOpener& shell, QWidget* parent = nullptr);
 

@@ -46,6 +46,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int kShownWidth = 786;
 constexpr int kShownHeight = 522;
@@ -58,7 +60,8 @@ QToolButton* MakeToolButton(QWidget* parent, const QString& caption, QStyle::Sta
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(64, 44);
+    // Wider than 64 only for a caption that needs it (a translation).
+    button->setFixedSize(std::max(64, button->sizeHint().width()), 44);
     return button;
 }
 
@@ -132,55 +135,55 @@ QString TfrmMain::SettingsPath() const
 
 void TfrmMain::CreateMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    actAdd = mnuFile->addAction(QStringLiteral("&Add"));
-    actRemove = mnuFile->addAction(QStringLiteral("&Remove"));
-    actClear = mnuFile->addAction(QStringLiteral("&Clear"));
-    actStart = mnuFile->addAction(QStringLiteral("&Start"));
+    mnuFile = menuBar()->addMenu(tr("&File"));
+    actAdd = mnuFile->addAction(tr("&Add"));
+    actRemove = mnuFile->addAction(tr("&Remove"));
+    actClear = mnuFile->addAction(tr("&Clear"));
+    actStart = mnuFile->addAction(tr("&Start"));
     mnuFile->addSeparator();
-    actExit = mnuFile->addAction(QStringLiteral("&Exit"));
+    actExit = mnuFile->addAction(tr("&Exit"));
     connect(actExit, &QAction::triggered, this, &QWidget::close);
 
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    actCrop = mnuEdit->addAction(QStringLiteral("Cro&p"));
-    actTrim = mnuEdit->addAction(QStringLiteral("&Trim"));
-    actEffect = mnuEdit->addAction(QStringLiteral("&Video Effect && Water Mark"));
+    mnuEdit = menuBar()->addMenu(tr("&Edit"));
+    actCrop = mnuEdit->addAction(tr("Cro&p"));
+    actTrim = mnuEdit->addAction(tr("&Trim"));
+    actEffect = mnuEdit->addAction(tr("&Video Effect && Water Mark"));
     mnuEdit->addSeparator();
-    actCheckAll = mnuEdit->addAction(QStringLiteral("&Check All"));
-    actUncheckAll = mnuEdit->addAction(QStringLiteral("&Uncheck All"));
-    actReverseCheck = mnuEdit->addAction(QStringLiteral("&Reverse Check"));
+    actCheckAll = mnuEdit->addAction(tr("&Check All"));
+    actUncheckAll = mnuEdit->addAction(tr("&Uncheck All"));
+    actReverseCheck = mnuEdit->addAction(tr("&Reverse Check"));
     mnuEdit->addSeparator();
-    actCheck = mnuEdit->addAction(QStringLiteral("C&heck"));
-    actUncheck = mnuEdit->addAction(QStringLiteral("U&ncheck"));
+    actCheck = mnuEdit->addAction(tr("C&heck"));
+    actUncheck = mnuEdit->addAction(tr("U&ncheck"));
 
-    mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    actPreference = mnuTools->addAction(QStringLiteral("&Preference"));
-    mnuSkin = mnuTools->addMenu(QStringLiteral("&Skin"));
+    mnuTools = menuBar()->addMenu(tr("&Tools"));
+    actPreference = mnuTools->addAction(tr("&Preference"));
+    mnuSkin = mnuTools->addMenu(tr("&Skin"));
     actSkinSystem = mnuSkin->addAction(tr("System"));
     actSkinSystem->setCheckable(true);
     connect(actSkinSystem, &QAction::triggered, this, [this] { SkinItemClick(TThemeManager::kSystem); });
     mnuSkin->addSeparator();
     const QStringList themes = TThemeManager::ThemeNames();
     for (int i = 0; i < themes.size(); ++i) {
-        QAction* item = mnuSkin->addAction(themes[i]);
+        QAction* item = mnuSkin->addAction(QCoreApplication::translate("TThemeManager", qUtf8Printable(themes[i])));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, i] { SkinItemClick(i); });
         SkinItems << item;
     }
     connect(mnuSkin, &QMenu::aboutToShow, this, &TfrmMain::mnuSkinPopup);
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    actHelp = mnuHelp->addAction(QStringLiteral("&Help"));
+    mnuHelp = menuBar()->addMenu(tr("&Help"));
+    actHelp = mnuHelp->addAction(tr("&Help"));
     mnuHelp->addSeparator();
-    actWebSite = mnuHelp->addAction(QStringLiteral("&Web Site"));
-    actSupport = mnuHelp->addAction(QStringLiteral("&Support and Contact"));
-    actAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    actWebSite = mnuHelp->addAction(tr("&Web Site"));
+    actSupport = mnuHelp->addAction(tr("&Support and Contact"));
+    actAbout = mnuHelp->addAction(tr("&About"));
     connect(actHelp, &QAction::triggered, this, &TfrmMain::mnuHelpClick);
     connect(actWebSite, &QAction::triggered, this, &TfrmMain::mnuWebSiteClick);
     connect(actSupport, &QAction::triggered, this, &TfrmMain::mnuSupportClick);
     connect(actAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
 
-    mnuRelated = menuBar()->addMenu(QStringLiteral("Related Software"));
+    mnuRelated = menuBar()->addMenu(tr("Related Software"));
     const QString host = QString::fromLatin1(kMakerHost);
     for (const auto& [caption, path] : {std::pair{"Quobo Video Converter", "/video-converter.htm"},
                                         std::pair{"Quobo MOV to FLV Converter", "/"}}) {
@@ -194,12 +197,12 @@ void TfrmMain::CreateMenus()
     mnuListPopup->addAction(actTrim);
     mnuListPopup->addAction(actEffect);
     mnuListPopup->addSeparator();
-    actPopupAdd = mnuListPopup->addAction(QStringLiteral("Add"));
-    actPopupRemove = mnuListPopup->addAction(QStringLiteral("Remove"));
-    actPopupClear = mnuListPopup->addAction(QStringLiteral("Clear"));
-    actPopupStart = mnuListPopup->addAction(QStringLiteral("Start"));
+    actPopupAdd = mnuListPopup->addAction(tr("Add"));
+    actPopupRemove = mnuListPopup->addAction(tr("Remove"));
+    actPopupClear = mnuListPopup->addAction(tr("Clear"));
+    actPopupStart = mnuListPopup->addAction(tr("Start"));
     mnuListPopup->addSeparator();
-    actPopupInfo = mnuListPopup->addAction(QStringLiteral("Video Infomation"));
+    actPopupInfo = mnuListPopup->addAction(tr("Video Infomation"));
 
     connect(actPreference, &QAction::triggered, this, &TfrmMain::mnuPreferenceClick);
     connect(actPopupInfo, &QAction::triggered, this, &TfrmMain::mnuVideoInfoClick);
@@ -377,16 +380,16 @@ void TfrmMain::DetachConverterEvents()
 void TfrmMain::CreateToolbar()
 {
     QWidget* central = centralWidget();
-    btnAdd = MakeToolButton(central, QStringLiteral("&Add"), QStyle::SP_FileDialogNewFolder);
-    btnRemove = MakeToolButton(central, QStringLiteral("&Remove"), QStyle::SP_DialogDiscardButton);
-    btnClear = MakeToolButton(central, QStringLiteral("&Clear"), QStyle::SP_DialogResetButton);
-    btnEdit = MakeToolButton(central, QStringLiteral("E&dit"), QStyle::SP_FileDialogDetailedView);
-    btnStart = MakeToolButton(central, QStringLiteral("&Start"), QStyle::SP_MediaPlay);
-    btnExit = MakeToolButton(central, QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    btnAdd = MakeToolButton(central, tr("&Add"), QStyle::SP_FileDialogNewFolder);
+    btnRemove = MakeToolButton(central, tr("&Remove"), QStyle::SP_DialogDiscardButton);
+    btnClear = MakeToolButton(central, tr("&Clear"), QStyle::SP_DialogResetButton);
+    btnEdit = MakeToolButton(central, tr("E&dit"), QStyle::SP_FileDialogDetailedView);
+    btnStart = MakeToolButton(central, tr("&Start"), QStyle::SP_MediaPlay);
+    btnExit = MakeToolButton(central, tr("E&xit"), QStyle::SP_DialogCloseButton);
     int x = 8;
     for (QToolButton* button : {btnAdd, btnRemove, btnClear, btnEdit, btnStart, btnExit}) {
         button->move(x, 4);
-        x += 68;
+        x += button->width() + 4;
     }
     connect(btnEdit, &QToolButton::clicked, this, &TfrmMain::btnEditClick);
     connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
@@ -410,21 +413,22 @@ void TfrmMain::CreatePlayerGroup(QWidget* central)
     lblDuration = new QLabel(QStringLiteral("00:00:00"), grpPlayer);
     lblDuration->setGeometry(185, 190, 60, 14);
     lblDuration->setAlignment(Qt::AlignRight);
-    imgbtnPlay = MakePlayerButton(grpPlayer, QStyle::SP_MediaPlay, QStringLiteral("play"));
-    imgbtnPause = MakePlayerButton(grpPlayer, QStyle::SP_MediaPause, QStringLiteral("pause"));
-    imgbtnStop = MakePlayerButton(grpPlayer, QStyle::SP_MediaStop, QStringLiteral("stop"));
-    imgbtnSnapshot = MakePlayerButton(grpPlayer, QStyle::SP_DesktopIcon, QStringLiteral("capture image"));
+    imgbtnPlay = MakePlayerButton(grpPlayer, QStyle::SP_MediaPlay, tr("play"));
+    imgbtnPause = MakePlayerButton(grpPlayer, QStyle::SP_MediaPause, tr("pause"));
+    imgbtnStop = MakePlayerButton(grpPlayer, QStyle::SP_MediaStop, tr("stop"));
+    imgbtnSnapshot = MakePlayerButton(grpPlayer, QStyle::SP_DesktopIcon, tr("capture image"));
     int x = 8;
     for (QToolButton* button : {imgbtnPlay, imgbtnPause, imgbtnStop, imgbtnSnapshot}) {
         button->move(x, 206);
         x += 28;
     }
-    ckMute = new QCheckBox(QStringLiteral("Mute"), grpPlayer);
+    ckMute = new QCheckBox(tr("Mute"), grpPlayer);
     ckMute->setGeometry(128, 208, 60, 20);
-    auto* lblVolume = new QLabel(QStringLiteral("Volume:"), grpPlayer);
-    lblVolume->setGeometry(8, 232, 50, 16);
+    auto* lblVolume = new QLabel(tr("Volume:"), grpPlayer);
+    const int volumeWidth = std::max(50, lblVolume->sizeHint().width()); // a translation may need more
+    lblVolume->setGeometry(8, 232, volumeWidth, 16);
     trcVolume = new QSlider(Qt::Horizontal, grpPlayer);
-    trcVolume->setGeometry(60, 232, 185, 16);
+    trcVolume->setGeometry(10 + volumeWidth, 232, 235 - volumeWidth, 16);
     trcVolume->setRange(0, settings::kVolumeMax);
 }
 
@@ -432,7 +436,7 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
 {
     grpOutput = new QGroupBox(central);
     grpOutput->setGeometry(8, 410, 756, 82);
-    auto* lblFormat = new QLabel(QStringLiteral("Output Format:"), grpOutput);
+    auto* lblFormat = new QLabel(tr("Output Format:"), grpOutput);
     lblFormat->setGeometry(8, 12, 104, 22);
     edt1 = new QLineEdit(grpOutput);
     edt1->setReadOnly(true);
@@ -441,21 +445,21 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
     imgbtn1 = new QToolButton(grpOutput);
     imgbtn1->setArrowType(Qt::DownArrow);
     imgbtn1->setGeometry(530, 12, 22, 22);
-    btnDefault = new QPushButton(QStringLiteral("Default"), grpOutput);
+    btnDefault = new QPushButton(tr("Default"), grpOutput);
     btnDefault->setGeometry(558, 12, 64, 22);
-    auto* lblDirectory = new QLabel(QStringLiteral("Output Directory:"), grpOutput);
+    auto* lblDirectory = new QLabel(tr("Output Directory:"), grpOutput);
     lblDirectory->setGeometry(8, 46, 104, 22);
     edDirectory = new QLineEdit(grpOutput);
     edDirectory->setReadOnly(true);
     edDirectory->setGeometry(114, 46, 368, 22);
     edDirectory->setFocusPolicy(Qt::ClickFocus);
-    btnBrows = new QPushButton(QStringLiteral("Brows"), grpOutput);
+    btnBrows = new QPushButton(tr("Brows"), grpOutput);
     btnBrows->setGeometry(488, 46, 64, 22);
-    btnOpen = new QPushButton(QStringLiteral("Open"), grpOutput);
+    btnOpen = new QPushButton(tr("Open"), grpOutput);
     btnOpen->setGeometry(558, 46, 64, 22);
     SpeedButton1 = new QToolButton(grpOutput);
     // Alt+S belongs to the toolbar's Start: a letter two buttons share only moves the focus.
-    SpeedButton1->setText(QStringLiteral("Start"));
+    SpeedButton1->setText(tr("Start"));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     SpeedButton1->setIconSize(QSize(28, 28));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -484,9 +488,9 @@ void TfrmMain::CreateAreas()
 
     CreatePlayerGroup(central);
 
-    grpVideo = new QGroupBox(QStringLiteral("Video Options"), central);
+    grpVideo = new QGroupBox(tr("Video Options"), central);
     grpVideo->setGeometry(8, 268, 495, 140);
-    grpAudio = new QGroupBox(QStringLiteral("Audio Options"), central);
+    grpAudio = new QGroupBox(tr("Audio Options"), central);
     grpAudio->setGeometry(511, 260, 253, 148);
 
     CreateOutputGroup(central);
@@ -568,7 +572,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     if (!UpgradeAccepted && !m_quitBySignal) {
         const TMsgResult answer = m_context.Services.MessageBoxes->Show(
-            this, QStringLiteral("Do you really want to exit?"), QStringLiteral("Warning"),
+            this, tr("Do you really want to exit?"), tr("Warning"),
             TMsgButtons::mbYesNo, TMsgIcon::miQuestion);
         if (answer != TMsgResult::mrYes) {
             event->ignore();

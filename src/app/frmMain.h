@@ -6,6 +6,7 @@
 #include "core/GlobalObject.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QUrl>
 
@@ -54,6 +55,7 @@ struct TMainWindowContext {
 // output folder controls and the help links. It coordinates; the work itself is done by the
 // objects it owns. Runs on the main thread only.
 class TfrmMain : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(TfrmMain)
 public:
     explicit TfrmMain(TMainWindowContext context, QWidget* parent = nullptr);
     ~TfrmMain() override;

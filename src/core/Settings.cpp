@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -73,10 +74,10 @@ bool EnsureFolderOrFallback(TIniFile& ini, const QString& key, const QString& fo
         return true;
     const QString fallback = settings::DefaultFolder();
     messages.Show(parent,
-                  QStringLiteral("Cannot create output directory:") + DisplayFileName(folder)
-                      + QStringLiteral(".It will create default directory ") + DisplayFileName(fallback)
-                      + QStringLiteral("!"),
-                  QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
+                  QCoreApplication::translate("Settings", "Cannot create output directory:%1.It will create default "
+                                                          "directory %2!")
+                      .arg(DisplayFileName(folder), DisplayFileName(fallback)),
+                  QCoreApplication::translate("Settings", "Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
     MakeFolderPath(fallback);
     ini.WriteString(settings::kSection, key, fallback);
     return false;

@@ -30,6 +30,7 @@ inline const QString kSnapJpg = QStringLiteral("snapJpg");
 inline const QString kJpgCmp = QStringLiteral("jpgCmp");
 inline const QString kAudioLanguage = QStringLiteral("AudioLanguage");
 inline const QString kCheckUpdates = QStringLiteral("CheckUpdates"); // 1: the update check runs at start
+inline const QString kLanguage = QStringLiteral("language"); // the windows' language; empty: the system's
 
 inline constexpr int kOutPutFormatDefault = 0;
 inline const QString kFormatCodeShowDefault = QStringLiteral("1"); // main window show

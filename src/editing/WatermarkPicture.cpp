@@ -4,6 +4,7 @@
 
 #include "platform/FileNames.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -18,7 +19,8 @@ namespace {
 
 [[noreturn]] void Fail(const QString& path, const QString& reason)
 {
-    throw TPictureLoadError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason).toStdString());
+    throw TPictureLoadError(
+        QCoreApplication::translate("TWatermarkPicture", "Cannot load the picture \"%1\": %2").arg(path, reason).toStdString());
 }
 
 // Opens a regular file by its name's bytes (QImageReader would re-encode the name lossily)
@@ -26,7 +28,7 @@ namespace {
 bool OpenRegularFile(const QString& path, QFile& file, QString& why)
 {
     if (path.isEmpty()) {
-        why = QStringLiteral("no file name");
+        why = QCoreApplication::translate("TWatermarkPicture", "no file name");
         return false;
     }
     const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -39,7 +41,8 @@ bool OpenRegularFile(const QString& path, QFile& file, QString& why)
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        why = S_ISDIR(info.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+        why = S_ISDIR(info.st_mode) ? QCoreApplication::translate("TWatermarkPicture", "it is a folder")
+                                      : QCoreApplication::translate("TWatermarkPicture", "it is not a regular file");
         return false;
     }
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
@@ -50,12 +53,12 @@ bool OpenRegularFile(const QString& path, QFile& file, QString& why)
 bool CheckPictureHeader(QImageReader& reader, QString& why)
 {
     if (!reader.canRead()) {
-        why = QStringLiteral("it is not a picture that can be read");
+        why = QCoreApplication::translate("TWatermarkPicture", "it is not a picture that can be read");
         return false;
     }
     const QSize size = reader.size();
     if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMostPicturePixels) {
-        why = QStringLiteral("it is too large (%1 x %2 pixels; at most %3 pixels)")
+        why = QCoreApplication::translate("TWatermarkPicture", "it is too large (%1 x %2 pixels; at most %3 pixels)")
                   .arg(size.width())
                   .arg(size.height())
                   .arg(kMostPicturePixels);
@@ -82,7 +85,8 @@ QString WatermarkPictureFilter()
     QStringList patterns;
     for (const QByteArray& suffix : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
-    return QStringLiteral("Picture files (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+    return QCoreApplication::translate("TWatermarkPicture", "Picture files (%1);;All files (*)")
+        .arg(patterns.join(QLatin1Char(' ')));
 }
 
 TOverlayPicture LoadOverlayPicture(const QString& path)
@@ -105,7 +109,7 @@ TOverlayPicture LoadOverlayPicture(const QString& path)
         if (image.hasAlphaChannel())
             picture.Opacity.resize(static_cast<size_t>(width) * height);
     } catch (const std::bad_alloc&) {
-        Fail(DisplayFileName(path), QStringLiteral("out of memory"));
+        Fail(DisplayFileName(path), QCoreApplication::translate("TWatermarkPicture", "out of memory"));
     }
     if (!picture.Opacity.empty()) {
         // Straight (not premultiplied) colours: a half-transparent pixel keeps its own colour.

@@ -65,38 +65,38 @@ void TCropPicture::paintEvent(QPaintEvent*)
 TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* parent)
     : QDialog(parent), m_record(record)
 {
-    setWindowTitle(QStringLiteral("Crop"));
+    setWindowTitle(tr("Crop"));
     setFixedSize(615, 435);
     pan1 = new QWidget(this);
     pan1->setGeometry(144, 240, 33, 41);
     auto* pageEdit = new QTabWidget(this);
     pageEdit->setGeometry(8, 8, 198, 380);
     auto* page = new QWidget;
-    pageEdit->addTab(page, QStringLiteral("Crop"));
-    lblZoom = new QLabel(QStringLiteral("Zoom"), page);
+    pageEdit->addTab(page, tr("Crop"));
+    lblZoom = new QLabel(tr("Zoom"), page);
     lblZoom->setGeometry(8, 8, 60, 20);
     lblZoom->hide();
     cmbZoom = new QComboBox(page);
-    cmbZoom->addItems({QStringLiteral("Full screen"), QStringLiteral("Letterbox")});
+    cmbZoom->addItems({tr("Full screen"), tr("Letterbox")});
     cmbZoom->setGeometry(70, 8, 110, 22);
     cmbZoom->hide();
-    auto* grpbxCrop = new QGroupBox(QStringLiteral("Crop Size"), page);
+    auto* grpbxCrop = new QGroupBox(tr("Crop Size"), page);
     grpbxCrop->setGeometry(6, 40, 180, 200);
     auto place = [&](QSpinBox*& box, const char* caption, int x, int y) {
         box = new TMarginSpin(grpbxCrop);
-        auto* label = new QLabel(QString::fromLatin1(caption), grpbxCrop);
+        auto* label = new QLabel(tr(caption), grpbxCrop);
         label->setGeometry(x, y, 60, 18);
         box->setGeometry(x, y + 18, 60, 24);
         label->setBuddy(box);
     };
-    place(spedUp, "Up", 60, 22);
-    place(spedLeft, "Left", 8, 72);
-    place(spedRight, "Right", 112, 72);
-    place(spedDown, "Down", 60, 122);
-    btnReset = new QPushButton(QStringLiteral("Reset"), grpbxCrop);
+    place(spedUp, QT_TR_NOOP("Up"), 60, 22);
+    place(spedLeft, QT_TR_NOOP("Left"), 8, 72);
+    place(spedRight, QT_TR_NOOP("Right"), 112, 72);
+    place(spedDown, QT_TR_NOOP("Down"), 60, 122);
+    btnReset = new QPushButton(tr("Reset"), grpbxCrop);
     btnReset->setGeometry(60, 166, 60, 26);
 
-    auto* sourceCaption = new QLabel(QStringLiteral("Source File:"), this);
+    auto* sourceCaption = new QLabel(tr("Source File:"), this);
     sourceCaption->setGeometry(213, 40, 80, 20);
     lblSourceName = new QLabel(this);
     lblSourceName->setGeometry(293, 40, 290, 20);
@@ -104,29 +104,29 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     imgPreview->setGeometry(QRect(kPreviewAt, kPreviewSize));
     RectTracker = new TRectTracker(this);
     RectTracker->hide();
-    (new QLabel(QStringLiteral("Time:"), this))->setGeometry(213, 324, 40, 20);
+    (new QLabel(tr("Time:"), this))->setGeometry(213, 324, 40, 20);
     lblPTS = new QLabel(this);
     lblPTS->setGeometry(253, 324, 120, 20);
-    (new QLabel(QStringLiteral("Length:"), this))->setGeometry(400, 324, 50, 20);
+    (new QLabel(tr("Length:"), this))->setGeometry(400, 324, 50, 20);
     lblLength = new QLabel(this);
     lblLength->setGeometry(450, 324, 130, 20);
     imgbtnPlay = new QToolButton(this);
     imgbtnPlay->setText(QStringLiteral("\u25b6"));
-    imgbtnPlay->setToolTip(QStringLiteral("play"));
+    imgbtnPlay->setToolTip(tr("play"));
     imgbtnPlay->setGeometry(213, 346, 26, 24);
     imgbtnpause = new QToolButton(this);
     imgbtnpause->setText(QStringLiteral("\u2016"));
-    imgbtnpause->setToolTip(QStringLiteral("pause"));
+    imgbtnpause->setToolTip(tr("pause"));
     imgbtnpause->setGeometry(241, 346, 26, 24);
     trcPreview = new QSlider(Qt::Horizontal, this);
     trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
     trcPreview->setGeometry(207, 372, 376, 22);
-    btnDefault = new QPushButton(QStringLiteral("&Default"), this);
+    btnDefault = new QPushButton(tr("&Default"), this);
     btnDefault->setGeometry(8, 400, 80, 28);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk = new QPushButton(tr("Ok"), this);
     btnOk->setGeometry(440, 400, 80, 28);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setGeometry(527, 400, 80, 28);
     Timer = new QTimer(this);
     Timer->setInterval(100);
@@ -261,7 +261,8 @@ void TfrmCrop::ShowRow()
     lblSourceName->setText(ShortSourceName(r.SourceFile, 51, 44));
     TFileStreamInfo info;
     const std::int64_t duration = probe.GetFileStreamInfo(info) && info.Duration > 0 ? info.Duration : 0;
-    lblLength->setText(QString::asprintf("%d.%.3d Second", int(duration / 1000000), int(duration / 1000 % 1000)));
+    lblLength->setText(
+        tr("%1 Second").arg(QString::asprintf("%d.%.3d", int(duration / 1000000), int(duration / 1000 % 1000))));
     RectTracker->update();
 }
 

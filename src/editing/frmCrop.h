@@ -5,6 +5,7 @@
 #include "editing/WatermarkPicture.h"
 #include "engine/Bitmap24.h"
 #include "jobs/FileRecord.h"
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <atomic>
@@ -40,6 +41,7 @@ private:
 // player's pictures reach the dialog through one bitmap: the hook copies each drawn frame into
 // it on the video thread and a 100 ms timer draws it on the main thread, both under one lock.
 class TfrmCrop : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmCrop)
 public:
     TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* parent);
     ~TfrmCrop() override;

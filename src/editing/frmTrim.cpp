@@ -33,39 +33,39 @@ QString TimeText(std::int64_t us)
 
 TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Trim"));
+    setWindowTitle(tr("Trim"));
     auto* pageEdit = new QTabWidget(this);
     auto* page = new QWidget;
-    pageEdit->addTab(page, QStringLiteral("Trim"));
+    pageEdit->addTab(page, tr("Trim"));
     auto* grid = new QGridLayout(page);
     edtStart = new QLineEdit(page);
     edtEnd = new QLineEdit(page);
     edtTrimLength = new QLineEdit(page);
     for (QLineEdit* box : {edtStart, edtEnd, edtTrimLength})
         box->setEnabled(false);
-    btnOk1 = new QPushButton(QStringLiteral("&Ok"), page);
-    btnOk2 = new QPushButton(QStringLiteral("&Ok"), page);
-    btnReset = new QPushButton(QStringLiteral("&Reset"), page);
+    btnOk1 = new QPushButton(tr("&Ok"), page);
+    btnOk2 = new QPushButton(tr("&Ok"), page);
+    btnReset = new QPushButton(tr("&Reset"), page);
     int line = 0;
     auto timeRow = [&](const char* caption, QLineEdit* box, QPushButton* ok) {
-        auto* label = new QLabel(QString::fromLatin1(caption), page);
+        auto* label = new QLabel(tr(caption), page);
         label->setBuddy(box);
         grid->addWidget(label, line, 0);
-        grid->addWidget(new QLabel(QStringLiteral("(HH:MM:SS)"), page), line++, 1);
+        grid->addWidget(new QLabel(tr("(HH:MM:SS)"), page), line++, 1);
         grid->addWidget(box, line, 0);
         if (ok != nullptr)
             grid->addWidget(ok, line, 1);
         ++line;
     };
-    timeRow("Set Start Time:", edtStart, btnOk1);
-    timeRow("Set End Time:", edtEnd, btnOk2);
-    timeRow("Trim Length:", edtTrimLength, nullptr);
+    timeRow(QT_TR_NOOP("Set Start Time:"), edtStart, btnOk1);
+    timeRow(QT_TR_NOOP("Set End Time:"), edtEnd, btnOk2);
+    timeRow(QT_TR_NOOP("Trim Length:"), edtTrimLength, nullptr);
     grid->addWidget(btnReset, line++, 1);
     grid->setRowStretch(line, 1);
 
     auto* right = new QVBoxLayout;
     auto* source = new QHBoxLayout;
-    source->addWidget(new QLabel(QStringLiteral("Source Name:"), this));
+    source->addWidget(new QLabel(tr("Source Name:"), this));
     lblSourceName = new QLabel(this);
     lblSourceName->setMaximumWidth(290);
     source->addWidget(lblSourceName, 1);
@@ -86,10 +86,10 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     right->addLayout(times);
     imgbtnPlay = new QToolButton(this);
     imgbtnPlay->setText(QStringLiteral("\u25b6"));
-    imgbtnPlay->setToolTip(QStringLiteral("play"));
+    imgbtnPlay->setToolTip(tr("play"));
     imgbtnpause = new QToolButton(this);
     imgbtnpause->setText(QStringLiteral("\u2016"));
-    imgbtnpause->setToolTip(QStringLiteral("pause"));
+    imgbtnpause->setToolTip(tr("pause"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(imgbtnPlay);
     buttons->addWidget(imgbtnpause);
@@ -106,9 +106,9 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     auto* top = new QHBoxLayout;
     top->addWidget(pageEdit);
     top->addLayout(right);
-    btnDefault = new QPushButton(QStringLiteral("&Default"), this);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnDefault = new QPushButton(tr("&Default"), this);
+    btnOk = new QPushButton(tr("Ok"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btnDefault);
     bottom->addStretch();
@@ -123,7 +123,7 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int& screenWidth,
                                int& screenHeight) { PreviewPlayerFileOpen(duration, screenWidth, screenHeight); };
     player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
-        lblPTS->setText(QStringLiteral("Time:    ") + TimeText(pts));
+        lblPTS->setText(tr("Time:    ") + TimeText(pts));
     };
     player.OnState = [this](TCustomPlayer*, TPlayState state) {
         if (state == TPlayState::psEnd)
@@ -215,7 +215,7 @@ void TfrmTrim::PreviewPlayerFileOpen(std::int64_t duration, int& screenWidth, in
     edtTrimLength->setText(zero);
     m_markStart = 0;
     m_markEnd = 0;
-    lblLength->setText(QStringLiteral("Duration:    ") + TimeText(duration));
+    lblLength->setText(tr("Duration:    ") + TimeText(duration));
     lblPTS->setText(QStringLiteral("0.0"));
     trcPreview->setTickPosition(QSlider::NoTicks);
     trcPreview->setMaximum(trcPreview->width());

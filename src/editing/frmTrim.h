@@ -3,6 +3,7 @@
 #pragma once
 #include "editing/WatermarkPicture.h"
 #include "jobs/FileRecord.h"
+#include <QCoreApplication>
 #include <QDialog>
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,7 @@ class TSelectionSlider;
 // position of a player of its own that shows the row's edits and crop frame. Made once and
 // shown again for each row; "Ok" writes the row's trim and its "Trimmed Length" column.
 class TfrmTrim : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmTrim)
 public:
     TfrmTrim(QString libraryFolder, QWidget* parent);
     ~TfrmTrim() override;

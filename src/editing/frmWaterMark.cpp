@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,10 +35,15 @@ namespace {
 const struct {
     const char* Name;
     QRgb Rgb;
-} kColors[] = {{"Black", 0x000000}, {"Maroon", 0x800000}, {"Green", 0x008000}, {"Olive", 0x808000},
-               {"Navy", 0x000080},  {"Purple", 0x800080}, {"Teal", 0x008080},  {"Gray", 0x808080},
-               {"Silver", 0xc0c0c0}, {"Red", 0xff0000},   {"Lime", 0x00ff00},  {"Yellow", 0xffff00},
-               {"Blue", 0x0000ff},  {"Fuchsia", 0xff00ff}, {"Aqua", 0x00ffff}, {"White", 0xffffff}};
+} kColors[] = {
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Black"), 0x000000}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "Maroon"), 0x800000},
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Green"), 0x008000}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "Olive"), 0x808000},
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Navy"), 0x000080}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "Purple"), 0x800080},
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Teal"), 0x008080}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "Gray"), 0x808080},
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Silver"), 0xc0c0c0}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "Red"), 0xff0000},
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Lime"), 0x00ff00}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "Yellow"), 0xffff00},
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Blue"), 0x0000ff}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "Fuchsia"), 0xff00ff},
+    {QT_TRANSLATE_NOOP("TfrmWaterMark", "Aqua"), 0x00ffff}, {QT_TRANSLATE_NOOP("TfrmWaterMark", "White"), 0xffffff}};
 
 constexpr int kAnyFrame = 4;
 
@@ -82,7 +88,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
                              QWidget* parent)
     : QDialog(parent), m_record(record), m_fileDialogs(fileDialogs)
 {
-    setWindowTitle(QStringLiteral("Watermark"));
+    setWindowTitle(tr("Watermark"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* top = new QHBoxLayout;
     pages = new QTabWidget(this);
@@ -92,17 +98,17 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
     BuildTextPage(textPage);
     BuildImagePage(imagePage);
     BuildEffectPage(effectPage);
-    pages->addTab(textPage, QStringLiteral("Add Text"));
-    pages->addTab(imagePage, QStringLiteral("Add Image"));
-    pages->addTab(effectPage, QStringLiteral("Effect"));
+    pages->addTab(textPage, tr("Add Text"));
+    pages->addTab(imagePage, tr("Add Image"));
+    pages->addTab(effectPage, tr("Effect"));
     pages->setCurrentIndex(1);
     top->addWidget(pages);
-    auto* group = new QGroupBox(QStringLiteral("Source Preview"), this);
+    auto* group = new QGroupBox(tr("Source Preview"), this);
     BuildPreview(group);
     top->addWidget(group);
 
-    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnOk = new QPushButton(tr("&Ok"), this);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOk);
@@ -118,7 +124,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
         screenWidth = imgPreview->width();
         screenHeight = imgPreview->height();
         m_duration = duration;
-        lblLength->setText(QStringLiteral("Duration:    ") + PreviewPositionText(duration));
+        lblLength->setText(tr("Duration:    ") + PreviewPositionText(duration));
         lblPTS->setText(QStringLiteral("0.0"));
         trcPreview->setTickPosition(QSlider::NoTicks);
         trcPreview->setMaximum(trcPreview->width());
@@ -126,7 +132,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
         trcPreview->setValue(0);
     };
     player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
-        lblPTS->setText(QStringLiteral("Time:    ") + PreviewPositionText(pts));
+        lblPTS->setText(tr("Time:    ") + PreviewPositionText(pts));
     };
     player.OnState = [this](TCustomPlayer*, TPlayState state) {
         if (state != TPlayState::psEnd || m_closed)
@@ -168,12 +174,12 @@ void TfrmWaterMark::BuildTextPage(QWidget* page)
     for (const auto& color : kColors) {
         QPixmap swatch(12, 12);
         swatch.fill(QColor::fromRgb(color.Rgb));
-        cmbColorBox->addItem(QIcon(swatch), QString::fromLatin1(color.Name), QColor::fromRgb(color.Rgb));
+        cmbColorBox->addItem(QIcon(swatch), tr(color.Name), QColor::fromRgb(color.Rgb));
     }
-    ckBold = new QCheckBox(QStringLiteral("Bold"), page);
-    ckItalic = new QCheckBox(QStringLiteral("Italic"), page);
-    ckUnderline = new QCheckBox(QStringLiteral("Underline"), page);
-    ckStrikeOut = new QCheckBox(QStringLiteral("StrikeOut"), page);
+    ckBold = new QCheckBox(tr("Bold"), page);
+    ckItalic = new QCheckBox(tr("Italic"), page);
+    ckUnderline = new QCheckBox(tr("Underline"), page);
+    ckStrikeOut = new QCheckBox(tr("StrikeOut"), page);
     edtFont = new QLineEdit(page);
     trcTextHoriz = Slider(0, 100, page);
     trcTextVert = Slider(0, 100, page);
@@ -187,7 +193,7 @@ void TfrmWaterMark::BuildTextPage(QWidget* page)
         w->setAccessibleName(tr("Text horizontal position"));
     for (QWidget* w : std::initializer_list<QWidget*>{trcTextVert, edtTextVert})
         w->setAccessibleName(tr("Text vertical position"));
-    btnClearText = new QPushButton(QStringLiteral("Clear Text"), page);
+    btnClearText = new QPushButton(tr("Clear Text"), page);
     grid->addWidget(cmbFont, 0, 0, 1, 2);
     grid->addWidget(cmbFontSize, 0, 2);
     grid->addWidget(cmbColorBox, 0, 3);
@@ -196,11 +202,11 @@ void TfrmWaterMark::BuildTextPage(QWidget* page)
     grid->addWidget(ckUnderline, 1, 2);
     grid->addWidget(ckStrikeOut, 1, 3);
     grid->addWidget(edtFont, 2, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Horizontal Position:"), page), 3, 0, 1, 4);
+    grid->addWidget(new QLabel(tr("Horizontal Position:"), page), 3, 0, 1, 4);
     grid->addWidget(trcTextHoriz, 4, 0, 1, 2);
     grid->addWidget(edtTextHoriz, 4, 2);
     grid->addWidget(new QLabel(QStringLiteral("%"), page), 4, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Vertical Position:"), page), 5, 0, 1, 4);
+    grid->addWidget(new QLabel(tr("Vertical Position:"), page), 5, 0, 1, 4);
     grid->addWidget(trcTextVert, 6, 0, 1, 2);
     grid->addWidget(edtTextVert, 6, 2);
     grid->addWidget(new QLabel(QStringLiteral("%"), page), 6, 3);
@@ -238,7 +244,7 @@ void TfrmWaterMark::BuildImagePage(QWidget* page)
     auto* grid = new QGridLayout(page);
     edtAddImage = new QLineEdit(page);
     edtAddImage->setReadOnly(true);
-    btnBrows = new QPushButton(QStringLiteral("&Brows"), page);
+    btnBrows = new QPushButton(tr("&Brows"), page);
     trcImageHoriz = Slider(0, 100, page);
     trcImageVert = Slider(0, 100, page);
     trcImageAlpha = Slider(0, 255, page);
@@ -252,25 +258,25 @@ void TfrmWaterMark::BuildImagePage(QWidget* page)
     edtImageHoriz->setAccessibleName(trcImageHoriz->accessibleName());
     edtImageVert->setAccessibleName(trcImageVert->accessibleName());
     edtImageAlpha->setAccessibleName(trcImageAlpha->accessibleName());
-    rbTransparent1 = new QRadioButton(QStringLiteral("Transparent style 1"), page);
-    rbTransparent2 = new QRadioButton(QStringLiteral("Transparent style 2"), page);
+    rbTransparent1 = new QRadioButton(tr("Transparent style 1"), page);
+    rbTransparent2 = new QRadioButton(tr("Transparent style 2"), page);
     rbTransparent1->setChecked(true);
-    btnClearImage = new QPushButton(QStringLiteral("Clear Image"), page);
+    btnClearImage = new QPushButton(tr("Clear Image"), page);
     lblImageProblem = new QLabel(page);
     lblImageProblem->setWordWrap(true);
     lblImageProblem->hide();
     grid->addWidget(edtAddImage, 0, 0, 1, 2);
     grid->addWidget(btnBrows, 0, 2);
     grid->addWidget(lblImageProblem, 10, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Horizontal Position:"), page), 1, 0, 1, 3);
+    grid->addWidget(new QLabel(tr("Horizontal Position:"), page), 1, 0, 1, 3);
     grid->addWidget(trcImageHoriz, 2, 0);
     grid->addWidget(edtImageHoriz, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("%"), page), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Vertical Position:"), page), 3, 0, 1, 3);
+    grid->addWidget(new QLabel(tr("Vertical Position:"), page), 3, 0, 1, 3);
     grid->addWidget(trcImageVert, 4, 0);
     grid->addWidget(edtImageVert, 4, 1);
     grid->addWidget(new QLabel(QStringLiteral("%"), page), 4, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Transparency:"), page), 5, 0, 1, 3);
+    grid->addWidget(new QLabel(tr("Transparency:"), page), 5, 0, 1, 3);
     grid->addWidget(trcImageAlpha, 6, 0);
     grid->addWidget(edtImageAlpha, 6, 1);
     grid->addWidget(rbTransparent1, 7, 0);
@@ -294,15 +300,15 @@ void TfrmWaterMark::BuildEffectPage(QWidget* page)
         QSlider*& Slider_;
         QSpinBox*& Spin;
         int Min, Max;
-    } rows[] = {{"Brightness:", trcBrightness, spedtBrightness, 0, 512},
-                {"Contrast:", trcContrast, spedtContrast, -100, 100},
-                {"Saturation:", trcSaturation, spedtSaturation, 0, 512},
-                {"Exposure:", trcExposure, spedtExposure, -255, 512}};
+    } rows[] = {{QT_TR_NOOP("Brightness:"), trcBrightness, spedtBrightness, 0, 512},
+                {QT_TR_NOOP("Contrast:"), trcContrast, spedtContrast, -100, 100},
+                {QT_TR_NOOP("Saturation:"), trcSaturation, spedtSaturation, 0, 512},
+                {QT_TR_NOOP("Exposure:"), trcExposure, spedtExposure, -255, 512}};
     int line = 0;
     for (TRow& row : rows) {
         row.Slider_ = Slider(row.Min, row.Max, page);
         row.Spin = ArrowSpin(row.Min, row.Max, page);
-        auto* label = new QLabel(QString::fromLatin1(row.Caption), page);
+        auto* label = new QLabel(tr(row.Caption), page);
         label->setBuddy(row.Slider_);
         row.Spin->setAccessibleName(label->text());
         grid->addWidget(label, line++, 0, 1, 2);
@@ -313,9 +319,9 @@ void TfrmWaterMark::BuildEffectPage(QWidget* page)
         connect(slider, &QSlider::valueChanged, spin, [this, spin](int v) { spin->setValue(v); UpdateLive(); });
         connect(spin, &QSpinBox::valueChanged, slider, &QSlider::setValue);
     }
-    chkProcessText = new QCheckBox(QStringLiteral("Process  Added Text"), page);
-    chkProcessImage = new QCheckBox(QStringLiteral("Process  Added Image"), page);
-    btnReset = new QPushButton(QStringLiteral("Reset"), page);
+    chkProcessText = new QCheckBox(tr("Process  Added Text"), page);
+    chkProcessImage = new QCheckBox(tr("Process  Added Image"), page);
+    btnReset = new QPushButton(tr("Reset"), page);
     grid->addWidget(chkProcessText, line++, 0);
     grid->addWidget(chkProcessImage, line++, 0);
     grid->addWidget(btnReset, line++, 1);
@@ -338,10 +344,10 @@ void TfrmWaterMark::BuildPreview(QWidget* group)
     lblLength = new QLabel(group);
     spdBtnPlay = new QToolButton(group);
     spdBtnPlay->setText(QStringLiteral("\u25b6"));
-    spdBtnPlay->setToolTip(QStringLiteral("play"));
+    spdBtnPlay->setToolTip(tr("play"));
     spdBtnPause = new QToolButton(group);
     spdBtnPause->setText(QStringLiteral("\u2016"));
-    spdBtnPause->setToolTip(QStringLiteral("pause"));
+    spdBtnPause->setToolTip(tr("pause"));
     trcPreview = new QSlider(Qt::Horizontal, group);
     trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
@@ -405,7 +411,7 @@ void TfrmWaterMark::ShowRow()
     }
     edtAddImageChange();
     edtFontChange();
-    setWindowTitle(QStringLiteral("Water Mark  ") + ShortSourceName(r.SourceFile, 56, 50));
+    setWindowTitle(tr("Water Mark  ") + ShortSourceName(r.SourceFile, 56, 50));
     UpdateLive();
 
     spdBtnPlay->setEnabled(true);
@@ -621,7 +627,7 @@ bool TfrmWaterMark::ShowPictureProblem(const QString& name)
 {
     const QString why = WatermarkPictureProblem(name);
     lblImageProblem->setText(why.isEmpty() ? QString()
-                                           : QStringLiteral("\"%1\" cannot be used: %2.").arg(DisplayFileName(name), why));
+                                           : tr("\"%1\" cannot be used: %2.").arg(DisplayFileName(name), why));
     lblImageProblem->setVisible(!why.isEmpty());
     return why.isEmpty();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "editing/WatermarkPicture.h"
 #include "jobs/FileRecord.h"
+#include <QCoreApplication>
 #include <QDialog>
 #include <atomic>
 #include <cstdint>
@@ -28,6 +29,7 @@ class TFileDialogs;
 // hook runs on the player's video thread and draws from a copy of the chosen values that the
 // controls' handlers keep up to date under a lock, so it never reads a control.
 class TfrmWaterMark : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmWaterMark)
 public:
     // record: the row's record, which must outlive the dialog.
     TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFileDialogs* fileDialogs,

@@ -88,8 +88,8 @@ bool TBatchRun::Start()
 
     if (m_files.CheckedCount() == 0) {
         m_context.Services.MessageBoxes->Show(m_context.Parent,
-                                              QStringLiteral("Please select a file by clicking the check box!"),
-                                              QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miNone);
+                                              tr("Please select a file by clicking the check box!"),
+                                              tr("Warning"), TMsgButtons::mbOK, TMsgIcon::miNone);
         return false;
     }
     if (m_context.StopPreview)
@@ -170,7 +170,7 @@ bool TBatchRun::QueueNextRow()
         TBatchBuilder::TResult result;
         session.Builder.AddRow(row, result);
         for (const TSkippedRow& skipped : result.Skipped) {
-            m_files.SetProgressText(skipped.RowIndex, QStringLiteral("Error"), skipped.Error);
+            m_files.SetProgressText(skipped.RowIndex, tr("Error"), skipped.Error);
             m_failedRows.push_back(skipped.RowIndex);
             --m_jobCount; // "[n/N]" counts the rows that run
         }
@@ -272,7 +272,7 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
     const int row = RowOfJob(info.TaskIndex);
     if (!info.Finished) {
         if (info.Exception && row >= 0) {
-            m_files.SetProgressText(row, QStringLiteral("Error"), QString::fromStdString(info.ExceptionMsg));
+            m_files.SetProgressText(row, tr("Error"), QString::fromStdString(info.ExceptionMsg));
             m_failedRows.push_back(row);
         }
     } else {
@@ -339,13 +339,13 @@ void TBatchRun::ReportFailures()
     if (m_failedRows.empty())
         return;
     std::sort(m_failedRows.begin(), m_failedRows.end());
-    QString text = m_failedRows.size() == 1 ? QStringLiteral("This file was not converted:")
-                                            : QStringLiteral("These files were not converted:");
+    QString text = m_failedRows.size() == 1 ? tr("This file was not converted:")
+                                            : tr("These files were not converted:");
     for (const int row : m_failedRows) {
         const TFileListItem* item = m_files.Row(row);
         text += u'\n' + (item ? item->text(fcSource) : QString());
     }
-    text += QStringLiteral("\n\nThe Progress column's tooltip says why.");
+    text += tr("\n\nThe Progress column's tooltip says why.");
     m_context.Services.MessageBoxes->Show(m_context.Parent, text, QApplication::applicationName(), TMsgButtons::mbOK,
                                           TMsgIcon::miWarning);
 }

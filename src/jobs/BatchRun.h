@@ -7,6 +7,7 @@
 #include "engine/JobRecords.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -45,6 +46,7 @@ struct TBatchRunContext {
 // costs no more than a short one. The converter's terminate notifications come on threads of
 // their own; their window work is posted to the main thread. Main thread otherwise.
 class TBatchRun : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(TBatchRun)
 public:
     TBatchRun(TMediaConverter& converter, TFileList& files, TBatchRunContext context, QObject* parent = nullptr);
     ~TBatchRun() override;

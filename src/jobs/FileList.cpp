@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -102,7 +103,8 @@ QString AddDialogFilter()
     QStringList patterns;
     for (const QString& extension : MediaExtensions())
         patterns << QStringLiteral("*.") + extension;
-    return QStringLiteral("Media files (") + patterns.join(u' ') + QStringLiteral(");;") + QtFileFilter(kOpenFilter);
+    return QCoreApplication::translate("TFileList", "Media files (%1)").arg(patterns.join(u' ')) + QStringLiteral(";;")
+           + QtFileFilter(kOpenFilter);
 }
 TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
     : m_record(std::move(record))
@@ -167,8 +169,8 @@ void TFileList::Setup(std::function<int()> themeIndex)
 void TFileList::CreateColumns()
 {
     m_view->setColumnCount(fcCount);
-    m_view->setHeaderLabels({QStringLiteral("Source"), QStringLiteral("Length"), QStringLiteral("Trimmed Length"),
-                             QStringLiteral("Destination File"), QStringLiteral("Progress")});
+    m_view->setHeaderLabels({tr("Source"), tr("Length"), tr("Trimmed Length"),
+                             tr("Destination File"), tr("Progress")});
     // A column is never narrower than its caption (the font decides how wide that is).
     const int widths[fcCount] = {140, 65, 90, 120, 60};
     for (int column = 0; column < fcCount; ++column)
@@ -183,7 +185,7 @@ bool TFileList::Add()
     const QString filter = AddDialogFilter();
     QString shown = m_lastFilter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : m_lastFilter;
     const QStringList chosen = m_context.Dialogs->GetOpenFileNames(
-        m_context.Parent, QStringLiteral("Open"), m_lastFolder.isEmpty() ? HomeFolder() : m_lastFolder, filter,
+        m_context.Parent, tr("Open"), m_lastFolder.isEmpty() ? HomeFolder() : m_lastFolder, filter,
         &shown, true);
     m_lastFilter = shown;
     if (chosen.isEmpty())
@@ -191,8 +193,8 @@ bool TFileList::Add()
     const QStringList files = WithFoldersExpanded(chosen);
     if (files.isEmpty()) {
         m_context.Messages->Show(m_context.Parent,
-                                 QStringLiteral("There are no media files in:\n") + DisplayFileName(chosen.join(u'\n')),
-                                 QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
+                                 tr("There are no media files in:\n") + DisplayFileName(chosen.join(u'\n')),
+                                 tr("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
         return false;
     }
     AddFiles(files);
@@ -255,11 +257,11 @@ int TFileList::AddFiles(const QStringList& files)
         const QString shown = DisplayFileName(file);
         const TFileKind kind = FileKindOf(file);
         if (kind == TFileKind::fkMissing) {
-            skipped << shown + QStringLiteral(": the file does not exist");
+            skipped << shown + tr(": the file does not exist");
             continue;
         }
         if (kind == TFileKind::fkFolder) {
-            skipped << shown + QStringLiteral(": a folder, not a file");
+            skipped << shown + tr(": a folder, not a file");
             continue;
         }
         // Case matters: two names, two files. A restored row of this file, greyed when it was
@@ -276,7 +278,7 @@ int TFileList::AddFiles(const QStringList& files)
             QString reason = QString::fromStdString(converter.LastErrMsg());
             if (reason.startsWith(shown + QStringLiteral(": ")))
                 reason = reason.mid(shown.size() + 2);
-            skipped << shown + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("not a media file") : reason);
+            skipped << shown + QStringLiteral(": ") + (reason.isEmpty() ? tr("not a media file") : reason);
             continue;
         }
         TFileStreamInfo stream;
@@ -323,8 +325,8 @@ int TFileList::AddFiles(const QStringList& files)
         RefreshDestinations();
     if (!skipped.isEmpty())
         m_context.Messages->Show(m_context.Parent,
-                                 QStringLiteral("These files were not added:\n") + skipped.join(u'\n'),
-                                 QStringLiteral("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
+                                 tr("These files were not added:\n") + skipped.join(u'\n'),
+                                 tr("Warning"), TMsgButtons::mbOK, TMsgIcon::miWarning);
     return added;
 }
 
@@ -493,7 +495,8 @@ std::vector<TStoredRow> TFileList::StoredRows() const
             const QString reason = item->toolTip(fcProgress);
             if (progress == QStringLiteral("100%")) {
                 row.Outcome = TRowOutcome::roDone;
-            } else if (progress == QStringLiteral("Error") || !reason.isEmpty()) {
+            } else if (progress == QStringLiteral("Error") || progress == QCoreApplication::translate("TBatchRun", "Error")
+                       || !reason.isEmpty()) {
                 row.Outcome = TRowOutcome::roFailed;
                 row.FailReason = reason;
             }
@@ -506,12 +509,13 @@ std::vector<TStoredRow> TFileList::StoredRows() const
 int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)
 {
     int restored = 0;
+    QSet<QString> listed;
+    for (int index = 0; index < RowCount(); ++index)
+        listed.insert(Row(index)->Record().SourceFile);
     for (const TStoredRow& row : rows) {
-        bool listed = false;
-        for (int index = 0; index < RowCount() && !listed; ++index)
-            listed = Row(index)->Record().SourceFile == row.Record.SourceFile;
-        if (listed)
+        if (listed.contains(row.Record.SourceFile))
             continue;
+        listed.insert(row.Record.SourceFile);
         auto* item = new TFileListItem(std::make_unique<TlvFilesRecord>(row.Record));
         const QString shown = DisplayFileName(row.Record.SourceFile);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -523,7 +527,7 @@ int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)
         if (row.Outcome == TRowOutcome::roDone) {
             item->setText(fcProgress, QStringLiteral("100%"));
         } else if (row.Outcome == TRowOutcome::roFailed) {
-            item->setText(fcProgress, QStringLiteral("Error"));
+            item->setText(fcProgress, QCoreApplication::translate("TBatchRun", "Error"));
             item->setToolTip(fcProgress, row.FailReason);
         }
         if (FileKindOf(row.Record.SourceFile) != TFileKind::fkFile)

@@ -6,6 +6,7 @@
 #include "jobs/FileRecord.h"
 #include "jobs/ListStore.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -68,6 +69,7 @@ struct TFileListContext {
 // converter, named for output), removing them, the check commands, the menu enabling and the
 // rows as the batch builder takes them. The view shows; this class decides. Main thread only.
 class TFileList {
+    Q_DECLARE_TR_FUNCTIONS(TFileList)
 public:
     TFileList(QTreeWidget* view, TFileListContext context);
 

@@ -212,8 +212,8 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
             }
         } else if (s != kAsSource) {
             const TMsgResult answer = m_messages.Show(
-                m_parent, QStringLiteral("Error output Video Size.Use the default size 320x240?"),
-                QStringLiteral("Warning"), TMsgButtons::mbYesNo, TMsgIcon::miQuestion);
+                m_parent, QCoreApplication::translate("TOptionBuilder", "Error output Video Size.Use the default size 320x240?"),
+                QCoreApplication::translate("TOptionBuilder", "Warning"), TMsgButtons::mbYesNo, TMsgIcon::miQuestion);
             if (answer == TMsgResult::mrYes) {
                 W = 320;
                 H = 240;

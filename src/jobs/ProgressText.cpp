@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/ProgressText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,6 +60,6 @@ QColor ColorFromBGR(uint32_t value)
 QString LengthText(int64_t microseconds)
 {
     if (microseconds < 0)
-        return QStringLiteral("N/A");
+        return QCoreApplication::translate("ProgressText", "N/A");
     return QString::number(microseconds / 1000000);
 }

@@ -62,7 +62,7 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmProgress"));
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(tr("Progress"));
     // The default size is the least; a larger window gives the picture the room.
     setMinimumSize(kWidth, kHeight);
     resize(kWidth, kHeight);
@@ -75,20 +75,20 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     imgPreview->move(30, 36);
     imgbtnSnap = new QToolButton(this);
     imgbtnSnap->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    imgbtnSnap->setToolTip(QStringLiteral("Save snapshot picture"));
+    imgbtnSnap->setToolTip(tr("Save snapshot picture"));
     imgbtnSnap->setAccessibleName(tr("Save snapshot picture"));
     imgbtnSnap->setAutoRaise(true);
     imgbtnSnap->setGeometry(393, 250, 26, 24);
 
-    MakeCaption(this, QStringLiteral("Current Time:"), 30, 256, 90);
+    MakeCaption(this, tr("Current Time:"), 30, 256, 90);
     lblTime = MakeCaption(this, QString(), 120, 256, 110);
-    MakeCaption(this, QStringLiteral("Length:"), 240, 256, 60);
+    MakeCaption(this, tr("Length:"), 240, 256, 60);
     lblLength = MakeCaption(this, QString(), 300, 256, 90);
-    MakeCaption(this, QStringLiteral("File Size:"), 30, 280, 90);
+    MakeCaption(this, tr("File Size:"), 30, 280, 90);
     lblSize = MakeCaption(this, QString(), 120, 280, 110);
-    MakeCaption(this, QStringLiteral("Progress:"), 240, 280, 60);
+    MakeCaption(this, tr("Progress:"), 240, 280, 60);
     lblProgress = MakeCaption(this, QString(), 300, 280, 90);
-    MakeCaption(this, QStringLiteral("File:"), 30, 304, 90);
+    MakeCaption(this, tr("File:"), 30, 304, 90);
     lblOutput = MakeCaption(this, QString(), 120, 304, 299);
 
     progbarFile = new QProgressBar(this);
@@ -96,14 +96,14 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     progbarFile->setRange(0, 100);
     progbarFile->setTextVisible(true);
 
-    ckShutDown = new QCheckBox(QStringLiteral("Shut down computer after conversion"), this);
+    ckShutDown = new QCheckBox(tr("Shut down computer after conversion"), this);
     ckShutDown->setGeometry(30, 366, 389, 20);
-    ckOpen = new QCheckBox(QStringLiteral("Open the output folder after conversion"), this);
+    ckOpen = new QCheckBox(tr("Open the output folder after conversion"), this);
     ckOpen->setGeometry(30, 390, 389, 20);
 
-    btnPause = new QPushButton(QStringLiteral("Pause"), this);
-    btnResume = new QPushButton(QStringLiteral("Resume"), this);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnPause = new QPushButton(tr("Pause"), this);
+    btnResume = new QPushButton(tr("Resume"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     int x = 179;
     for (QPushButton* button : {btnPause, btnResume, btnCancel}) {
         button->setGeometry(x, 440, 76, 26);
@@ -151,9 +151,9 @@ void TfrmProgress::ShowProgress()
 void TfrmProgress::ShowJobProgress(const TProgressInfo& info, const QString& caption, int ordinal, int count)
 {
     SetFilePercent(ProgressPercent(info));
-    lblTime->setText(QString::number(info.CurrentDuration / 1000000) + QStringLiteral(" Second"));
-    lblLength->setText(QString::number(info.TotalDuration / 1000000) + QStringLiteral(" Second"));
-    lblSize->setText(QString::number(info.CurrentSize / 1000) + QStringLiteral(" kb"));
+    lblTime->setText(QString::number(info.CurrentDuration / 1000000) + tr(" Second"));
+    lblLength->setText(QString::number(info.TotalDuration / 1000000) + tr(" Second"));
+    lblSize->setText(QString::number(info.CurrentSize / 1000) + tr(" kb"));
     lblProgress->setText(QStringLiteral("[%1/%2]").arg(ordinal).arg(count));
     lblOutput->setText(ShortSourceCaption(caption));
 }
@@ -229,7 +229,7 @@ void TfrmProgress::imgbtnSnapClick()
     // Settings that ask for no picture at all must not pass for a saved snapshot.
     if (!result.Failed && result.Written.isEmpty())
         m_context.Messages->Show(this,
-                                 QStringLiteral("No snapshot picture was saved: the settings ask for none. Turn on a "
+                                 tr("No snapshot picture was saved: the settings ask for none. Turn on a "
                                                 "size and a format (BMP or JPEG) in Tools > Preference."),
                                  QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miWarning);
 }

@@ -5,6 +5,7 @@
 #include "core/AdvertList.h"
 #include "engine/JobRecords.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
@@ -52,6 +53,7 @@ struct TProgressContext {
 // Resume and Cancel, the end-of-batch options and the snapshot button. Closing it in any way
 // stops the converter. It shows what the batch hands it; the batch decides. Main thread.
 class TfrmProgress : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmProgress)
 public:
     static constexpr uint32_t kPreviewBackground = 15780518; // light blue, blue in the high byte
 

@@ -14,7 +14,7 @@ TfrmChooseFolder::TfrmChooseFolder(QWidget* parent, const QString& caption, cons
     : QDialog(parent)
     , m_model(new TFolderTreeModel(this))
 {
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Choose Folder") : caption);
+    setWindowTitle(caption.isEmpty() ? tr("Choose Folder") : caption);
     resize(420, 460);
     auto* layout = new QVBoxLayout(this);
     tvFolders = new QTreeView(this);
@@ -25,9 +25,9 @@ TfrmChooseFolder::TfrmChooseFolder(QWidget* parent, const QString& caption, cons
     layout->addWidget(tvFolders, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnChoose = new QPushButton(QStringLiteral("&Choose"), this);
+    btnChoose = new QPushButton(tr("&Choose"), this);
     btnChoose->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     buttons->addWidget(btnChoose);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 
@@ -13,6 +14,7 @@ class TFolderTreeModel;
 // out the names that are not valid UTF-8 and could not give them back. Names are shown with
 // U+FFFD for such bytes; the chosen folder is returned as platform/FileNames.h carries it.
 class TfrmChooseFolder : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmChooseFolder)
 public:
     TfrmChooseFolder(QWidget* parent, const QString& caption, const QString& folder);
 

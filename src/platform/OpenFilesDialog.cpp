@@ -27,17 +27,17 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
                              bool allowFolders)
     : QDialog(parent)
 {
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Open") : caption);
+    setWindowTitle(caption.isEmpty() ? tr("Open") : caption);
     resize(560, 400);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Look in:"), this));
+    top->addWidget(new QLabel(tr("Look in:"), this));
     edtFolder = new QLineEdit(this);
     top->addWidget(edtFolder, 1);
     edtFolder->setAccessibleName(tr("Look in"));
     btnUp = new QToolButton(this);
     btnUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    btnUp->setToolTip(QStringLiteral("Parent folder"));
+    btnUp->setToolTip(tr("Parent folder"));
     btnUp->setAccessibleName(tr("Parent folder"));
     top->addWidget(btnUp);
     layout->addLayout(top);
@@ -46,30 +46,30 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
     lstFiles->setAccessibleName(tr("Files"));
     layout->addWidget(lstFiles, 1);
     auto* name = new QHBoxLayout;
-    auto* nameLabel = new QLabel(QStringLiteral("File &name:"), this);
+    auto* nameLabel = new QLabel(tr("File &name:"), this);
     edtName = new QLineEdit(this);
     nameLabel->setBuddy(edtName);
     name->addWidget(nameLabel);
     name->addWidget(edtName, 1);
     if (allowFolders) {
-        btnAddFolder = new QPushButton(QStringLiteral("Add &folder"), this);
+        btnAddFolder = new QPushButton(tr("Add &folder"), this);
         btnAddFolder->setAutoDefault(false);
-        btnAddFolder->setToolTip(QStringLiteral("Add the media files in the selected folder, or in the folder shown"));
+        btnAddFolder->setToolTip(tr("Add the media files in the selected folder, or in the folder shown"));
         name->addWidget(btnAddFolder);
     }
     layout->addLayout(name);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Files of type:"), this));
+    bottom->addWidget(new QLabel(tr("Files of type:"), this));
     cmbFilter = new QComboBox(this);
     cmbFilter->setAccessibleName(tr("Files of type"));
     for (const QString& entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
         cmbFilter->addItem(entry);
     if (cmbFilter->count() == 0)
-        cmbFilter->addItem(QStringLiteral("All files (*)"));
+        cmbFilter->addItem(tr("All files (*)"));
     bottom->addWidget(cmbFilter, 1);
-    btnOpen = new QPushButton(QStringLiteral("&Open"), this);
+    btnOpen = new QPushButton(tr("&Open"), this);
     btnOpen->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     bottom->addWidget(btnOpen);
     bottom->addWidget(btnCancel);
     layout->addLayout(bottom);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class QToolButton;
 // shown, or whole) opens that file, or that folder in the dialog; choosing files fills it.
 // With folders allowed, "Add folder" returns the selected folder (or the one shown) itself.
 class TfrmOpenFiles : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmOpenFiles)
 public:
     // folder empty: the home folder. filter: entries separated by ";;", the first shown.
     TfrmOpenFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,

@@ -124,8 +124,8 @@ void TPreviewBox::imgbtnPlayClick()
         if (m_sink != nullptr)
             m_sink->Clear();
         if (m_services.Messages)
-            m_services.Messages->Show(m_c.pan1->window(), QStringLiteral("Cannot play this file:\n") + reason,
-                                      QStringLiteral("Preview"), TMsgButtons::mbOK, TMsgIcon::miError);
+            m_services.Messages->Show(m_c.pan1->window(), tr("Cannot play this file:\n") + reason,
+                                      tr("Preview"), TMsgButtons::mbOK, TMsgIcon::miError);
         return;
     }
     m_stopped = false;

@@ -6,6 +6,7 @@
 #include "player/PreviewText.h"
 #include "player/Snapshot.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -57,6 +58,7 @@ struct TPreviewServices {
 // and the keys; its thumb follows the playing position), the time labels,
 // volume and mute, and the snapshot, around the window's player. Main thread.
 class TPreviewBox : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(TPreviewBox)
 public:
     TPreviewBox(const TPreviewControls& controls, TPreviewServices services, QObject* parent);
     ~TPreviewBox() override;

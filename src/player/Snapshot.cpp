@@ -91,7 +91,7 @@ TSnapshotResult SaveSnapshot(const QString& settingsPath, const QImage& full, co
     if (!failed.isEmpty()) {
         result.Failed = true;
         messages.Show(parent,
-                      ExceptionMessageText(QStringLiteral("Cannot create file \"%1\"").arg(failed)),
+                      ExceptionMessageText(QCoreApplication::translate("TSnapshot", "Cannot create file \"%1\"").arg(failed)),
                       QCoreApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miError);
     }
     return result;

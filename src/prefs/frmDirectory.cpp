@@ -36,10 +36,10 @@ TfmDirectory::TfmDirectory(TDirectoryContext context, QWidget* parent)
     , m_model(new TFolderTreeModel(this))
 {
     setObjectName(QStringLiteral("fmDirectory"));
-    setWindowTitle(QStringLiteral("Brows"));
+    setWindowTitle(tr("Brows"));
     setFixedSize(kWidth, kHeight);
 
-    lblCaption = new QLabel(QStringLiteral("Please select an output directory:"), this);
+    lblCaption = new QLabel(tr("Please select an output directory:"), this);
     lblCaption->setGeometry(12, 8, kWidth - 24, 18);
 
     m_model->SetRoot(m_context.RootPath);
@@ -54,15 +54,15 @@ TfmDirectory::TfmDirectory(TDirectoryContext context, QWidget* parent)
 
     edtPath = new QLineEdit(this);
     edtPath->setGeometry(12, kHeight - 76, kWidth - 24, 24);
-    edtPath->setPlaceholderText(QStringLiteral("Folder"));
+    edtPath->setPlaceholderText(tr("Folder"));
     edtPath->setAccessibleName(tr("Folder"));
 
-    btnNewFolder = new QPushButton(QStringLiteral("&New folder"), this);
+    btnNewFolder = new QPushButton(tr("&New folder"), this);
     btnNewFolder->setGeometry(12, kHeight - 40, 96, 26);
     btnNewFolder->setAutoDefault(false);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk = new QPushButton(tr("Ok"), this);
     btnOk->setGeometry(kWidth - 184, kHeight - 40, 80, 26);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setGeometry(kWidth - 96, kHeight - 40, 80, 26);
     btnOk->setDefault(true);
 
@@ -131,7 +131,7 @@ void TfmDirectory::btnNewFolderClick()
             folder = base + QStringLiteral(" %1").arg(n);
     }
     if (!MakeFolderPath(folder)) {
-        m_context.Messages->Show(this, QStringLiteral("Cannot create the folder \"%1\".").arg(DisplayFileName(folder)),
+        m_context.Messages->Show(this, tr("Cannot create the folder \"%1\".").arg(DisplayFileName(folder)),
                                  QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miWarning);
         return;
     }
@@ -148,14 +148,14 @@ void TfmDirectory::btnOkClick()
     if (FileKindOf(folder) != TFileKind::fkFolder) {
         m_chosenPath.clear();
         m_context.Messages->Show(this,
-                                 QStringLiteral("The folder \"%1\" does not exist. \"New folder\" makes it.")
+                                 tr("The folder \"%1\" does not exist. \"New folder\" makes it.")
                                      .arg(DisplayFileName(folder)),
                                  QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miWarning);
         return;
     }
     if (IsCdromFolder(folder, m_context.MountTable)) {
         m_chosenPath.clear();
-        m_context.Messages->Show(this, QStringLiteral("Output folder cannot be located in CD-ROM.Please select another folder."),
+        m_context.Messages->Show(this, tr("Output folder cannot be located in CD-ROM.Please select another folder."),
                                  QApplication::applicationName(), TMsgButtons::mbOK, TMsgIcon::miInformation);
         return;
     }

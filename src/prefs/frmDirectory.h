@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 
@@ -32,6 +33,7 @@ struct TDirectoryContext {
 // be chosen and the chosen path carries those bytes (see platform/FileNames.h). Main thread
 // only.
 class TfmDirectory : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfmDirectory)
 public:
     TfmDirectory(TDirectoryContext context, QWidget* parent = nullptr);
 

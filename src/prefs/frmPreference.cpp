@@ -30,35 +30,35 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmPreference"));
-    setWindowTitle(QStringLiteral("Preference"));
+    setWindowTitle(tr("Preference"));
     setFixedSize(kWidth, kHeight);
 
-    grpSnapshot = new QGroupBox(QStringLiteral("Snapshot"), this);
+    grpSnapshot = new QGroupBox(tr("Snapshot"), this);
     grpSnapshot->setGeometry(12, 8, kWidth - 24, 222);
-    auto* lblFolder = new QLabel(QStringLiteral("Snapshot folder:"), grpSnapshot);
+    auto* lblFolder = new QLabel(tr("Snapshot folder:"), grpSnapshot);
     lblFolder->setGeometry(12, 24, 120, 18);
     edtSnapDirectory = new QLineEdit(grpSnapshot);
     edtSnapDirectory->setGeometry(12, 44, 268, 24);
     lblFolder->setBuddy(edtSnapDirectory);
-    btnOpen = new QPushButton(QStringLiteral("&Open"), grpSnapshot);
+    btnOpen = new QPushButton(tr("&Open"), grpSnapshot);
     btnOpen->setGeometry(288, 43, 76, 26);
-    btnBrows = new QPushButton(QStringLiteral("&Brows"), grpSnapshot);
+    btnBrows = new QPushButton(tr("&Brows"), grpSnapshot);
     btnBrows->setGeometry(370, 43, 76, 26);
 
-    auto* grpSize = new QGroupBox(QStringLiteral("Snapshot size:"), grpSnapshot);
+    auto* grpSize = new QGroupBox(tr("Snapshot size:"), grpSnapshot);
     grpSize->setGeometry(12, 78, 212, 56);
-    ckSmallSize = new QCheckBox(QStringLiteral("Small Size"), grpSize);
+    ckSmallSize = new QCheckBox(tr("Small Size"), grpSize);
     ckSmallSize->setGeometry(12, 24, 96, 20);
-    ckFullSize = new QCheckBox(QStringLiteral("Full Size"), grpSize);
+    ckFullSize = new QCheckBox(tr("Full Size"), grpSize);
     ckFullSize->setGeometry(112, 24, 90, 20);
-    auto* grpFormat = new QGroupBox(QStringLiteral("Snapshot format:"), grpSnapshot);
+    auto* grpFormat = new QGroupBox(tr("Snapshot format:"), grpSnapshot);
     grpFormat->setGeometry(234, 78, 212, 56);
     ckBmp = new QCheckBox(QStringLiteral("BMP"), grpFormat);
     ckBmp->setGeometry(12, 24, 80, 20);
     ckJpg = new QCheckBox(QStringLiteral("JPG"), grpFormat);
     ckJpg->setGeometry(112, 24, 80, 20);
 
-    auto* lblQuality = new QLabel(QStringLiteral("Jpg Compression Quality:"), grpSnapshot);
+    auto* lblQuality = new QLabel(tr("Jpg Compression Quality:"), grpSnapshot);
     lblQuality->setGeometry(12, 146, 170, 18);
     spedCmp = new QSpinBox(grpSnapshot);
     spedCmp->setGeometry(182, 143, 60, 24);
@@ -66,30 +66,30 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     trcCmp = new QSlider(Qt::Horizontal, grpSnapshot);
     trcCmp->setAccessibleName(tr("Jpg Compression Quality"));
     trcCmp->setGeometry(250, 145, 196, 20);
-    auto* lblNote = new QLabel(QStringLiteral("(The higher the value, the better the image quality.)"), grpSnapshot);
+    auto* lblNote = new QLabel(tr("(The higher the value, the better the image quality.)"), grpSnapshot);
     lblNote->setGeometry(12, 176, 430, 18);
     for (QSpinBox* box : {spedCmp})
         box->setRange(kQualityMin, kQualityMax);
     trcCmp->setRange(kQualityMin, kQualityMax);
 
-    rdGrpPriority = new QGroupBox(QStringLiteral("Work priority"), this);
+    rdGrpPriority = new QGroupBox(tr("Work priority"), this);
     rdGrpPriority->setGeometry(12, 238, kWidth - 24, 56);
     m_priority = new QButtonGroup(this);
-    const char* names[] = {"Idle", "Normal", "Lower", "Lowest"};
+    const char* names[] = {QT_TR_NOOP("Idle"), QT_TR_NOOP("Normal"), QT_TR_NOOP("Lower"), QT_TR_NOOP("Lowest")};
     for (int i = 0; i < 4; ++i) {
-        auto* button = new QRadioButton(QString::fromLatin1(names[i]), rdGrpPriority);
+        auto* button = new QRadioButton(tr(names[i]), rdGrpPriority);
         button->setGeometry(12 + i * 110, 24, 100, 20);
         m_priority->addButton(button, i);
     }
 
     // Between the priority group and the buttons.
-    auto* lblAudioLanguage = new QLabel(QStringLiteral("&Audio language:"), this);
+    auto* lblAudioLanguage = new QLabel(tr("&Audio language:"), this);
     lblAudioLanguage->setGeometry(24, 306, 110, 24);
     edtAudioLanguage = new QLineEdit(this);
     edtAudioLanguage->setGeometry(136, 306, 120, 24);
-    edtAudioLanguage->setAccessibleName(QStringLiteral("Audio language"));
+    edtAudioLanguage->setAccessibleName(tr("Audio language"));
     edtAudioLanguage->setToolTip(
-        QStringLiteral("The sound track to convert when a file has several: language codes of two or three "
+        tr("The sound track to convert when a file has several: language codes of two or three "
                        "letters, in order of preference, e.g. \"eng\" or \"ger,eng\". Empty: the file's default "
                        "track."));
     lblAudioLanguage->setBuddy(edtAudioLanguage);
@@ -100,11 +100,11 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     ckCheckUpdates = new QCheckBox(tr("Check for &updates at start"), this);
     ckCheckUpdates->setGeometry(24, 338, kWidth - 48, 22);
 
-    btnDefault = new QPushButton(QStringLiteral("&Default"), this);
+    btnDefault = new QPushButton(tr("&Default"), this);
     btnDefault->setGeometry(12, kHeight - 48, 84, 28);
-    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk = new QPushButton(tr("&Ok"), this);
     btnOk->setGeometry(kWidth - 192, kHeight - 48, 84, 28);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
     btnCancel->setGeometry(kWidth - 96, kHeight - 48, 84, 28);
     btnOk->setDefault(true);
 
@@ -205,8 +205,8 @@ void TfrmPreference::SetQualityEnabled(bool enabled)
 
 void TfrmPreference::ShowAudioLanguageHint(bool wrong)
 {
-    lblAudioLanguageHint->setText(wrong ? QStringLiteral("Use codes like eng or ger,eng")
-                                        : QStringLiteral("e.g. eng or ger,eng"));
+    lblAudioLanguageHint->setText(wrong ? tr("Use codes like eng or ger,eng")
+                                        : tr("e.g. eng or ger,eng"));
     QPalette colours = palette();
     if (wrong)
         colours.setColor(QPalette::WindowText, Qt::red);

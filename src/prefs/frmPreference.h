@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <functional>
@@ -31,6 +32,7 @@ struct TPreferenceContext {
 // At least one size and one format stay checked; "&Ok" keeps the dialog open while the sound
 // languages are not a list of language codes. Main thread only.
 class TfrmPreference : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmPreference)
 public:
     TfrmPreference(TPreferenceContext context, QWidget* parent = nullptr);
 

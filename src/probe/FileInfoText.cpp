@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "probe/FileInfoText.h"
 
+#include <QCoreApplication>
+
 
 QString ShortInfoFileName(const QString& path, const QFontMetrics& metrics, int width)
 {
@@ -15,16 +17,16 @@ QString InfoDurationText(std::int64_t microseconds)
     const std::int64_t seconds = microseconds / 1000000;
     const std::int64_t milliseconds = (microseconds / 1000) % 1000;
     return QString::asprintf("%lld.%.3lld", static_cast<long long>(seconds), static_cast<long long>(milliseconds))
-           + QStringLiteral(" Second");
+           + QCoreApplication::translate("FileInfoText", " Second");
 }
 
 QString ResolutionText(int width, int height, int rotation, bool mirrored)
 {
     QString text = QStringLiteral("%1x%2").arg(width).arg(height);
     if (rotation != 0 || mirrored)
-        text += QStringLiteral(", Rotation: %1").arg(rotation);
+        text += QCoreApplication::translate("FileInfoText", ", Rotation: %1").arg(rotation);
     if (mirrored)
-        text += QStringLiteral(", Mirrored");
+        text += QCoreApplication::translate("FileInfoText", ", Mirrored");
     return text;
 }
 

@@ -38,34 +38,34 @@ TfrmFileInfo::TfrmFileInfo(QWidget* parent)
     , m_converter(std::make_unique<TMediaConverter>())
 {
     setObjectName(QStringLiteral("frmFileInfo"));
-    setWindowTitle(QStringLiteral("File infomation"));
+    setWindowTitle(tr("File infomation"));
     setFixedSize(kWidth, kHeight);
 
-    auto* caption = new QLabel(QStringLiteral("File Name:"), this);
+    auto* caption = new QLabel(tr("File Name:"), this);
     caption->setGeometry(24, 16, 80, 18);
     lblSourceName = new QLabel(this);
     lblSourceName->setGeometry(110, 16, 270, 18);
-    caption = new QLabel(QStringLiteral("Duration:"), this);
+    caption = new QLabel(tr("Duration:"), this);
     caption->setGeometry(24, 40, 80, 18);
     lblFileLength = new QLabel(this);
     lblFileLength->setGeometry(110, 40, 270, 18);
 
-    grpVideo = new QGroupBox(QStringLiteral("Video "), this);
+    grpVideo = new QGroupBox(tr("Video "), this);
     grpVideo->setGeometry(16, 68, 388, 170);
-    edtFormat = MakeBox(grpVideo, QStringLiteral("Format:"), 24);
-    edtResloution = MakeBox(grpVideo, QStringLiteral("Resloution:"), 52);
-    edtFrameRate = MakeBox(grpVideo, QStringLiteral("Frame Rate:"), 80);
-    edtTotalFrame = MakeBox(grpVideo, QStringLiteral("Total Frame:"), 108);
-    edtBitRate = MakeBox(grpVideo, QStringLiteral("Bit Rate:"), 136);
+    edtFormat = MakeBox(grpVideo, tr("Format:"), 24);
+    edtResloution = MakeBox(grpVideo, tr("Resloution:"), 52);
+    edtFrameRate = MakeBox(grpVideo, tr("Frame Rate:"), 80);
+    edtTotalFrame = MakeBox(grpVideo, tr("Total Frame:"), 108);
+    edtBitRate = MakeBox(grpVideo, tr("Bit Rate:"), 136);
 
-    grpAudio = new QGroupBox(QStringLiteral("Audio"), this);
+    grpAudio = new QGroupBox(tr("Audio"), this);
     grpAudio->setGeometry(16, 246, 388, 142);
-    edtAudioForamt = MakeBox(grpAudio, QStringLiteral("Format:"), 24);
-    edtSampleRate = MakeBox(grpAudio, QStringLiteral("Sample Rate:"), 52);
-    edtChannel = MakeBox(grpAudio, QStringLiteral("Channel:"), 80);
-    edtAudioBitRate = MakeBox(grpAudio, QStringLiteral("Bit Rate:"), 108);
+    edtAudioForamt = MakeBox(grpAudio, tr("Format:"), 24);
+    edtSampleRate = MakeBox(grpAudio, tr("Sample Rate:"), 52);
+    edtChannel = MakeBox(grpAudio, tr("Channel:"), 80);
+    edtAudioBitRate = MakeBox(grpAudio, tr("Bit Rate:"), 108);
 
-    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk = new QPushButton(tr("&Ok"), this);
     btnOk->setGeometry(kWidth / 2 - 40, 404, 80, 28);
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <memory>
@@ -18,6 +19,7 @@ class TMediaConverter;
 // Every showing starts from empty boxes: a file that cannot be opened shows nothing, and a
 // file without video or sound leaves those boxes empty. Main thread only.
 class TfrmFileInfo : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmFileInfo)
 public:
     explicit TfrmFileInfo(QWidget* parent = nullptr);
     ~TfrmFileInfo() override;

@@ -56,11 +56,11 @@ TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
     auto leftList = [](int row) { return QRect(106, 22 + row * 36, 134, kRowHeight); };
     auto right = [](int row) { return QRect(256, 22 + row * 36, 104, kRowHeight); };
     auto rightList = [](int row) { return QRect(360, 22 + row * 36, 124, kRowHeight); };
-    c.cmbVideoSize = MakeList(video, QStringLiteral("Frame Size:"), left(0), leftList(0), true, QStringLiteral("cmbVideoSize"));
-    c.cmbVideoEncoder = MakeList(video, QStringLiteral("Encoder:"), left(1), leftList(1), false, QStringLiteral("cmbVideoEncoder"));
-    c.cmbVideoBitRate = MakeList(video, QStringLiteral("BitRate (Kbps):"), left(2), leftList(2), true, QStringLiteral("cmbVideoBitRate"));
-    c.cmbFrameRate = MakeList(video, QStringLiteral("FrameRate (Fps):"), right(0), rightList(0), false, QStringLiteral("cmbFrameRate"));
-    c.cmbZoom = MakeList(video, QStringLiteral("Zoom:"), right(1), rightList(1), false, QStringLiteral("cmbZoom"));
+    c.cmbVideoSize = MakeList(video, TOptionPanel::tr("Frame Size:"), left(0), leftList(0), true, QStringLiteral("cmbVideoSize"));
+    c.cmbVideoEncoder = MakeList(video, TOptionPanel::tr("Encoder:"), left(1), leftList(1), false, QStringLiteral("cmbVideoEncoder"));
+    c.cmbVideoBitRate = MakeList(video, TOptionPanel::tr("BitRate (Kbps):"), left(2), leftList(2), true, QStringLiteral("cmbVideoBitRate"));
+    c.cmbFrameRate = MakeList(video, TOptionPanel::tr("FrameRate (Fps):"), right(0), rightList(0), false, QStringLiteral("cmbFrameRate"));
+    c.cmbZoom = MakeList(video, TOptionPanel::tr("Zoom:"), right(1), rightList(1), false, QStringLiteral("cmbZoom"));
     c.cmbZoom->addItems(InitialZoomEntries());
     c.cmbRateMode = MakeList(video, QCoreApplication::translate("TOptionPanel", "Rate:"), right(2),
                              QRect(rightList(2).x(), rightList(2).y(), 72, kRowHeight), false, QStringLiteral("cmbRateMode"));
@@ -70,11 +70,11 @@ TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
 
     auto label = [](int row) { return QRect(8, 20 + row * 25, 104, kRowHeight); };
     auto list = [](int row) { return QRect(112, 20 + row * 25, 133, kRowHeight); };
-    c.cmbSamplerate = MakeList(audio, QStringLiteral("SampleRate (Hz):"), label(0), list(0), true, QStringLiteral("cmbSamplerate"));
-    c.cmbAudioEncoder = MakeList(audio, QStringLiteral("Encoder:"), label(1), list(1), false, QStringLiteral("cmbAudioEncoder"));
-    c.cmbChannel = MakeList(audio, QStringLiteral("Channel:"), label(2), list(2), false, QStringLiteral("cmbChannel"));
-    c.cmbAudioBitRate = MakeList(audio, QStringLiteral("BitRate (Kbps):"), label(3), list(3), true, QStringLiteral("cmbAudioBitRate"));
-    c.cmbVolume = MakeList(audio, QStringLiteral("Volume:"), label(4), list(4), false, QStringLiteral("cmbVolume"));
+    c.cmbSamplerate = MakeList(audio, TOptionPanel::tr("SampleRate (Hz):"), label(0), list(0), true, QStringLiteral("cmbSamplerate"));
+    c.cmbAudioEncoder = MakeList(audio, TOptionPanel::tr("Encoder:"), label(1), list(1), false, QStringLiteral("cmbAudioEncoder"));
+    c.cmbChannel = MakeList(audio, TOptionPanel::tr("Channel:"), label(2), list(2), false, QStringLiteral("cmbChannel"));
+    c.cmbAudioBitRate = MakeList(audio, TOptionPanel::tr("BitRate (Kbps):"), label(3), list(3), true, QStringLiteral("cmbAudioBitRate"));
+    c.cmbVolume = MakeList(audio, TOptionPanel::tr("Volume:"), label(4), list(4), false, QStringLiteral("cmbVolume"));
     return c;
 }
 
@@ -264,7 +264,7 @@ void TOptionPanel::ResetToProfileDefaults()
     for (const TDefaultIssue& issue : WriteProfileDefaults(settings, m_context.FormatPath(), m_context.CurrentCode())) {
         switch (issue.Kind) {
         case TDefaultIssueKind::dkFrameSizeInvalid:
-            ShowMessage(QStringLiteral("Frame Size is not a valid value!"));
+            ShowMessage(tr("Frame Size is not a valid value!"));
             if (m_c.cmbVideoSize->count() > 1)
                 m_c.cmbVideoSize->setCurrentIndex(1);
             break;
@@ -307,7 +307,7 @@ bool TOptionPanel::CheckFrameSize()
     case TFrameSizeVerdict::fvAsSource:
         break;
     case TFrameSizeVerdict::fvInvalid:
-        ShowMessage(QStringLiteral("Frame Size is not a valid value!"));
+        ShowMessage(tr("Frame Size is not a valid value!"));
         if (combo->count() > 1)
             combo->setCurrentIndex(1);
         valid = false;
@@ -330,8 +330,8 @@ bool TOptionPanel::CheckFrameSize()
 void TOptionPanel::ShowCorrectedFrameSize(const QString& corrected)
 {
     m_context.Messages->Show(m_context.Parent,
-                             QStringLiteral("Frame Size must be a multiple of 2.\nThe correct value:") + corrected,
-                             QStringLiteral("Input Error!"), TMsgButtons::mbOK, TMsgIcon::miNone);
+                             tr("Frame Size must be a multiple of 2.\nThe correct value:") + corrected,
+                             tr("Input Error!"), TMsgButtons::mbOK, TMsgIcon::miNone);
     m_c.cmbVideoSize->setCurrentIndex(-1);
     m_c.cmbVideoSize->setEditText(corrected);
 }
@@ -339,10 +339,10 @@ void TOptionPanel::ShowCorrectedFrameSize(const QString& corrected)
 QString TOptionPanel::RateMessage(const QComboBox* combo) const
 {
     if (combo == m_c.cmbVideoBitRate)
-        return QStringLiteral("Video BitRate is not a valid value!");
+        return tr("Video BitRate is not a valid value!");
     if (combo == m_c.cmbSamplerate)
-        return QStringLiteral("Audio SampleRate is not a valid value!");
-    return QStringLiteral("Audio BitRate is not a valid value!");
+        return tr("Audio SampleRate is not a valid value!");
+    return tr("Audio BitRate is not a valid value!");
 }
 
 void TOptionPanel::cmbVideoSizeSelect()
@@ -473,7 +473,7 @@ bool TOptionPanel::FilterKey(QComboBox* combo, TKeyFilter filter, const QString&
         QApplication::beep();
         return true;
     }
-    ShowMessage(QStringLiteral("Please enter numerical."));
+    ShowMessage(tr("Please enter numerical."));
     QApplication::beep();
     return true;
 }

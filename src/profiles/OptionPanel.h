@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,7 @@ struct TOptionPanelContext {
 // Programmatic selections write nothing; only the user's actions and "Default" do.
 // Main thread only.
 class TOptionPanel : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(TOptionPanel)
 public:
     TOptionPanel(const TOptionControls& controls, TOptionPanelContext context, QObject* parent = nullptr);
 

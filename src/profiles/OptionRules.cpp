@@ -4,6 +4,7 @@
 
 #include "profiles/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <array>
@@ -180,10 +181,12 @@ int ZoomIndex(const QString& value)
 
 QStringList InitialZoomEntries()
 {
-    return {QStringLiteral("Full screen"), QStringLiteral("Letterbox"), QStringLiteral("Pan and Scan")};
+    return {QCoreApplication::translate("OptionRules", "Full screen"), QCoreApplication::translate("OptionRules", "Letterbox"),
+            QCoreApplication::translate("OptionRules", "Pan and Scan")};
 }
 
 QStringList LoadedZoomEntries()
 {
-    return {QStringLiteral("Full Screen"), QStringLiteral("Letter Box"), QStringLiteral("Pan and Scan")};
+    return {QCoreApplication::translate("OptionRules", "Full Screen"), QCoreApplication::translate("OptionRules", "Letter Box"),
+            QCoreApplication::translate("OptionRules", "Pan and Scan")};
 }

@@ -19,7 +19,8 @@ foreach(file bin/quobo bin/quobo-convert bin/quobo-probe share/quobo/quobomovflv
              share/metainfo/io.github.quobo.Quobo.metainfo.xml share/icons/hicolor/48x48/apps/quobo.png
              share/icons/hicolor/256x256/apps/quobo.png share/man/man1/quobo.1.gz
              share/man/man1/quobo-convert.1.gz share/man/man1/quobo-probe.1.gz share/doc/quobo/copyright
-             share/doc/quobo/changelog.gz)
+             share/doc/quobo/changelog.gz share/quobo/translations/quobo_de.qm
+             share/quobo/translations/quobo_zh_CN.qm)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -46,7 +47,7 @@ if(NOT beside STREQUAL "quobo;quobo-convert;quobo-probe")
 endif()
 file(GLOB shared RELATIVE ${prefix}/share/quobo ${prefix}/share/quobo/*)
 list(SORT shared)
-if(NOT shared STREQUAL "quobomovflvformat.ini;quobovideoformat.ini")
+if(NOT shared STREQUAL "quobomovflvformat.ini;quobovideoformat.ini;translations")
   message(FATAL_ERROR "written beside the profiles: ${shared}")
 endif()
 
