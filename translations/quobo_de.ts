@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>OptionBuilder</name>
+    <message>
+        <source>&apos;%1&apos; is not a file size (such as 25M or 4.7G)</source>
+        <translation>„%1“ ist keine Dateigröße (etwa 25M oder 4.7G)</translation>
+    </message>
+</context>
+<context>
     <name>OptionRules</name>
     <message>
         <source>Full screen</source>
@@ -47,6 +54,13 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Video picture</source>
+        <translation>Videobild</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>
@@ -55,6 +69,33 @@
     <message>
         <source>Warning</source>
         <translation>Warnung</translation>
+    </message>
+</context>
+<context>
+    <name>SizeTarget</name>
+    <message>
+        <source>No file size is set.</source>
+        <translation>Es ist keine Dateigröße eingestellt.</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown, so no bit rate gives a file size.</source>
+        <translation>Die Länge der Quelle ist unbekannt, daher lässt sich aus keiner Bitrate eine Dateigröße ableiten.</translation>
+    </message>
+    <message>
+        <source>The sound alone needs %1 at %2 kbit/s, more than the limit of %3. Choose a lower sound bit rate or a larger size.</source>
+        <translation>Allein der Ton braucht bei %2 kbit/s %1, mehr als die Grenze von %3. Wählen Sie eine niedrigere Audio-Bitrate oder eine größere Dateigröße.</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; at least %4 kbit/s are needed. Choose a larger size, a lower sound bit rate or a shorter part.</source>
+        <translation>%1 lässt für das Bild über %3 s nur %2 kbit/s; nötig sind mindestens %4 kbit/s. Wählen Sie eine größere Dateigröße, eine niedrigere Audio-Bitrate oder einen kürzeren Ausschnitt.</translation>
+    </message>
+    <message>
+        <source>No encode of %1 came under the limit of %2 (the smallest was %3); nothing was kept.</source>
+        <translation>Keine Kodierung von %1 blieb unter der Grenze von %2 (die kleinste hatte %3); es wurde nichts behalten.</translation>
+    </message>
+    <message>
+        <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
+        <translation>Die Datei hat %1 und liegt nach %3 Kodierungen um mehr als 5 % unter der Grenze von %2.</translation>
     </message>
 </context>
 <context>
@@ -86,6 +127,29 @@ The Progress column&apos;s tooltip says why.</source>
         <translation>
 
 Der Tooltip der Spalte „Fortschritt“ nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>1 file converted</source>
+        <translation>1 Datei umgewandelt</translation>
+    </message>
+    <message>
+        <source>%1 files converted</source>
+        <translation>%1 Dateien umgewandelt</translation>
+    </message>
+    <message>
+        <source>none failed</source>
+        <translation>keine fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>TDesktopNotifier</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
     </message>
 </context>
 <context>
@@ -152,6 +216,10 @@ Der Tooltip der Spalte „Fortschritt“ nennt den Grund.</translation>
 </source>
         <translation>Diese Dateien wurden nicht hinzugefügt:
 </translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
     </message>
 </context>
 <context>
@@ -229,6 +297,10 @@ Der richtige Wert:</translation>
         <source>Please enter numerical.</source>
         <translation>Bitte geben Sie eine Zahl ein.</translation>
     </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Rate:</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -241,6 +313,37 @@ Der richtige Wert:</translation>
     <message>
         <source>Preview</source>
         <translation>Vorschau</translation>
+    </message>
+</context>
+<context>
+    <name>TRateModePanel</name>
+    <message>
+        <source>Bit rate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>Dateigröße</translation>
+    </message>
+    <message>
+        <source>Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB</source>
+        <translation>Größe jeder Ausgabedatei, etwa 25 (MB), 700M, 4.7G oder 1.5GiB</translation>
+    </message>
+    <message>
+        <source>Quality from %1 (best) to %2 (smallest); %3 is the encoder&apos;s usual</source>
+        <translation>Qualität von %1 (beste) bis %2 (kleinste Datei); üblich für den Encoder ist %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file size. Type megabytes (25) or a size with its unit (700M, 4.7G, 1.5GiB).</source>
+        <translation>„%1“ ist keine Dateigröße. Geben Sie Megabyte (25) oder eine Größe mit Einheit ein (700M, 4.7G, 1.5GiB).</translation>
+    </message>
+    <message>
+        <source>The quality must be a whole number from %1 to %2.</source>
+        <translation>Die Qualität muss eine ganze Zahl von %1 bis %2 sein.</translation>
     </message>
 </context>
 <context>
@@ -365,6 +468,10 @@ Der richtige Wert:</translation>
         <source>Output folder cannot be located in CD-ROM.Please select another folder.</source>
         <translation>Der Ausgabeordner darf nicht auf einer CD-ROM liegen. Bitte wählen Sie einen anderen Ordner.</translation>
     </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAbout</name>
@@ -390,6 +497,10 @@ Der richtige Wert:</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
     </message>
 </context>
 <context>
@@ -469,6 +580,10 @@ Der richtige Wert:</translation>
     <message>
         <source>%1 Second</source>
         <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
     </message>
 </context>
 <context>
@@ -708,6 +823,66 @@ Der richtige Wert:</translation>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Umzuwandelnde Dateien</translation>
+    </message>
+    <message>
+        <source>Checked files are converted by Start</source>
+        <translation>Angehakte Dateien werden mit Starten umgewandelt</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Space plays or pauses; the arrow and page keys seek</source>
+        <translation>Leertaste spielt ab oder hält an; Pfeil- und Bildtasten springen</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Capture image</source>
+        <translation>Bild aufnehmen</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>Ausgabeformat</translation>
+    </message>
+    <message>
+        <source>Choose output format</source>
+        <translation>Ausgabeformat wählen</translation>
+    </message>
+    <message>
+        <source>Output formats</source>
+        <translation>Ausgabeformate</translation>
+    </message>
+    <message>
+        <source>Output directory</source>
+        <translation>Ausgabeordner</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOpenFiles</name>
@@ -750,6 +925,18 @@ Der richtige Wert:</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>Suchen in</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>Dateityp</translation>
     </message>
 </context>
 <context>
@@ -850,6 +1037,14 @@ Der richtige Wert:</translation>
         <source>e.g. eng or ger,eng</source>
         <translation>z. B. eng oder ger,eng</translation>
     </message>
+    <message>
+        <source>Jpg Compression Quality</source>
+        <translation>JPG-Kompressionsqualität</translation>
+    </message>
+    <message>
+        <source>Check for &amp;updates at start</source>
+        <translation>Beim Start nach &amp;Updates suchen</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProgress</name>
@@ -913,6 +1108,10 @@ Der richtige Wert:</translation>
         <source>No snapshot picture was saved: the settings ask for none. Turn on a size and a format (BMP or JPEG) in Tools &gt; Preference.</source>
         <translation>Es wurde kein Schnappschuss gespeichert: Die Einstellungen verlangen keinen. Schalten Sie unter Extras &gt; Einstellungen eine Größe und ein Format (BMP oder JPEG) ein.</translation>
     </message>
+    <message>
+        <source>News</source>
+        <translation>Neuigkeiten</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrim</name>
@@ -975,6 +1174,14 @@ Der richtige Wert:</translation>
     <message>
         <source>Duration:    </source>
         <translation>Dauer:    </translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>The part between the marks is kept</source>
+        <translation>Der Teil zwischen den Marken bleibt erhalten</translation>
     </message>
 </context>
 <context>
@@ -1170,6 +1377,50 @@ Der richtige Wert:</translation>
     <message>
         <source>&quot;%1&quot; cannot be used: %2.</source>
         <translation>„%1“ kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>Textfarbe</translation>
+    </message>
+    <message>
+        <source>Text horizontal position</source>
+        <translation>Waagrechte Position des Textes</translation>
+    </message>
+    <message>
+        <source>Text vertical position</source>
+        <translation>Senkrechte Position des Textes</translation>
+    </message>
+    <message>
+        <source>Picture file</source>
+        <translation>Bilddatei</translation>
+    </message>
+    <message>
+        <source>Picture horizontal position</source>
+        <translation>Waagrechte Position des Bildes</translation>
+    </message>
+    <message>
+        <source>Picture vertical position</source>
+        <translation>Senkrechte Position des Bildes</translation>
+    </message>
+    <message>
+        <source>Picture opacity</source>
+        <translation>Deckkraft des Bildes</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>OptionBuilder</name>
+    <message>
+        <source>&apos;%1&apos; is not a file size (such as 25M or 4.7G)</source>
+        <translation>«%1» no es un tamaño de archivo (como 25M o 4.7G)</translation>
+    </message>
+</context>
+<context>
     <name>OptionRules</name>
     <message>
         <source>Full screen</source>
@@ -47,6 +54,13 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Video picture</source>
+        <translation>Imagen de vídeo</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>
@@ -55,6 +69,33 @@
     <message>
         <source>Warning</source>
         <translation>Advertencia</translation>
+    </message>
+</context>
+<context>
+    <name>SizeTarget</name>
+    <message>
+        <source>No file size is set.</source>
+        <translation>No se ha indicado ningún tamaño de archivo.</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown, so no bit rate gives a file size.</source>
+        <translation>Se desconoce la duración del origen, así que ninguna tasa de bits da un tamaño de archivo.</translation>
+    </message>
+    <message>
+        <source>The sound alone needs %1 at %2 kbit/s, more than the limit of %3. Choose a lower sound bit rate or a larger size.</source>
+        <translation>Solo el sonido ocupa %1 a %2 kbit/s, más que el límite de %3. Elija una tasa de bits de audio menor o un tamaño mayor.</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; at least %4 kbit/s are needed. Choose a larger size, a lower sound bit rate or a shorter part.</source>
+        <translation>%1 deja solo %2 kbit/s para la imagen durante %3 s; se necesitan al menos %4 kbit/s. Elija un tamaño mayor, una tasa de bits de audio menor o un fragmento más corto.</translation>
+    </message>
+    <message>
+        <source>No encode of %1 came under the limit of %2 (the smallest was %3); nothing was kept.</source>
+        <translation>Ninguna codificación de %1 quedó por debajo del límite de %2 (la menor fue de %3); no se conservó nada.</translation>
+    </message>
+    <message>
+        <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
+        <translation>El archivo ocupa %1, más de un 5 % por debajo del límite de %2 tras %3 codificaciones.</translation>
     </message>
 </context>
 <context>
@@ -86,6 +127,29 @@ The Progress column&apos;s tooltip says why.</source>
         <translation>
 
 La información emergente de la columna «Progreso» indica el motivo.</translation>
+    </message>
+    <message>
+        <source>1 file converted</source>
+        <translation>1 archivo convertido</translation>
+    </message>
+    <message>
+        <source>%1 files converted</source>
+        <translation>%1 archivos convertidos</translation>
+    </message>
+    <message>
+        <source>none failed</source>
+        <translation>ninguno falló</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fallaron</translation>
+    </message>
+</context>
+<context>
+    <name>TDesktopNotifier</name>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
     </message>
 </context>
 <context>
@@ -152,6 +216,10 @@ La información emergente de la columna «Progreso» indica el motivo.</translat
 </source>
         <translation>Estos archivos no se han añadido:
 </translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Archivo no encontrado</translation>
     </message>
 </context>
 <context>
@@ -229,6 +297,10 @@ El valor correcto:</translation>
         <source>Please enter numerical.</source>
         <translation>Introduzca un número.</translation>
     </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Tasa:</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -241,6 +313,37 @@ El valor correcto:</translation>
     <message>
         <source>Preview</source>
         <translation>Vista previa</translation>
+    </message>
+</context>
+<context>
+    <name>TRateModePanel</name>
+    <message>
+        <source>Bit rate</source>
+        <translation>Tasa de bits</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>Tamaño de archivo</translation>
+    </message>
+    <message>
+        <source>Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB</source>
+        <translation>Tamaño de cada archivo de salida, como 25 (MB), 700M, 4.7G o 1.5GiB</translation>
+    </message>
+    <message>
+        <source>Quality from %1 (best) to %2 (smallest); %3 is the encoder&apos;s usual</source>
+        <translation>Calidad de %1 (la mejor) a %2 (el archivo más pequeño); %3 es el valor habitual del codificador</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file size. Type megabytes (25) or a size with its unit (700M, 4.7G, 1.5GiB).</source>
+        <translation>«%1» no es un tamaño de archivo. Escriba megabytes (25) o un tamaño con su unidad (700M, 4.7G, 1.5GiB).</translation>
+    </message>
+    <message>
+        <source>The quality must be a whole number from %1 to %2.</source>
+        <translation>La calidad debe ser un número entero de %1 a %2.</translation>
     </message>
 </context>
 <context>
@@ -365,6 +468,10 @@ El valor correcto:</translation>
         <source>Output folder cannot be located in CD-ROM.Please select another folder.</source>
         <translation>La carpeta de salida no puede estar en un CD-ROM. Seleccione otra carpeta.</translation>
     </message>
+    <message>
+        <source>Folders</source>
+        <translation>Carpetas</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAbout</name>
@@ -390,6 +497,10 @@ El valor correcto:</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Carpetas</translation>
     </message>
 </context>
 <context>
@@ -469,6 +580,10 @@ El valor correcto:</translation>
     <message>
         <source>%1 Second</source>
         <translation>%1 segundos</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
     </message>
 </context>
 <context>
@@ -708,6 +823,66 @@ El valor correcto:</translation>
         <source>Warning</source>
         <translation>Advertencia</translation>
     </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Archivos que convertir</translation>
+    </message>
+    <message>
+        <source>Checked files are converted by Start</source>
+        <translation>Los archivos marcados se convierten con Iniciar</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Space plays or pauses; the arrow and page keys seek</source>
+        <translation>Espacio reproduce o pausa; las flechas y las teclas de página se desplazan</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Capture image</source>
+        <translation>Capturar imagen</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>Formato de salida</translation>
+    </message>
+    <message>
+        <source>Choose output format</source>
+        <translation>Elegir el formato de salida</translation>
+    </message>
+    <message>
+        <source>Output formats</source>
+        <translation>Formatos de salida</translation>
+    </message>
+    <message>
+        <source>Output directory</source>
+        <translation>Carpeta de salida</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOpenFiles</name>
@@ -750,6 +925,18 @@ El valor correcto:</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>Buscar en</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Archivos</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>Tipo de archivo</translation>
     </message>
 </context>
 <context>
@@ -850,6 +1037,14 @@ El valor correcto:</translation>
         <source>e.g. eng or ger,eng</source>
         <translation>p. ej. eng o ger,eng</translation>
     </message>
+    <message>
+        <source>Jpg Compression Quality</source>
+        <translation>Calidad de compresión JPG</translation>
+    </message>
+    <message>
+        <source>Check for &amp;updates at start</source>
+        <translation>B&amp;uscar actualizaciones al iniciar</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProgress</name>
@@ -913,6 +1108,10 @@ El valor correcto:</translation>
         <source>No snapshot picture was saved: the settings ask for none. Turn on a size and a format (BMP or JPEG) in Tools &gt; Preference.</source>
         <translation>No se ha guardado ninguna captura: la configuración no pide ninguna. Active un tamaño y un formato (BMP o JPEG) en Herramientas &gt; Preferencias.</translation>
     </message>
+    <message>
+        <source>News</source>
+        <translation>Novedades</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrim</name>
@@ -975,6 +1174,14 @@ El valor correcto:</translation>
     <message>
         <source>Duration:    </source>
         <translation>Duración:    </translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>The part between the marks is kept</source>
+        <translation>Se conserva la parte entre las marcas</translation>
     </message>
 </context>
 <context>
@@ -1170,6 +1377,50 @@ El valor correcto:</translation>
     <message>
         <source>&quot;%1&quot; cannot be used: %2.</source>
         <translation>«%1» no se puede usar: %2.</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Fuente</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Tamaño de fuente</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>Color del texto</translation>
+    </message>
+    <message>
+        <source>Text horizontal position</source>
+        <translation>Posición horizontal del texto</translation>
+    </message>
+    <message>
+        <source>Text vertical position</source>
+        <translation>Posición vertical del texto</translation>
+    </message>
+    <message>
+        <source>Picture file</source>
+        <translation>Archivo de imagen</translation>
+    </message>
+    <message>
+        <source>Picture horizontal position</source>
+        <translation>Posición horizontal de la imagen</translation>
+    </message>
+    <message>
+        <source>Picture vertical position</source>
+        <translation>Posición vertical de la imagen</translation>
+    </message>
+    <message>
+        <source>Picture opacity</source>
+        <translation>Opacidad de la imagen</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>OptionBuilder</name>
+    <message>
+        <source>&apos;%1&apos; is not a file size (such as 25M or 4.7G)</source>
+        <translation>« %1 » n&apos;est pas une taille de fichier (par exemple 25M ou 4.7G)</translation>
+    </message>
+</context>
+<context>
     <name>OptionRules</name>
     <message>
         <source>Full screen</source>
@@ -47,6 +54,13 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Video picture</source>
+        <translation>Image vidéo</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>
@@ -55,6 +69,33 @@
     <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
+    </message>
+</context>
+<context>
+    <name>SizeTarget</name>
+    <message>
+        <source>No file size is set.</source>
+        <translation>Aucune taille de fichier n&apos;est définie.</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown, so no bit rate gives a file size.</source>
+        <translation>La durée de la source est inconnue : aucun débit ne permet donc d&apos;obtenir une taille de fichier.</translation>
+    </message>
+    <message>
+        <source>The sound alone needs %1 at %2 kbit/s, more than the limit of %3. Choose a lower sound bit rate or a larger size.</source>
+        <translation>Le son seul occupe %1 à %2 kbit/s, plus que la limite de %3. Choisissez un débit audio plus faible ou une taille plus grande.</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; at least %4 kbit/s are needed. Choose a larger size, a lower sound bit rate or a shorter part.</source>
+        <translation>%1 ne laisse que %2 kbit/s pour l&apos;image sur %3 s ; il faut au moins %4 kbit/s. Choisissez une taille plus grande, un débit audio plus faible ou une partie plus courte.</translation>
+    </message>
+    <message>
+        <source>No encode of %1 came under the limit of %2 (the smallest was %3); nothing was kept.</source>
+        <translation>Aucun encodage de %1 n&apos;est resté sous la limite de %2 (le plus petit faisait %3) ; rien n&apos;a été conservé.</translation>
+    </message>
+    <message>
+        <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
+        <translation>Le fichier fait %1, plus de 5 % sous la limite de %2 après %3 encodages.</translation>
     </message>
 </context>
 <context>
@@ -86,6 +127,29 @@ The Progress column&apos;s tooltip says why.</source>
         <translation>
 
 L&apos;infobulle de la colonne « Progression » en donne la raison.</translation>
+    </message>
+    <message>
+        <source>1 file converted</source>
+        <translation>1 fichier converti</translation>
+    </message>
+    <message>
+        <source>%1 files converted</source>
+        <translation>%1 fichiers convertis</translation>
+    </message>
+    <message>
+        <source>none failed</source>
+        <translation>aucun échec</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 en échec</translation>
+    </message>
+</context>
+<context>
+    <name>TDesktopNotifier</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
     </message>
 </context>
 <context>
@@ -152,6 +216,10 @@ L&apos;infobulle de la colonne « Progression » en donne la raison.</translatio
 </source>
         <translation>Ces fichiers n&apos;ont pas été ajoutés :
 </translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Fichier introuvable</translation>
     </message>
 </context>
 <context>
@@ -229,6 +297,10 @@ La valeur correcte :</translation>
         <source>Please enter numerical.</source>
         <translation>Veuillez saisir un nombre.</translation>
     </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Débit :</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -241,6 +313,37 @@ La valeur correcte :</translation>
     <message>
         <source>Preview</source>
         <translation>Aperçu</translation>
+    </message>
+</context>
+<context>
+    <name>TRateModePanel</name>
+    <message>
+        <source>Bit rate</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>Taille du fichier</translation>
+    </message>
+    <message>
+        <source>Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB</source>
+        <translation>Taille de chaque fichier de sortie, par exemple 25 (Mo), 700M, 4.7G ou 1.5GiB</translation>
+    </message>
+    <message>
+        <source>Quality from %1 (best) to %2 (smallest); %3 is the encoder&apos;s usual</source>
+        <translation>Qualité de %1 (meilleure) à %2 (plus petit fichier) ; %3 est la valeur habituelle de l&apos;encodeur</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file size. Type megabytes (25) or a size with its unit (700M, 4.7G, 1.5GiB).</source>
+        <translation>« %1 » n&apos;est pas une taille de fichier. Saisissez des mégaoctets (25) ou une taille avec son unité (700M, 4.7G, 1.5GiB).</translation>
+    </message>
+    <message>
+        <source>The quality must be a whole number from %1 to %2.</source>
+        <translation>La qualité doit être un nombre entier de %1 à %2.</translation>
     </message>
 </context>
 <context>
@@ -365,6 +468,10 @@ La valeur correcte :</translation>
         <source>Output folder cannot be located in CD-ROM.Please select another folder.</source>
         <translation>Le dossier de sortie ne peut pas se trouver sur un CD-ROM. Veuillez choisir un autre dossier.</translation>
     </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAbout</name>
@@ -390,6 +497,10 @@ La valeur correcte :</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
     </message>
 </context>
 <context>
@@ -469,6 +580,10 @@ La valeur correcte :</translation>
     <message>
         <source>%1 Second</source>
         <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
     </message>
 </context>
 <context>
@@ -708,6 +823,66 @@ La valeur correcte :</translation>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Fichiers à convertir</translation>
+    </message>
+    <message>
+        <source>Checked files are converted by Start</source>
+        <translation>Les fichiers cochés sont convertis par Lancer</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Space plays or pauses; the arrow and page keys seek</source>
+        <translation>Espace lance ou met en pause ; les flèches et les touches Page se déplacent</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Capture image</source>
+        <translation>Capturer l&apos;image</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>Format de sortie</translation>
+    </message>
+    <message>
+        <source>Choose output format</source>
+        <translation>Choisir le format de sortie</translation>
+    </message>
+    <message>
+        <source>Output formats</source>
+        <translation>Formats de sortie</translation>
+    </message>
+    <message>
+        <source>Output directory</source>
+        <translation>Dossier de sortie</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOpenFiles</name>
@@ -750,6 +925,18 @@ La valeur correcte :</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>Regarder dans</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>Type de fichiers</translation>
     </message>
 </context>
 <context>
@@ -850,6 +1037,14 @@ La valeur correcte :</translation>
         <source>e.g. eng or ger,eng</source>
         <translation>p. ex. eng ou ger,eng</translation>
     </message>
+    <message>
+        <source>Jpg Compression Quality</source>
+        <translation>Qualité de compression JPG</translation>
+    </message>
+    <message>
+        <source>Check for &amp;updates at start</source>
+        <translation>Rechercher les mises à jo&amp;ur au démarrage</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProgress</name>
@@ -913,6 +1108,10 @@ La valeur correcte :</translation>
         <source>No snapshot picture was saved: the settings ask for none. Turn on a size and a format (BMP or JPEG) in Tools &gt; Preference.</source>
         <translation>Aucune capture n&apos;a été enregistrée : les réglages n&apos;en demandent aucune. Activez une taille et un format (BMP ou JPEG) dans Outils &gt; Préférences.</translation>
     </message>
+    <message>
+        <source>News</source>
+        <translation>Actualités</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrim</name>
@@ -975,6 +1174,14 @@ La valeur correcte :</translation>
     <message>
         <source>Duration:    </source>
         <translation>Durée :    </translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>The part between the marks is kept</source>
+        <translation>La partie entre les repères est conservée</translation>
     </message>
 </context>
 <context>
@@ -1170,6 +1377,50 @@ La valeur correcte :</translation>
     <message>
         <source>&quot;%1&quot; cannot be used: %2.</source>
         <translation>« %1 » ne peut pas être utilisé : %2.</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Taille de police</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>Couleur du texte</translation>
+    </message>
+    <message>
+        <source>Text horizontal position</source>
+        <translation>Position horizontale du texte</translation>
+    </message>
+    <message>
+        <source>Text vertical position</source>
+        <translation>Position verticale du texte</translation>
+    </message>
+    <message>
+        <source>Picture file</source>
+        <translation>Fichier image</translation>
+    </message>
+    <message>
+        <source>Picture horizontal position</source>
+        <translation>Position horizontale de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Picture vertical position</source>
+        <translation>Position verticale de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Picture opacity</source>
+        <translation>Opacité de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>OptionBuilder</name>
+    <message>
+        <source>&apos;%1&apos; is not a file size (such as 25M or 4.7G)</source>
+        <translation>“%1”不是文件大小（例如 25M 或 4.7G）</translation>
+    </message>
+</context>
+<context>
     <name>OptionRules</name>
     <message>
         <source>Full screen</source>
@@ -47,6 +54,13 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Video picture</source>
+        <translation>视频画面</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot create output directory:%1.It will create default directory %2!</source>
@@ -55,6 +69,33 @@
     <message>
         <source>Warning</source>
         <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>SizeTarget</name>
+    <message>
+        <source>No file size is set.</source>
+        <translation>未设置文件大小。</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown, so no bit rate gives a file size.</source>
+        <translation>源文件时长未知，无法由比特率得出文件大小。</translation>
+    </message>
+    <message>
+        <source>The sound alone needs %1 at %2 kbit/s, more than the limit of %3. Choose a lower sound bit rate or a larger size.</source>
+        <translation>仅音频在 %2 kbit/s 下就需要 %1，超过了 %3 的上限。请选择更低的音频比特率或更大的文件大小。</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; at least %4 kbit/s are needed. Choose a larger size, a lower sound bit rate or a shorter part.</source>
+        <translation>%1 在 %3 秒内只给画面留下 %2 kbit/s，至少需要 %4 kbit/s。请选择更大的文件大小、更低的音频比特率或更短的片段。</translation>
+    </message>
+    <message>
+        <source>No encode of %1 came under the limit of %2 (the smallest was %3); nothing was kept.</source>
+        <translation>%1 的所有编码都未低于 %2 的上限（最小为 %3）；未保留任何文件。</translation>
+    </message>
+    <message>
+        <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
+        <translation>经过 %3 次编码后，文件为 %1，比 %2 的上限低 5% 以上。</translation>
     </message>
 </context>
 <context>
@@ -86,6 +127,29 @@ The Progress column&apos;s tooltip says why.</source>
         <translation>
 
 将鼠标悬停在“进度”列上可查看原因。</translation>
+    </message>
+    <message>
+        <source>1 file converted</source>
+        <translation>已转换 1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 files converted</source>
+        <translation>已转换 %1 个文件</translation>
+    </message>
+    <message>
+        <source>none failed</source>
+        <translation>无失败</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 个失败</translation>
+    </message>
+</context>
+<context>
+    <name>TDesktopNotifier</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
     </message>
 </context>
 <context>
@@ -152,6 +216,10 @@ The Progress column&apos;s tooltip says why.</source>
 </source>
         <translation>以下文件未添加：
 </translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>找不到文件</translation>
     </message>
 </context>
 <context>
@@ -229,6 +297,10 @@ The correct value:</source>
         <source>Please enter numerical.</source>
         <translation>请输入数字。</translation>
     </message>
+    <message>
+        <source>Rate:</source>
+        <translation>码率：</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -241,6 +313,37 @@ The correct value:</source>
     <message>
         <source>Preview</source>
         <translation>预览</translation>
+    </message>
+</context>
+<context>
+    <name>TRateModePanel</name>
+    <message>
+        <source>Bit rate</source>
+        <translation>比特率</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>质量</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB</source>
+        <translation>每个输出文件的大小，例如 25（MB）、700M、4.7G 或 1.5GiB</translation>
+    </message>
+    <message>
+        <source>Quality from %1 (best) to %2 (smallest); %3 is the encoder&apos;s usual</source>
+        <translation>质量范围从 %1（最好）到 %2（最小文件）；编码器常用值为 %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file size. Type megabytes (25) or a size with its unit (700M, 4.7G, 1.5GiB).</source>
+        <translation>“%1”不是文件大小。请输入兆字节数（25）或带单位的大小（700M、4.7G、1.5GiB）。</translation>
+    </message>
+    <message>
+        <source>The quality must be a whole number from %1 to %2.</source>
+        <translation>质量必须是 %1 到 %2 之间的整数。</translation>
     </message>
 </context>
 <context>
@@ -365,6 +468,10 @@ The correct value:</source>
         <source>Output folder cannot be located in CD-ROM.Please select another folder.</source>
         <translation>输出目录不能位于光盘上。请选择其他文件夹。</translation>
     </message>
+    <message>
+        <source>Folders</source>
+        <translation>文件夹</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAbout</name>
@@ -390,6 +497,10 @@ The correct value:</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>文件夹</translation>
     </message>
 </context>
 <context>
@@ -469,6 +580,10 @@ The correct value:</source>
     <message>
         <source>%1 Second</source>
         <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
     </message>
 </context>
 <context>
@@ -708,6 +823,66 @@ The correct value:</source>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>待转换的文件</translation>
+    </message>
+    <message>
+        <source>Checked files are converted by Start</source>
+        <translation>点击“开始”会转换勾选的文件</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Space plays or pauses; the arrow and page keys seek</source>
+        <translation>空格键播放或暂停；方向键和翻页键跳转</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Capture image</source>
+        <translation>截取图像</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>输出格式</translation>
+    </message>
+    <message>
+        <source>Choose output format</source>
+        <translation>选择输出格式</translation>
+    </message>
+    <message>
+        <source>Output formats</source>
+        <translation>输出格式列表</translation>
+    </message>
+    <message>
+        <source>Output directory</source>
+        <translation>输出文件夹</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOpenFiles</name>
@@ -750,6 +925,18 @@ The correct value:</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>查找范围</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>文件类型</translation>
     </message>
 </context>
 <context>
@@ -850,6 +1037,14 @@ The correct value:</source>
         <source>e.g. eng or ger,eng</source>
         <translation>例如 eng 或 ger,eng</translation>
     </message>
+    <message>
+        <source>Jpg Compression Quality</source>
+        <translation>JPG 压缩质量</translation>
+    </message>
+    <message>
+        <source>Check for &amp;updates at start</source>
+        <translation>启动时检查更新(&amp;U)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProgress</name>
@@ -913,6 +1108,10 @@ The correct value:</source>
         <source>No snapshot picture was saved: the settings ask for none. Turn on a size and a format (BMP or JPEG) in Tools &gt; Preference.</source>
         <translation>未保存快照图片：设置中未选择任何快照。请在“工具 &gt; 首选项”中启用一种尺寸和一种格式（BMP 或 JPEG）。</translation>
     </message>
+    <message>
+        <source>News</source>
+        <translation>新闻</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrim</name>
@@ -975,6 +1174,14 @@ The correct value:</source>
     <message>
         <source>Duration:    </source>
         <translation>时长：    </translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>The part between the marks is kept</source>
+        <translation>保留两个标记之间的部分</translation>
     </message>
 </context>
 <context>
@@ -1170,6 +1377,50 @@ The correct value:</source>
     <message>
         <source>&quot;%1&quot; cannot be used: %2.</source>
         <translation>无法使用“%1”：%2。</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Text horizontal position</source>
+        <translation>文字水平位置</translation>
+    </message>
+    <message>
+        <source>Text vertical position</source>
+        <translation>文字垂直位置</translation>
+    </message>
+    <message>
+        <source>Picture file</source>
+        <translation>图片文件</translation>
+    </message>
+    <message>
+        <source>Picture horizontal position</source>
+        <translation>图片水平位置</translation>
+    </message>
+    <message>
+        <source>Picture vertical position</source>
+        <translation>图片垂直位置</translation>
+    </message>
+    <message>
+        <source>Picture opacity</source>
+        <translation>图片不透明度</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
     </message>
 </context>
 </TS>

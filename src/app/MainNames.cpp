@@ -11,28 +11,21 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TfrmMain", text);
-}
-} // namespace
-
 void NameMainControls(TfrmMain& w)
 {
-    w.lvFiles->setAccessibleName(Tr("Files to convert"));
-    w.lvFiles->setAccessibleDescription(Tr("Checked files are converted by Start"));
-    w.pnlPreview->setAccessibleName(Tr("Preview"));
-    w.pnlPreview->setAccessibleDescription(Tr("Space plays or pauses; the arrow and page keys seek"));
-    w.trcPreview->setAccessibleName(Tr("Position"));
-    w.imgbtnPlay->setAccessibleName(Tr("Play"));
-    w.imgbtnPause->setAccessibleName(Tr("Pause"));
-    w.imgbtnStop->setAccessibleName(Tr("Stop"));
-    w.imgbtnSnapshot->setAccessibleName(Tr("Capture image"));
-    w.trcVolume->setAccessibleName(Tr("Volume"));
-    w.edt1->setAccessibleName(Tr("Output format"));
-    w.imgbtn1->setAccessibleName(Tr("Choose output format"));
-    w.imgbtn1->setToolTip(Tr("Choose output format"));
-    w.lst1->setAccessibleName(Tr("Output formats"));
-    w.edDirectory->setAccessibleName(Tr("Output directory"));
+    w.lvFiles->setAccessibleName(QCoreApplication::translate("TfrmMain", "Files to convert"));
+    w.lvFiles->setAccessibleDescription(QCoreApplication::translate("TfrmMain", "Checked files are converted by Start"));
+    w.pnlPreview->setAccessibleName(QCoreApplication::translate("TfrmMain", "Preview"));
+    w.pnlPreview->setAccessibleDescription(QCoreApplication::translate("TfrmMain", "Space plays or pauses; the arrow and page keys seek"));
+    w.trcPreview->setAccessibleName(QCoreApplication::translate("TfrmMain", "Position"));
+    w.imgbtnPlay->setAccessibleName(QCoreApplication::translate("TfrmMain", "Play"));
+    w.imgbtnPause->setAccessibleName(QCoreApplication::translate("TfrmMain", "Pause"));
+    w.imgbtnStop->setAccessibleName(QCoreApplication::translate("TfrmMain", "Stop"));
+    w.imgbtnSnapshot->setAccessibleName(QCoreApplication::translate("TfrmMain", "Capture image"));
+    w.trcVolume->setAccessibleName(QCoreApplication::translate("TfrmMain", "Volume"));
+    w.edt1->setAccessibleName(QCoreApplication::translate("TfrmMain", "Output format"));
+    w.imgbtn1->setAccessibleName(QCoreApplication::translate("TfrmMain", "Choose output format"));
+    w.imgbtn1->setToolTip(QCoreApplication::translate("TfrmMain", "Choose output format"));
+    w.lst1->setAccessibleName(QCoreApplication::translate("TfrmMain", "Output formats"));
+    w.edDirectory->setAccessibleName(QCoreApplication::translate("TfrmMain", "Output directory"));
 }

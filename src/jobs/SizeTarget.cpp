@@ -9,11 +9,6 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("SizeTarget", text);
-}
-
 struct TNamedOverhead {
     const char* Names; // container names and extensions, separated by blanks
     TContainerOverhead Overhead;
@@ -82,11 +77,11 @@ TSizePlan PlanSize(const TSizeRequest& request)
 {
     TSizePlan plan;
     if (request.LimitBytes <= 0) {
-        plan.Refusal = Tr("No file size is set.");
+        plan.Refusal = QCoreApplication::translate("SizeTarget", "No file size is set.");
         return plan;
     }
     if (request.Duration <= 0) {
-        plan.Refusal = Tr("The length of the source is unknown, so no bit rate gives a file size.");
+        plan.Refusal = QCoreApplication::translate("SizeTarget", "The length of the source is unknown, so no bit rate gives a file size.");
         return plan;
     }
     const double seconds = static_cast<double>(request.Duration) / 1e6;
@@ -96,7 +91,7 @@ TSizePlan PlanSize(const TSizeRequest& request)
     plan.FixedBytes = static_cast<int64_t>(std::ceil(fixed.Bytes));
     const double payload = static_cast<double>(plan.AimBytes) * (1 - fixed.Share);
     if (fixed.Bytes >= payload) {
-        plan.Refusal = Tr("The sound alone needs %1 at %2 kbit/s, more than the limit of %3. "
+        plan.Refusal = QCoreApplication::translate("SizeTarget", "The sound alone needs %1 at %2 kbit/s, more than the limit of %3. "
                           "Choose a lower sound bit rate or a larger size.")
                            .arg(SizeText(plan.FixedBytes))
                            .arg(request.AudioBitRate / 1000)
@@ -105,7 +100,7 @@ TSizePlan PlanSize(const TSizeRequest& request)
     }
     const double videoRate = (payload - fixed.Bytes) * 8 / seconds;
     if (videoRate < static_cast<double>(kMinVideoBitRate)) {
-        plan.Refusal = Tr("%1 leaves only %2 kbit/s for the picture over %3 s; at least %4 kbit/s are needed. "
+        plan.Refusal = QCoreApplication::translate("SizeTarget", "%1 leaves only %2 kbit/s for the picture over %3 s; at least %4 kbit/s are needed. "
                           "Choose a larger size, a lower sound bit rate or a shorter part.")
                            .arg(SizeText(request.LimitBytes))
                            .arg(static_cast<int>(videoRate / 1000))
@@ -191,12 +186,12 @@ QString TSizeFit::Note() const
 {
     const std::optional<int> best = Best();
     if (!best)
-        return Tr("No encode of %1 came under the limit of %2 (the smallest was %3); nothing was kept.")
+        return QCoreApplication::translate("SizeTarget", "No encode of %1 came under the limit of %2 (the smallest was %3); nothing was kept.")
             .arg(Encodes())
             .arg(SizeText(m_limit))
             .arg(SizeText(*std::min_element(m_sizes.begin(), m_sizes.end())));
     if (Missed())
-        return Tr("The file is %1, under the limit of %2 by more than 5% after %3 encodes.")
+        return QCoreApplication::translate("SizeTarget", "The file is %1, under the limit of %2 by more than 5% after %3 encodes.")
             .arg(SizeText(SizeOf(*best)), SizeText(m_limit))
             .arg(Encodes());
     return QString();

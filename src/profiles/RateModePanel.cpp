@@ -15,11 +15,6 @@ namespace {
 
 const QString kDefaultSize = QStringLiteral("25M");
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TRateModePanel", text);
-}
-
 } // namespace
 
 TRateModePanel::TRateModePanel(QComboBox* modes, QLineEdit* value, QComboBox* bitRate, TContext context,
@@ -31,7 +26,7 @@ TRateModePanel::TRateModePanel(QComboBox* modes, QLineEdit* value, QComboBox* bi
     , m_context(std::move(context))
 {
     m_modes->clear();
-    m_modes->addItems({Tr("Bit rate"), Tr("Quality"), Tr("File size")});
+    m_modes->addItems({QCoreApplication::translate("TRateModePanel", "Bit rate"), QCoreApplication::translate("TRateModePanel", "Quality"), QCoreApplication::translate("TRateModePanel", "File size")});
     m_modes->setCurrentIndex(0);
     connect(m_modes, &QComboBox::activated, this, &TRateModePanel::cmbRateModeChange);
     connect(m_value, &QLineEdit::editingFinished, this, &TRateModePanel::edtRateValueExit);
@@ -71,10 +66,10 @@ void TRateModePanel::ShowValue()
     }
     m_value->setText(StoredValue(mode));
     if (mode == TRateMode::rmFileSize) {
-        m_value->setToolTip(Tr("Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB"));
+        m_value->setToolTip(QCoreApplication::translate("TRateModePanel", "Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB"));
     } else {
         const TQualityScale scale = QualityScaleOf(Encoder());
-        m_value->setToolTip(Tr("Quality from %1 (best) to %2 (smallest); %3 is the encoder's usual")
+        m_value->setToolTip(QCoreApplication::translate("TRateModePanel", "Quality from %1 (best) to %2 (smallest); %3 is the encoder's usual")
                                 .arg(scale.Low)
                                 .arg(scale.High)
                                 .arg(scale.Default));
@@ -135,7 +130,7 @@ void TRateModePanel::edtRateValueExit()
         if (ParseSizeText(text))
             settings.WriteString(m_context.Section(), kParaTargetSize, text);
         else
-            error = Tr("'%1' is not a file size. Type megabytes (25) or a size with its unit (700M, 4.7G, 1.5GiB).").arg(text);
+            error = QCoreApplication::translate("TRateModePanel", "'%1' is not a file size. Type megabytes (25) or a size with its unit (700M, 4.7G, 1.5GiB).").arg(text);
     } else if (mode == TRateMode::rmQuality) {
         const TQualityScale scale = QualityScaleOf(Encoder());
         bool ok = false;
@@ -143,7 +138,7 @@ void TRateModePanel::edtRateValueExit()
         if (ok && quality >= scale.Low && quality <= scale.High)
             settings.WriteString(m_context.Section(), kParaQuality, QString::number(quality));
         else
-            error = Tr("The quality must be a whole number from %1 to %2.").arg(scale.Low).arg(scale.High);
+            error = QCoreApplication::translate("TRateModePanel", "The quality must be a whole number from %1 to %2.").arg(scale.Low).arg(scale.High);
     }
     if (error.isEmpty())
         return;
