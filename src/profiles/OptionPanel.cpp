@@ -66,6 +66,7 @@ TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
                              QRect(rightList(2).x(), rightList(2).y(), 72, kRowHeight), false, QStringLiteral("cmbRateMode"));
     c.edtRateValue = new QLineEdit(video);
     c.edtRateValue->setObjectName(QStringLiteral("edtRateValue"));
+    c.edtRateValue->setAccessibleName(QCoreApplication::translate("TOptionPanel", "Quality or file size"));
     c.edtRateValue->setGeometry(rightList(2).x() + 76, rightList(2).y(), rightList(2).width() - 76, kRowHeight);
 
     auto label = [](int row) { return QRect(8, 20 + row * 25, 104, kRowHeight); };

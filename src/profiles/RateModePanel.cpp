@@ -26,7 +26,9 @@ TRateModePanel::TRateModePanel(QComboBox* modes, QLineEdit* value, QComboBox* bi
     , m_context(std::move(context))
 {
     m_modes->clear();
-    m_modes->addItems({QCoreApplication::translate("TRateModePanel", "Bit rate"), QCoreApplication::translate("TRateModePanel", "Quality"), QCoreApplication::translate("TRateModePanel", "File size")});
+    m_modes->addItems({QCoreApplication::translate("TRateModePanel", "Bit rate"),
+                       QCoreApplication::translate("TRateModePanel", "Quality"),
+                       QCoreApplication::translate("TRateModePanel", "File size")});
     m_modes->setCurrentIndex(0);
     connect(m_modes, &QComboBox::activated, this, &TRateModePanel::cmbRateModeChange);
     connect(m_value, &QLineEdit::editingFinished, this, &TRateModePanel::edtRateValueExit);

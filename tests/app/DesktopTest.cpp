@@ -3,6 +3,7 @@
 // The main window on the desktop: the System theme on a dark palette, a window that grows.
 #include "app/frmMain.h"
 #include "jobs/BatchRun.h"
+#include "jobs/FileList.h"
 #include "platform/Notifier.h"
 #include "profiles/CatalogueBox.h"
 #include "support/FakePlatform.h"
@@ -109,8 +110,12 @@ TEST_F(DesktopTest, SystemThemeKeepsDarkPaletteAndListsStayReadable)
 
     // The file list's rows, odd and even, one of them selected.
     for (const char* name : {"first.mov", "second.mov", "third.mov"}) {
-        auto* row = new QTreeWidgetItem(w.lvFiles, {QString::fromLatin1(name)});
+        auto record = std::make_unique<TlvFilesRecord>();
+        record->SourceFile = QString::fromLatin1(name);
+        auto* row = new TFileListItem(std::move(record));
+        row->setText(0, QString::fromLatin1(name));
         row->setCheckState(0, Qt::Checked);
+        w.lvFiles->addTopLevelItem(row);
     }
     w.lvFiles->setCurrentItem(w.lvFiles->topLevelItem(2));
     QImage rows(w.lvFiles->viewport()->size(), QImage::Format_RGB32);
