@@ -383,9 +383,12 @@ protected:
     QStringList OutFiles() const { return QDir(OutDir()).entryList(QDir::Files | QDir::Hidden); }
 };
 
+// Two rows of the same clip: the second row's fit follows the first one's and ends alike.
 TEST_F(BatchRunSizeFitTest, EncodesAreCheckedAndNothingOverTheLimitStays)
 {
-    WriteGrainClip(Source("noise.mov"), 4);
+    WriteGrainClip(Source("a.mov"), 4);
+    ASSERT_TRUE(QFile::copy(Source("a.mov"), Source("b.mov")));
+    const QStringList outputs = {"a_(new).mp4", "b_(new).mp4"};
     // The sizes the MPEG-4 encoder writes of this clip decide the number of encodes.
     const struct {
         const char* Size;
@@ -407,26 +410,30 @@ TEST_F(BatchRunSizeFitTest, EncodesAreCheckedAndNothingOverTheLimitStays)
         encodes = 0;
         fakes.Messages->Shown.clear();
         TfrmMain& w = OpenInFileSizeMode("mpeg4", c.Size);
-        AddFiles({Source("noise.mov")});
+        AddFiles({Source("a.mov"), Source("b.mov")});
         w.btnStart->click();
         ASSERT_TRUE(WaitForEnd());
-        EXPECT_GE(encodes, c.MinEncodes);
-        EXPECT_LE(encodes, 1 + kMaxExtraEncodes);
+        EXPECT_GE(encodes, 2 * c.MinEncodes);
+        EXPECT_LE(encodes, 2 * (1 + kMaxExtraEncodes));
+        EXPECT_EQ(w.Batch().ProgressWindow()->lblProgress->text(), "[2/2]");
+        for (int row = 0; row < 2; ++row) {
+            const QString tip = w.Files().Row(row)->toolTip(fcProgress);
+            EXPECT_EQ(tip.contains("under the limit of"), c.Missed) << tip.toStdString();
+        }
         if (c.Kept) {
-            EXPECT_EQ(ProgressColumn(), QStringList{"100%"});
-            EXPECT_EQ(w.Files().Row(0)->toolTip(fcProgress).contains("under the limit of"), c.Missed)
-                << w.Files().Row(0)->toolTip(fcProgress).toStdString();
-            EXPECT_EQ(OutFiles(), QStringList{"noise_(new).mp4"});
-            EXPECT_LE(QFileInfo(Out("noise_(new).mp4")).size(), c.Limit);
-            const oracle::TFile file = oracle::Probe(Out("noise_(new).mp4"));
-            ASSERT_TRUE(file.Ok) << file.Error;
-            EXPECT_NE(file.First("video"), nullptr);
+            EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
+            EXPECT_EQ(OutFiles(), outputs);
+            for (const QString& name : outputs) {
+                EXPECT_LE(QFileInfo(Out(name)).size(), c.Limit) << name.toStdString();
+                const oracle::TFile file = oracle::Probe(Out(name));
+                ASSERT_TRUE(file.Ok) << file.Error;
+                EXPECT_NE(file.First("video"), nullptr);
+            }
         } else {
-            EXPECT_EQ(ProgressColumn(), QStringList{"Error"});
-            EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).contains("nothing was kept"))
-                << w.Files().Row(0)->toolTip(fcProgress).toStdString();
+            EXPECT_EQ(ProgressColumn(), QStringList({"Error", "Error"}));
+            EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).contains("nothing was kept"));
             EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
-            EXPECT_EQ(fakes.Messages->Shown.size(), 1u); // the row that was not converted
+            EXPECT_EQ(fakes.Messages->Shown.size(), 1u); // the rows that were not converted
         }
     }
 }
