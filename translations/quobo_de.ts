@@ -97,6 +97,10 @@
         <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
         <translation>Die Datei hat %1 und liegt nach %3 Kodierungen um mehr als 5 % unter der Grenze von %2.</translation>
     </message>
+    <message>
+        <source>an earlier encode under the limit was kept (%1)</source>
+        <translation>eine frühere Kodierung unter der Grenze wurde behalten (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

@@ -97,6 +97,10 @@
         <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
         <translation>El archivo ocupa %1, más de un 5 % por debajo del límite de %2 tras %3 codificaciones.</translation>
     </message>
+    <message>
+        <source>an earlier encode under the limit was kept (%1)</source>
+        <translation>se conservó una codificación anterior por debajo del límite (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

@@ -97,6 +97,10 @@
         <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
         <translation>Le fichier fait %1, plus de 5 % sous la limite de %2 après %3 encodages.</translation>
     </message>
+    <message>
+        <source>an earlier encode under the limit was kept (%1)</source>
+        <translation>un encodage précédent sous la limite a été conservé (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

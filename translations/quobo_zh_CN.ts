@@ -97,6 +97,10 @@
         <source>The file is %1, under the limit of %2 by more than 5% after %3 encodes.</source>
         <translation>经过 %3 次编码后，文件为 %1，比 %2 的上限低 5% 以上。</translation>
     </message>
+    <message>
+        <source>an earlier encode under the limit was kept (%1)</source>
+        <translation>已保留先前一次低于上限的编码结果（%1）</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

@@ -9,6 +9,7 @@
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
+#include "jobs/SizeFitRun.h"
 #include "jobs/frmProgress.h"
 #include "profiles/ProfileDefaults.h"
 
@@ -69,6 +70,22 @@ struct TBatchRun::TSession {
     TBatchBuilder Builder;
     std::vector<TBatchRow> Rows; // the checked rows, in list order
     size_t Next = 0;             // the first row not set up yet
+};
+
+// A row in the file size mode: its source's options and the encodes still to decide.
+struct TBatchRun::TFit {
+    TFit(int row, int ordinal, const TQueuedJob& job)
+        : Row(row)
+        , Ordinal(ordinal)
+        , In(job.In)
+        , Steps(job.Out, *job.SizePlan)
+    {
+    }
+    int Row;
+    int Ordinal;
+    TInputOptions In;
+    TSizeFitSteps Steps;
+    int Task = -1; // the converter's job of the encode under way
 };
 
 TBatchRun::~TBatchRun() = default;
@@ -174,31 +191,78 @@ bool TBatchRun::QueueNextRow()
             m_failedRows.push_back(skipped.RowIndex);
             --m_jobCount; // "[n/N]" counts the rows that run
         }
+        bool queued = false;
         for (const TQueuedJob& job : result.Jobs) {
             if (job.TaskIndex < 0)
                 continue;
-            const size_t task = size_t(job.TaskIndex);
-            if (task >= m_jobRows.size()) {
-                m_jobRows.resize(task + 1, -1);
-                m_jobOrdinals.resize(task + 1, 0);
-                m_jobTrims.resize(task + 1);
+            if (job.SizePlan) {
+                // The fit sets up its own encodes in place of the job as it was built.
+                m_converter.RemoveTask(job.TaskIndex);
+                m_fit = std::make_unique<TFit>(job.RowIndex, ++m_queued, job);
+                if (QueueFitEncode()) {
+                    queued = true;
+                } else {
+                    EndFit();
+                }
+                continue;
             }
-            m_jobRows[task] = job.RowIndex;
-            m_jobOrdinals[task] = ++m_queued;
-            if (row.Record)
-                m_jobTrims[task] = {row.Record->TrimStart, row.Record->TrimLength};
+            RegisterTask(job.TaskIndex, job.RowIndex, ++m_queued);
+            queued = true;
         }
-        if (!result.Jobs.empty())
+        if (queued)
             return true;
     }
     return false;
+}
+
+void TBatchRun::RegisterTask(int taskIndex, int row, int ordinal)
+{
+    const size_t task = size_t(taskIndex);
+    if (task >= m_jobRows.size()) {
+        m_jobRows.resize(task + 1, -1);
+        m_jobOrdinals.resize(task + 1, 0);
+        m_jobTrims.resize(task + 1);
+    }
+    m_jobRows[task] = row;
+    m_jobOrdinals[task] = ordinal;
+    if (const TFileListItem* item = m_files.Row(row))
+        m_jobTrims[task] = {item->Record().TrimStart, item->Record().TrimLength};
+}
+
+bool TBatchRun::QueueFitEncode()
+{
+    TFit& fit = *m_fit;
+    const std::optional<TOutputOptions> out = fit.Steps.Next();
+    if (!out)
+        return false;
+    const int task = m_converter.AddTask(fit.In.FileName, &fit.In);
+    if (task < 0 || !m_converter.SetOutputFile(task, out->FileName, &*out)) {
+        TTerminateInfo failed;
+        failed.Exception = true;
+        failed.ExceptionMsg = m_converter.LastErrMsg();
+        if (task >= 0)
+            m_converter.RemoveTask(task);
+        fit.Steps.Ended(failed);
+        return false;
+    }
+    RegisterTask(task, fit.Row, fit.Ordinal);
+    fit.Task = task;
+    return true;
+}
+
+void TBatchRun::EndFit()
+{
+    const TSizeFitResult result = m_fit->Steps.Finish();
+    const int row = m_fit->Row;
+    m_fit.reset();
+    JobEnded(row, result.Info, result.Note);
 }
 
 void TBatchRun::TopUp()
 {
     // One job converts and one waits set up: the next starts as soon as one ends.
     constexpr int kUnderWay = 2;
-    while (m_feeding && !m_cancelled && m_queued - m_ended < kUnderWay) {
+    while (m_feeding && !m_cancelled && !m_fit && m_queued - m_ended < kUnderWay) {
         bool queued = false;
         try {
             queued = QueueNextRow();
@@ -266,23 +330,41 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
             Finish();
         return;
     }
+    if (m_fit && info.TaskIndex == m_fit->Task) {
+        // One encode of a fit: the next one, or the fit's end. A cancel ends it as it is.
+        m_fit->Task = -1;
+        m_fit->Steps.Ended(info);
+        if (!m_cancelled && m_feeding && QueueFitEncode())
+            m_converter.FeedTasks();
+        else
+            EndFit();
+    } else {
+        JobEnded(RowOfJob(info.TaskIndex), info);
+    }
+    TopUp();
+}
+
+void TBatchRun::JobEnded(int row, const TTerminateInfo& info, const QString& note)
+{
     // A stopped job keeps the percentage it reached; a failed one says "Error", and why in
-    // its tooltip.
+    // its tooltip. A fit's word on the size it missed goes in the tooltip too.
     ++m_ended;
-    const int row = RowOfJob(info.TaskIndex);
     if (!info.Finished) {
         if (info.Exception && row >= 0) {
             m_files.SetProgressText(row, tr("Error"), QString::fromStdString(info.ExceptionMsg));
             m_failedRows.push_back(row);
+        } else if (!note.isEmpty() && row >= 0) {
+            const TFileListItem* item = m_files.Row(row);
+            m_files.SetProgressText(row, item ? item->text(fcProgress) : QString(), note);
         }
     } else {
         m_wrote = true;
         ++m_converted;
         if (row >= 0)
-            m_files.SetProgressText(row, QStringLiteral("100%"));
-        m_progress->SetFilePercent(100);
+            m_files.SetProgressText(row, QStringLiteral("100%"), note);
+        if (m_progress)
+            m_progress->SetFilePercent(100);
     }
-    TopUp();
 }
 
 void TBatchRun::ProgressClosing()
@@ -302,6 +384,9 @@ void TBatchRun::ProgressClosed()
 
 void TBatchRun::Finish()
 {
+    // A close may end the batch before the stopped encode of a fit reported: its trial goes.
+    if (m_fit)
+        EndFit();
     m_running = false;
     m_feeding = false;
     m_session.reset();

@@ -41,7 +41,9 @@ struct TBatchRunContext {
 // progress window while they run, keeps the list's Progress column and the window up to date
 // from the converter's events, and at the end of a batch that was not cancelled names the rows
 // that failed, opens the output folder when something was written and switches the computer
-// off when the user asked for it. Each row becomes a job shortly before its turn (one set up
+// off when the user asked for it. A row in the file size mode runs its fit's encodes (see
+// TSizeFitSteps) one after another, each set up when the one before it reported, and no other
+// row is set up while they last. Each row becomes a job shortly before its turn (one set up
 // ahead of the one converting) and the converter frees each job as it ends, so a long list
 // costs no more than a short one. The converter's terminate notifications come on threads of
 // their own; their window work is posted to the main thread. Main thread otherwise.
@@ -73,12 +75,21 @@ public:
 
 private:
     struct TSession;
+    struct TFit;
     // Sets up the job of the next checked row that can become one, skipping (and marking) the
     // rows that cannot; false when no row is left. Throws what the batch builder throws.
     bool QueueNextRow();
     // Keeps one job set up ahead of the one converting, and ends the feeding after the last row.
     void TopUp();
     void EndFeeding();
+    // Notes the row, number and trim of a job of the converter.
+    void RegisterTask(int taskIndex, int row, int ordinal);
+    // Sets up the fit's next encode; false when none is due or it cannot be set up.
+    bool QueueFitEncode();
+    // Ends the fit under way: its output, or why there is none, in its row.
+    void EndFit();
+    // A row's job ended: its Progress cell and the batch's counts.
+    void JobEnded(int row, const TTerminateInfo& info, const QString& note = QString());
     int RowOfJob(int taskIndex) const;
     void ProgressClosing();
     void ProgressClosed();
@@ -91,6 +102,7 @@ private:
     TfrmProgress* m_progress = nullptr; // child of the main window, kept for later starts
     TBitmap24 m_preview;                // copy of the last frame the converter sent
     std::unique_ptr<TSession> m_session; // the rows still to set up, during a batch
+    std::unique_ptr<TFit> m_fit;         // the file size mode's encodes of one row, under way
     bool m_feeding = false;              // rows may still become jobs
     int m_queued = 0;                    // jobs set up in this batch
     int m_ended = 0;                     // of them, those whose end the main thread has seen

@@ -5,7 +5,10 @@
 #include "engine/MediaConverter.h"
 #include "engine/PassLogNames.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -85,70 +88,101 @@ bool SupportsTwoPass(const std::string& encoder)
     return encoder == "libx264";
 }
 
-TSizeFitResult RunSizeFit(TMediaConverter& converter, const TInputOptions& in, const TOutputOptions& out,
-                          const TSizePlan& plan, const TRunQueuedJobs& run)
+TSizeFitSteps::TSizeFitSteps(const TOutputOptions& out, const TSizePlan& plan)
+    : m_out(out)
+    , m_fit(plan)
+    , m_plannedRate(plan.VideoBitRate)
+    , m_prefix(passlog::DefaultPrefix(out.FileName) + "-fit")
 {
-    TSizeFitResult result;
-    const std::string prefix = passlog::DefaultPrefix(out.FileName) + "-fit";
-    result.TwoPass = SupportsTwoPass(out.VideoCodec);
-    if (result.TwoPass) {
+    m_result.TwoPass = SupportsTwoPass(out.VideoCodec);
+    m_firstPassDue = m_result.TwoPass;
+}
+
+std::optional<TOutputOptions> TSizeFitSteps::Next()
+{
+    if (!m_current.empty())
+        return std::nullopt;
+    if (m_firstPassDue) {
         // The first pass writes into the output's own container (its frame timing decides
         // which frames are doubled or dropped, and the second pass must see the same ones),
         // beside the pass log, and without sound.
-        TOutputOptions first = out;
-        first.FileName = prefix + "-pass1" + fs::path(out.FileName).extension().string();
+        m_firstPassDue = false;
+        m_inFirstPass = true;
+        TOutputOptions first = m_out;
+        first.FileName = m_prefix + "-pass1" + fs::path(m_out.FileName).extension().string();
         first.DisableAudio = true;
         first.DisableSubtitle = true;
-        AppendLine(first.ExtOptions, "pass=1\npasslogfile=" + prefix);
-        result.Info = RunOne(converter, in, first, run);
-        if (!result.Info.Finished) {
-            RemovePassFiles(prefix);
-            return result;
-        }
+        AppendLine(first.ExtOptions, "pass=1\npasslogfile=" + m_prefix);
+        m_current = first.FileName;
+        return first;
     }
+    if (m_inFirstPass || !m_more)
+        return std::nullopt; // a first pass that did not finish leaves nothing to encode
+    TOutputOptions encode = m_out;
+    encode.FileName = TrialName(m_out.FileName, m_fit.Encodes());
+    SetVideoRate(encode, m_fit.Rate(), m_plannedRate);
+    if (m_result.TwoPass)
+        AppendLine(encode.ExtOptions, "pass=2\npasslogfile=" + m_prefix);
+    m_current = encode.FileName;
+    return encode;
+}
 
-    TSizeFit fit(plan);
-    std::string kept; // the trial file of the best encode so far
-    bool more = true;
-    while (more) {
-        TOutputOptions encode = out;
-        encode.FileName = TrialName(out.FileName, fit.Encodes());
-        SetVideoRate(encode, fit.Rate(), plan.VideoBitRate);
-        if (result.TwoPass)
-            AppendLine(encode.ExtOptions, "pass=2\npasslogfile=" + prefix);
-        result.Info = RunOne(converter, in, encode, run);
-        ++result.Encodes;
-        if (!result.Info.Finished) {
-            RemoveFile(encode.FileName);
-            break;
-        }
-        std::error_code ec;
-        const auto written = fs::file_size(encode.FileName, ec);
-        more = fit.Record(ec ? INT64_MAX : static_cast<int64_t>(written));
-        // Only the largest file under the limit stays on the disc.
-        const std::optional<int> best = fit.Best();
-        if (best && *best == fit.Encodes() - 1) {
-            if (!kept.empty())
-                RemoveFile(kept);
-            kept = encode.FileName;
-        } else {
-            RemoveFile(encode.FileName);
-        }
+void TSizeFitSteps::Ended(const TTerminateInfo& info)
+{
+    if (m_current.empty())
+        return;
+    const std::string file = std::exchange(m_current, std::string());
+    m_result.Info = info;
+    if (m_inFirstPass) {
+        if (info.Finished)
+            m_inFirstPass = false;
+        return;
     }
-    RemovePassFiles(prefix);
+    ++m_result.Encodes;
+    if (!info.Finished) {
+        RemoveFile(file);
+        m_more = false;
+        return;
+    }
+    std::error_code ec;
+    const auto written = fs::file_size(file, ec);
+    m_more = m_fit.Record(ec ? INT64_MAX : static_cast<int64_t>(written));
+    // Only the largest file under the limit stays on the disc.
+    const std::optional<int> best = m_fit.Best();
+    if (best && *best == m_fit.Encodes() - 1) {
+        if (!m_kept.empty())
+            RemoveFile(m_kept);
+        m_kept = file;
+    } else {
+        RemoveFile(file);
+    }
+}
 
+TSizeFitResult TSizeFitSteps::Finish()
+{
+    if (!m_current.empty()) {
+        TTerminateInfo stopped;
+        stopped.TaskIndex = m_result.Info.TaskIndex;
+        Ended(stopped);
+    }
+    RemovePassFiles(m_prefix);
+    TSizeFitResult result = m_result;
+    const std::string kept = std::exchange(m_kept, std::string());
+    if (m_inFirstPass || result.Encodes == 0)
+        return result;
     if (!result.Info.Finished) {
         // A stop or a failure during a later encode keeps an earlier one that fitted.
         std::error_code ec;
-        if (!kept.empty() && (fs::rename(kept, out.FileName, ec), !ec)) {
-            result.Size = fit.SizeOf(*fit.Best());
-            result.Note = QStringLiteral("an earlier encode under the limit was kept (%1)").arg(SizeText(result.Size));
-        } else {
+        if (!kept.empty() && (fs::rename(kept, m_out.FileName, ec), !ec)) {
+            result.Size = m_fit.SizeOf(*m_fit.Best());
+            result.Note = QCoreApplication::translate("SizeTarget", "an earlier encode under the limit was kept (%1)")
+                              .arg(SizeText(result.Size));
+        } else if (!kept.empty()) {
             RemoveFile(kept);
         }
         return result;
     }
-    result.Note = fit.Note();
+    result.Note = m_fit.Note();
     if (kept.empty()) {
         result.Info.Finished = false;
         result.Info.Exception = true;
@@ -156,14 +190,23 @@ TSizeFitResult RunSizeFit(TMediaConverter& converter, const TInputOptions& in, c
         return result;
     }
     std::error_code ec;
-    fs::rename(kept, out.FileName, ec);
+    fs::rename(kept, m_out.FileName, ec);
     if (ec) {
         RemoveFile(kept);
         result.Info.Finished = false;
         result.Info.Exception = true;
-        result.Info.ExceptionMsg = "cannot name the output " + out.FileName + ": " + ec.message();
+        result.Info.ExceptionMsg = "cannot name the output " + m_out.FileName + ": " + ec.message();
         return result;
     }
-    result.Size = fit.SizeOf(*fit.Best());
+    result.Size = m_fit.SizeOf(*m_fit.Best());
     return result;
+}
+
+TSizeFitResult RunSizeFit(TMediaConverter& converter, const TInputOptions& in, const TOutputOptions& out,
+                          const TSizePlan& plan, const TRunQueuedJobs& run)
+{
+    TSizeFitSteps steps(out, plan);
+    while (const std::optional<TOutputOptions> encode = steps.Next())
+        steps.Ended(RunOne(converter, in, *encode, run));
+    return steps.Finish();
 }

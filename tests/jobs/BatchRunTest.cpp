@@ -7,6 +7,7 @@
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
+#include "jobs/SizeTarget.h"
 #include "jobs/frmProgress.h"
 #include "platform/Notifier.h"
 #include "support/MediaOracle.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -336,6 +340,124 @@ TEST_F(BatchRunTest, TrimmedRowsReachTheirLengthAndFailedRowsAreNamed)
                 << fakes.Messages->Shown[0].Text.toStdString();
         }
     }
+}
+
+// A row in the file size mode runs its checked encodes through the window's converter: what
+// stays is at most the limit, and no trial file or pass log is left, whether the fit kept a
+// file, kept none or was cancelled.
+class BatchRunSizeFitTest : public BatchRunTest {
+protected:
+    std::atomic<int> encodes{0};
+
+    // Fresh grain on every picture, 320x240: a clip that costs bits at any rate.
+    void WriteGrainClip(const QString& path, int seconds)
+    {
+        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+        spec.Video->Width = 320;
+        spec.Video->Height = 240;
+        spec.Video->Grain = 40;
+        spec.Video->BitRate = 6000000;
+        spec.Video->Frames = seconds * spec.Video->RateNum;
+        spec.Audio->Seconds = seconds;
+        testmedia::WriteMediaFile(path, spec);
+    }
+    // Profile 1 in the file size mode; counts the converter's ended encodes.
+    TfrmMain& OpenInFileSizeMode(const QString& encoder, const QString& size)
+    {
+        const std::map<QString, QString> values = {
+            {"paraVideoEncoder", encoder}, {"paraVideoSize", "320x240"}, {"paraFrameRate", "25"},
+            {"paraAudioEncoder", "aac"},   {"paraAudioBitRate", "64"},   {"paraSampleRate", "44100"},
+            {"paraRateMode", "size"},      {"paraTargetSize", size},     {"parazoom", "full"},
+        };
+        for (const auto& [key, value] : values)
+            Settings().WriteString("formatInfo1", key, value);
+        TfrmMain& w = Open();
+        const auto terminate = w.CCAVC->OnTerminate;
+        w.CCAVC->OnTerminate = [this, terminate](TCustomMediaConverter* sender, const TTerminateInfo& info) {
+            if (info.TaskIndex >= 0)
+                ++encodes;
+            terminate(sender, info);
+        };
+        return w;
+    }
+    QStringList OutFiles() const { return QDir(OutDir()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+// Two rows of the same clip: the second row's fit follows the first one's and ends alike.
+TEST_F(BatchRunSizeFitTest, EncodesAreCheckedAndNothingOverTheLimitStays)
+{
+    WriteGrainClip(Source("a.mov"), 4);
+    ASSERT_TRUE(QFile::copy(Source("a.mov"), Source("b.mov")));
+    const QStringList outputs = {"a_(new).mp4", "b_(new).mp4"};
+    // The sizes the MPEG-4 encoder writes of this clip decide the number of encodes.
+    const struct {
+        const char* Size;
+        int64_t Limit;
+        bool Kept;
+        int MinEncodes;
+        bool Missed; // the row's tooltip says the size was missed
+    } cases[] = {
+        {"500k", 500 * 1024, true, 1, false},
+        {"400k", 400 * 1024, true, 2, false}, // the first encode is over: retried
+        {"450k", 450 * 1024, true, 3, true},  // over, then far under: the largest under is kept
+        {"55k", 55 * 1024, false, 2, true},   // under the encoder's floor: every encode is over
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Size);
+        window.reset();
+        QDir(OutDir()).removeRecursively();
+        QDir().mkpath(OutDir());
+        encodes = 0;
+        fakes.Messages->Shown.clear();
+        TfrmMain& w = OpenInFileSizeMode("mpeg4", c.Size);
+        AddFiles({Source("a.mov"), Source("b.mov")});
+        w.btnStart->click();
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_GE(encodes, 2 * c.MinEncodes);
+        EXPECT_LE(encodes, 2 * (1 + kMaxExtraEncodes));
+        EXPECT_EQ(w.Batch().ProgressWindow()->lblProgress->text(), "[2/2]");
+        for (int row = 0; row < 2; ++row) {
+            const QString tip = w.Files().Row(row)->toolTip(fcProgress);
+            EXPECT_EQ(tip.contains("under the limit of"), c.Missed) << tip.toStdString();
+        }
+        if (c.Kept) {
+            EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
+            EXPECT_EQ(OutFiles(), outputs);
+            for (const QString& name : outputs) {
+                EXPECT_LE(QFileInfo(Out(name)).size(), c.Limit) << name.toStdString();
+                const oracle::TFile file = oracle::Probe(Out(name));
+                ASSERT_TRUE(file.Ok) << file.Error;
+                EXPECT_NE(file.First("video"), nullptr);
+            }
+        } else {
+            EXPECT_EQ(ProgressColumn(), QStringList({"Error", "Error"}));
+            EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).contains("nothing was kept"));
+            EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
+            EXPECT_EQ(fakes.Messages->Shown.size(), 1u); // the rows that were not converted
+        }
+    }
+}
+
+TEST_F(BatchRunSizeFitTest, CancelDuringAFitLeavesNoTrialFile)
+{
+    WriteGrainClip(Source("long.mov"), 12);
+    TfrmMain& w = OpenInFileSizeMode("libx264", "200k");
+    w.CCAVC->SetProgressInterval(100);
+    AddFiles({Source("long.mov")});
+    w.btnStart->click();
+    TfrmProgress* progress = w.Batch().ProgressWindow();
+    // Past the first pass, into the checked encode.
+    ASSERT_TRUE(jobstest::WaitFor([&] { return encodes >= 1 || !w.Batch().Running(); }));
+    ASSERT_TRUE(w.Batch().Running()) << "the source is too short to cancel it";
+    ASSERT_TRUE(jobstest::WaitFor([&] {
+        return !OutFiles().filter("quobo-fit").isEmpty() || !w.Batch().Running();
+    }));
+    ASSERT_TRUE(w.Batch().Running()) << "the source is too short to cancel it";
+    progress->btnCancel->click();
+    ASSERT_TRUE(WaitForEnd());
+    jobstest::PumpFor(200); // the stopped encode's report, if it comes after the end
+    EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
+    EXPECT_NE(ProgressColumn()[0], "100%");
 }
 
 } // namespace
