@@ -305,6 +305,10 @@ Der richtige Wert:</translation>
         <source>Rate:</source>
         <translation>Rate:</translation>
     </message>
+    <message>
+        <source>Quality or file size</source>
+        <translation>Qualität oder Dateigröße</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>

@@ -305,6 +305,10 @@ El valor correcto:</translation>
         <source>Rate:</source>
         <translation>Tasa:</translation>
     </message>
+    <message>
+        <source>Quality or file size</source>
+        <translation>Calidad o tamaño de archivo</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>

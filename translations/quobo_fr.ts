@@ -305,6 +305,10 @@ La valeur correcte :</translation>
         <source>Rate:</source>
         <translation>Débit :</translation>
     </message>
+    <message>
+        <source>Quality or file size</source>
+        <translation>Qualité ou taille du fichier</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>

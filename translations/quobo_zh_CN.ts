@@ -305,6 +305,10 @@ The correct value:</source>
         <source>Rate:</source>
         <translation>码率：</translation>
     </message>
+    <message>
+        <source>Quality or file size</source>
+        <translation>质量或文件大小</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
