@@ -21,29 +21,34 @@ namespace {
 // keys move the seek bar (which seeks as it does for its own keys).
 class TPreviewKeys : public QObject {
 public:
+    // The controls are kept by pointer: the filter still sees events (children leaving) while
+    // the window is being destroyed, when the window is no longer a TfrmMain.
     explicit TPreviewKeys(TfrmMain& window)
         : QObject(&window)
-        , m_w(window)
+        , m_preview(window.pnlPreview)
+        , m_bar(window.trcPreview)
+        , m_play(window.imgbtnPlay)
+        , m_pause(window.imgbtnPause)
     {
-        m_w.pnlPreview->setFocusPolicy(Qt::StrongFocus);
-        m_w.pnlPreview->installEventFilter(this);
+        m_preview->setFocusPolicy(Qt::StrongFocus);
+        m_preview->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_w.pnlPreview || event->type() != QEvent::KeyPress)
+        if (watched != m_preview || event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
-        QSlider* bar = m_w.trcPreview;
+        QSlider* bar = m_bar;
         switch (key->key()) {
         case Qt::Key_Space:
-            if (m_w.imgbtnPause->isEnabled())
-                m_w.imgbtnPause->click();
-            else if (m_w.imgbtnPlay->isEnabled())
-                m_w.imgbtnPlay->click();
+            if (m_pause->isEnabled())
+                m_pause->click();
+            else if (m_play->isEnabled())
+                m_play->click();
             return true;
         case Qt::Key_Left:
         case Qt::Key_Right:
@@ -63,7 +68,10 @@ protected:
     }
 
 private:
-    TfrmMain& m_w;
+    QWidget* m_preview;
+    QSlider* m_bar;
+    QToolButton* m_play;
+    QToolButton* m_pause;
 };
 
 } // namespace

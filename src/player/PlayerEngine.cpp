@@ -5,6 +5,7 @@
 #include "avlibs/Format.h"
 #include "avlibs/MainThread.h"
 #include "avlibs/PictureOrientation.h"
+#include "avlibs/VectorState.h"
 #include "avlibs/WideFileName.h"
 #include "platform/FileNames.h"
 #include "player/AudioOutput.h"
@@ -345,7 +346,10 @@ bool StreamOpen(TPlaybackHost& player, const QString& fileName, const AVInputFor
     playback->InputFormat = inputFormat;
     try {
         TVideoState* raw = playback.get();
-        playback->ReadThread = std::thread([raw] { ReadThread(*raw); });
+        playback->ReadThread = std::thread([raw] {
+            CleanVectorState(); // a new thread inherits the vector state of the window's
+            ReadThread(*raw);
+        });
     } catch (const std::system_error&) {
         player.ReportError("SDL_CreateThread() failed.", true);
         return false;

@@ -3,6 +3,7 @@
 #include "player/VideoOutput.h"
 
 #include "avlibs/FFmpegException.h"
+#include "avlibs/VectorState.h"
 #include "engine/PictureStage.h"
 #include "player/AudioOutput.h"
 #include "player/PlaybackHost.h"
@@ -642,7 +643,10 @@ TFitRect FitPicture(int areaWidth, int areaHeight, int pictureWidth, int picture
 
 void StartVideoThread(TVideoState& playback)
 {
-    playback.VideoThread = std::thread([&playback] { VideoThread(playback); });
+    playback.VideoThread = std::thread([&playback] {
+        CleanVectorState();
+        VideoThread(playback);
+    });
 }
 
 void StopVideoThread(TVideoState& playback)
@@ -658,7 +662,10 @@ void StopVideoThread(TVideoState& playback)
 
 void StartSubtitleThread(TVideoState& playback)
 {
-    playback.SubtitleThread = std::thread([&playback] { SubtitleThread(playback); });
+    playback.SubtitleThread = std::thread([&playback] {
+        CleanVectorState();
+        SubtitleThread(playback);
+    });
 }
 
 void StopSubtitleThread(TVideoState& playback)
@@ -674,7 +681,10 @@ void StopSubtitleThread(TVideoState& playback)
 
 void StartRefreshThread(TVideoState& playback)
 {
-    playback.RefreshThread = std::thread([&playback] { RefreshThread(playback); });
+    playback.RefreshThread = std::thread([&playback] {
+        CleanVectorState();
+        RefreshThread(playback);
+    });
 }
 
 void StopRefreshThread(TVideoState& playback)

@@ -7,6 +7,7 @@
 #include "platform/Notifier.h"
 #include "profiles/CatalogueBox.h"
 #include "support/FakePlatform.h"
+#include "support/MainWindowFixture.h"
 #include "support/WidgetChecks.h"
 
 #include <QApplication>
@@ -28,37 +29,14 @@
 
 namespace {
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public TMainWindowFixture {
 protected:
-    QTemporaryDir programDir;
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
     QPalette oldPalette = QApplication::palette();
-    TFakePlatform fakes;
-    std::shared_ptr<TThemeManager> themes = std::make_shared<TThemeManager>();
-    std::unique_ptr<TfrmMain> window;
 
-    void SetUp() override { qputenv("HOME", home.path().toLocal8Bit()); }
     void TearDown() override
     {
-        if (window) {
-            fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
-            window->close();
-            window.reset();
-        }
+        TMainWindowFixture::TearDown();
         QApplication::setPalette(oldPalette);
-        qputenv("HOME", oldHome);
-    }
-
-    TfrmMain& Open()
-    {
-        TMainWindowContext context;
-        context.ProgramDir = programDir.path();
-        context.Services = fakes.Services();
-        context.Themes = themes;
-        window = std::make_unique<TfrmMain>(std::move(context));
-        window->show();
-        return *window;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/FileNames.h"
 #include "support/ChooserScript.h"
 #include "support/FakePlatform.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,39 +38,10 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TMainWindowFixture {
 protected:
-    QTemporaryDir programDir;
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
-    TFakePlatform fakes;
-    std::shared_ptr<TThemeManager> themes = std::make_shared<TThemeManager>();
-    std::unique_ptr<TfrmMain> window;
-
-    void SetUp() override { qputenv("HOME", home.path().toLocal8Bit()); }
-    void TearDown() override
-    {
-        if (window) {
-            fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
-            window->close();
-            window.reset();
-        }
-        qputenv("HOME", oldHome);
-    }
-
     QString SettingsPath() const { return programDir.filePath("quobomovflvconverter.ini"); }
     TIniFile Ini() const { return TIniFile(SettingsPath()); }
-
-    TfrmMain& Open()
-    {
-        TMainWindowContext context;
-        context.ProgramDir = programDir.path();
-        context.Services = fakes.Services();
-        context.Themes = themes;
-        window = std::make_unique<TfrmMain>(std::move(context));
-        window->show();
-        return *window;
-    }
 };
 
 QStringList Captions(const QMenu* menu)

@@ -3,6 +3,7 @@
 // How a run ends and what it leaves on disk: stopped, failed, killed, empty and DV runs.
 #include "engine/FFmpegJob.h"
 #include "avlibs/FFmpegLoader.h"
+#include "support/FileSizeLimit.h"
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
@@ -61,31 +62,6 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-};
-
-// Lowers the largest file this process may write for its lifetime; a write past it fails
-// with EFBIG (SIGXFSZ ignored), as on a full disk.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = SIG_DFL;
 };
 
 TEST_F(JobOutcomeTest, StoppedOrFailedRunsNeverReplaceAFileOrLeaveAnUnfinishedOne)

@@ -16,6 +16,7 @@
 #include "prefs/frmPreference.h"
 #include "probe/frmFileInfo.h"
 #include "support/FakePlatform.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -104,36 +105,7 @@ QStringList Untranslated(QWidget* window, const QStringList& data = {})
     return found;
 }
 
-class TranslationTest : public ::testing::Test {
-protected:
-    QTemporaryDir programDir;
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
-    TFakePlatform fakes;
-    std::unique_ptr<TfrmMain> window;
-
-    void SetUp() override { qputenv("HOME", home.path().toLocal8Bit()); }
-    void TearDown() override
-    {
-        if (window) {
-            fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
-            window->close();
-            window.reset();
-        }
-        qputenv("HOME", oldHome);
-    }
-
-    TfrmMain& Open()
-    {
-        TMainWindowContext context;
-        context.ProgramDir = programDir.path();
-        context.Services = fakes.Services();
-        context.Themes = std::make_shared<TThemeManager>();
-        window = std::make_unique<TfrmMain>(std::move(context));
-        window->show();
-        return *window;
-    }
-};
+using TranslationTest = TMainWindowFixture;
 
 // The %n markers of a text, sorted.
 QStringList Markers(const QString& text)

@@ -3,6 +3,7 @@
 #include "jobs/ListStore.h"
 
 #include "platform/FileNames.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,31 +221,6 @@ TEST_F(ListStoreTest, BadValuesFallBackToEachFieldsDefaultAndUnknownKeysAreIgnor
     EXPECT_EQ(rows[1].Record.SourceFile, "/b.mov");
     EXPECT_EQ(rows[1].Outcome, TRowOutcome::roDone);
 }
-
-// Lowers the largest file this process may write; a write past it fails with EFBIG
-// (SIGXFSZ ignored), as on a full disk, and does so for root too.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = SIG_DFL;
-};
 
 TEST_F(ListStoreTest, AFailedWriteLeavesTheOldListWhole)
 {
