@@ -161,34 +161,34 @@ TEST_F(TranslationTest, EveryVisibleTextGoesThroughTheTranslator)
     window.reset();
     TBracketTranslator brackets;
     QCoreApplication::installTranslator(&brackets);
-    Open();
+    TfrmMain& shown = Open(); // the first window is gone
     // The main window's title is the product's name.
-    EXPECT_EQ(Lines(Untranslated(&w, {w.windowTitle()})), "");
+    EXPECT_EQ(Lines(Untranslated(&shown, {shown.windowTitle()})), "");
 
-    TfrmPreference preference({[this] { return programDir.filePath("settings.ini"); }, fakes.Shell, nullptr}, &w);
+    TfrmPreference preference({[this] { return programDir.filePath("settings.ini"); }, fakes.Shell, nullptr}, &shown);
     EXPECT_EQ(Lines(Untranslated(&preference)), "");
-    TfmDirectory directory({fakes.Messages, QStringLiteral("/proc/self/mounts"), programDir.path(), programDir.path()}, &w);
+    TfmDirectory directory({fakes.Messages, QStringLiteral("/proc/self/mounts"), programDir.path(), programDir.path()}, &shown);
     EXPECT_EQ(Lines(Untranslated(&directory)), "");
-    TfrmFileInfo info(&w);
+    TfrmFileInfo info(&shown);
     EXPECT_EQ(Lines(Untranslated(&info)), "");
-    TfrmAbout about(*fakes.Shell, &w);
-    EXPECT_EQ(Lines(Untranslated(&about, {w.windowTitle()})), "");
-    TfrmTrim trim(programDir.path(), &w);
+    TfrmAbout about(*fakes.Shell, &shown);
+    EXPECT_EQ(Lines(Untranslated(&about, {shown.windowTitle()})), "");
+    TfrmTrim trim(programDir.path(), &shown);
     EXPECT_EQ(Lines(Untranslated(&trim)), "");
     TlvFilesRecord record;
-    TfrmCrop crop(record, programDir.path(), &w);
+    TfrmCrop crop(record, programDir.path(), &shown);
     EXPECT_EQ(Lines(Untranslated(&crop)), "");
-    TfrmWaterMark watermark(record, programDir.path(), fakes.Dialogs.get(), &w);
+    TfrmWaterMark watermark(record, programDir.path(), fakes.Dialogs.get(), &shown);
     EXPECT_EQ(Lines(Untranslated(&watermark)), "");
     TMediaConverter converter;
     TProgressContext progressContext;
     progressContext.SettingsPath = [this] { return programDir.filePath("settings.ini"); };
     progressContext.Messages = fakes.Messages;
-    TfrmProgress progress(converter, std::move(progressContext), &w);
+    TfrmProgress progress(converter, std::move(progressContext), &shown);
     EXPECT_EQ(Lines(Untranslated(&progress)), "");
-    TfrmOpenFiles open(&w, QString(), programDir.path(), QStringLiteral("Media (*.mp4)"), true);
+    TfrmOpenFiles open(&shown, QString(), programDir.path(), QStringLiteral("Media (*.mp4)"), true);
     EXPECT_EQ(Lines(Untranslated(&open, {QStringLiteral("Media (*.mp4)"), programDir.path()})), "");
-    TfrmChooseFolder folder(&w, QString(), programDir.path());
+    TfrmChooseFolder folder(&shown, QString(), programDir.path());
     EXPECT_EQ(Lines(Untranslated(&folder)), "");
     QCoreApplication::removeTranslator(&brackets);
 }
