@@ -30,6 +30,21 @@ namespace pk = profilekeys;
 
 namespace {
 
+// A list row for a file: checkable, its name shown (and in full as the tooltip), its lengths.
+TFileListItem* NewRow(std::unique_ptr<TlvFilesRecord> record, const QString& length, const QString& trimmedLength,
+                      bool checked)
+{
+    const QString shown = DisplayFileName(record->SourceFile);
+    auto* item = new TFileListItem(std::move(record));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setText(fcSource, shown);
+    item->setToolTip(fcSource, shown);
+    item->setText(fcLength, length);
+    item->setText(fcTrimmedLength, trimmedLength);
+    item->setCheckState(fcSource, checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
 // Drops of files and folders on the list, and the Delete key.
 class TFileListInput : public QObject {
 public:
@@ -291,14 +306,8 @@ int TFileList::AddFiles(const QStringList& files)
         if (vanished)
             *record = vanished->Record(); // the file is back: its row takes it with its edits
         const bool trimmed = record->TrimStart > 0 || record->TrimLength > 0;
-        auto* item = new TFileListItem(std::move(record));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setText(fcSource, shown);
-        item->setToolTip(fcSource, shown);
-        item->setText(fcLength, LengthText(stream.Duration));
-        item->setText(fcTrimmedLength,
-                      vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(stream.Duration));
-        item->setCheckState(fcSource, Qt::Checked);
+        auto* item = NewRow(std::move(record), LengthText(stream.Duration),
+                            vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(stream.Duration), true);
         if (vanished) {
             const int at = m_view->indexOfTopLevelItem(vanished);
             delete vanished;
@@ -516,14 +525,7 @@ int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)
         if (listed.contains(row.Record.SourceFile))
             continue;
         listed.insert(row.Record.SourceFile);
-        auto* item = new TFileListItem(std::make_unique<TlvFilesRecord>(row.Record));
-        const QString shown = DisplayFileName(row.Record.SourceFile);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setText(fcSource, shown);
-        item->setToolTip(fcSource, shown);
-        item->setText(fcLength, row.Length);
-        item->setText(fcTrimmedLength, row.TrimmedLength);
-        item->setCheckState(fcSource, row.Checked ? Qt::Checked : Qt::Unchecked);
+        auto* item = NewRow(std::make_unique<TlvFilesRecord>(row.Record), row.Length, row.TrimmedLength, row.Checked);
         if (row.Outcome == TRowOutcome::roDone) {
             item->setText(fcProgress, QStringLiteral("100%"));
         } else if (row.Outcome == TRowOutcome::roFailed) {

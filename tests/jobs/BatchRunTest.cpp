@@ -349,18 +349,6 @@ class BatchRunSizeFitTest : public BatchRunTest {
 protected:
     std::atomic<int> encodes{0};
 
-    // Fresh grain on every picture, 320x240: a clip that costs bits at any rate.
-    void WriteGrainClip(const QString& path, int seconds)
-    {
-        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
-        spec.Video->Width = 320;
-        spec.Video->Height = 240;
-        spec.Video->Grain = 40;
-        spec.Video->BitRate = 6000000;
-        spec.Video->Frames = seconds * spec.Video->RateNum;
-        spec.Audio->Seconds = seconds;
-        testmedia::WriteMediaFile(path, spec);
-    }
     // Profile 1 in the file size mode; counts the converter's ended encodes.
     TfrmMain& OpenInFileSizeMode(const QString& encoder, const QString& size)
     {
@@ -386,7 +374,7 @@ protected:
 // Two rows of the same clip: the second row's fit follows the first one's and ends alike.
 TEST_F(BatchRunSizeFitTest, EncodesAreCheckedAndNothingOverTheLimitStays)
 {
-    WriteGrainClip(Source("a.mov"), 4);
+    testmedia::WriteMediaFile(Source("a.mov"), testmedia::GrainClip(4));
     ASSERT_TRUE(QFile::copy(Source("a.mov"), Source("b.mov")));
     const QStringList outputs = {"a_(new).mp4", "b_(new).mp4"};
     // The sizes the MPEG-4 encoder writes of this clip decide the number of encodes.
@@ -440,7 +428,7 @@ TEST_F(BatchRunSizeFitTest, EncodesAreCheckedAndNothingOverTheLimitStays)
 
 TEST_F(BatchRunSizeFitTest, CancelDuringAFitLeavesNoTrialFile)
 {
-    WriteGrainClip(Source("long.mov"), 12);
+    testmedia::WriteMediaFile(Source("long.mov"), testmedia::GrainClip(12));
     TfrmMain& w = OpenInFileSizeMode("libx264", "200k");
     w.CCAVC->SetProgressInterval(100);
     AddFiles({Source("long.mov")});

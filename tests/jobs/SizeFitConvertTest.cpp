@@ -29,15 +29,7 @@ protected:
     {
         ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError();
         sourceDir = new QTemporaryDir;
-        // Fresh grain on every picture: a clip that costs bits at any rate.
-        testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
-        spec.Video->Width = 320;
-        spec.Video->Height = 240;
-        spec.Video->Grain = 40;
-        spec.Video->BitRate = 6000000;
-        spec.Video->Frames = kSeconds * spec.Video->RateNum;
-        spec.Audio->Seconds = kSeconds;
-        testmedia::WriteMediaFile(sourceDir->filePath("noise.mov"), spec);
+        testmedia::WriteMediaFile(sourceDir->filePath("noise.mov"), testmedia::GrainClip(kSeconds));
     }
     static void TearDownTestSuite()
     {

@@ -401,6 +401,18 @@ TMediaSpec VideoWithTone(const std::string& container, const std::string& videoC
     return spec;
 }
 
+TMediaSpec GrainClip(int seconds)
+{
+    TMediaSpec spec = VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->Width = 320;
+    spec.Video->Height = 240;
+    spec.Video->Grain = 40;
+    spec.Video->BitRate = 6000000;
+    spec.Video->Frames = seconds * spec.Video->RateNum;
+    spec.Audio->Seconds = seconds;
+    return spec;
+}
+
 TMediaSpec VideoOnly(const std::string& container, const std::string& videoCodec)
 {
     TMediaSpec spec = VideoWithTone(container, videoCodec, "");

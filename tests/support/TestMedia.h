@@ -85,6 +85,9 @@ TMediaSpec VideoWithTone(const std::string& container, const std::string& videoC
                          const std::string& audioCodec);
 TMediaSpec VideoOnly(const std::string& container, const std::string& videoCodec);
 TMediaSpec ToneOnly(const std::string& container, const std::string& audioCodec);
+// A 320x240 MPEG-4 clip in MOV with a tone, fresh grain on every picture: it costs bits at any
+// rate, so a size limit bites.
+TMediaSpec GrainClip(int seconds);
 
 // A file name with non-ASCII characters and a ":" before any "/", for the given extension.
 QString AwkwardFileName(const QString& extension);
