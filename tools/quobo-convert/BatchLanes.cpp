@@ -87,24 +87,15 @@ void TBatchLanes::FitLane()
     TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
     builder.SetAudioLanguage(m_audioLanguage);
     for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(m_resultLock);
-            if (!m_fatal.empty())
-                return;
-        }
-        const size_t file = m_next++;
-        if (file >= m_files.size())
+        const std::optional<size_t> next = TakeFile();
+        if (!next)
             return;
+        const size_t file = *next;
         TlvFilesRecord record;
         record.SourceFile = SourceName(m_files[file]);
         TBatchBuilder::TResult batch;
-        try {
-            builder.AddRow({static_cast<int>(file), &record, true}, batch);
-        } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> lock(m_resultLock);
-            m_fatal = e.what();
+        if (!AddRow(builder, file, record, batch))
             return;
-        }
         const std::string label = DisplayFileName(record.SourceFile).toStdString();
         if (batch.Jobs.empty()) {
             converter.ClearTasks();
@@ -178,17 +169,36 @@ void TBatchLanes::Lane()
         });
 }
 
-bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& jobLock,
-                            std::map<int, TJob>& jobs)
+std::optional<size_t> TBatchLanes::TakeFile()
 {
     {
         std::lock_guard<std::mutex> lock(m_resultLock);
         if (!m_fatal.empty())
-            return false;
+            return std::nullopt;
     }
     const size_t file = m_next++;
-    if (file >= m_files.size())
+    return file < m_files.size() ? std::optional<size_t>(file) : std::nullopt;
+}
+
+bool TBatchLanes::AddRow(TBatchBuilder& builder, size_t file, TlvFilesRecord& record, TBatchBuilder::TResult& batch)
+{
+    try {
+        builder.AddRow({static_cast<int>(file), &record, true}, batch);
+        return true;
+    } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        m_fatal = e.what();
         return false;
+    }
+}
+
+bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& jobLock,
+                            std::map<int, TJob>& jobs)
+{
+    const std::optional<size_t> next = TakeFile();
+    if (!next)
+        return false;
+    const size_t file = *next;
     TlvFilesRecord record;
     record.SourceFile = SourceName(m_files[file]);
     if (m_exact) {
@@ -210,13 +220,8 @@ bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batc
     }
     const size_t queued = batch.Jobs.size();
     const size_t skipped = batch.Skipped.size();
-    try {
-        builder.AddRow({static_cast<int>(file), &record, true}, batch);
-    } catch (const std::exception& e) {
-        std::lock_guard<std::mutex> lock(m_resultLock);
-        m_fatal = e.what();
+    if (!AddRow(builder, file, record, batch))
         return false;
-    }
     if (batch.Jobs.size() > queued) {
         const TQueuedJob& queuedJob = batch.Jobs.back();
         // The engine's messages carry the names' bytes; the line is shown as text.

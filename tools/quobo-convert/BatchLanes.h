@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ private:
     void Lane();
     // A lane of the file size mode: one file at a time, each through its checked encodes.
     void FitLane();
+    // The next file to set up; none when the list is done or an error stopped every lane.
+    std::optional<size_t> TakeFile();
+    // Adds file's row to batch; false when the builder failed, which stops every lane.
+    bool AddRow(TBatchBuilder& builder, size_t file, TlvFilesRecord& record, TBatchBuilder::TResult& batch);
     // Sets up the job of the next file on builder's converter; false when none is left.
     bool SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batch, std::mutex& jobLock,
                    std::map<int, TJob>& jobs);
