@@ -60,11 +60,13 @@ recipe=(parallel --will-cite --ssh "$sshcmd" -S 1/127.0.0.1 --workdir "$work/rem
         --transferfile {} --return out/{/.}.mp3 --cleanup --joblog farm.log)
 command=("$convert" --profile 2700 --outdir out --output-name '{base}.{ext}' --skip-existing {} ::: music/*.wav)
 
-# Interrupted while the second song converts (its hidden part file is there on the remote).
+# Interrupted while the second song is under way: its hidden part file is there on the remote,
+# or, since a short song's part file lives only a moment, the first song has come back.
 "${recipe[@]}" "${command[@]}" >first.out 2>&1 &
 pid=$!
 for _ in $(seq 1200); do
   ls -a "$work/remote/out" 2>/dev/null | grep -q 'song 2\.quobo-part' && break
+  [ -f "out/song 1.mp3" ] && break
   sleep 0.05
 done
 kill -TERM $pid; sleep 0.2; kill -TERM $pid
