@@ -97,14 +97,15 @@ TEST_F(TwoPassTest, EachEncoderFollowsTheAskedRateWithAPrivateLog)
     };
     const TCase cases[] = {
         {"mpeg4", "mp4", "mpeg4", ""},
+        {"mpeg4", "avi", "mpeg4", "bf=2"}, // pictures held back, given at the drain
         {"libvpx-vp9", "webm", "vp9", "deadline=good\ncpu-used=4"},
         {"libaom-av1", "mkv", "av1", "cpu-used=8"},
     };
     constexpr int32_t kRate = 300000;
     for (const TCase& c : cases) {
         for (const bool firstToNull : {false, true}) {
-            SCOPED_TRACE(std::string(c.Encoder) + (firstToNull ? " first pass to /dev/null" : ""));
-            const fs::path work = root / (std::string(c.Encoder) + (firstToNull ? "-null" : "-file"));
+            SCOPED_TRACE(std::string(c.Encoder) + " " + c.Options + (firstToNull ? " first pass to /dev/null" : ""));
+            const fs::path work = root / (std::string(c.Encoder) + "-" + c.Extension + (firstToNull ? "-null" : "-file"));
             const std::string output = (work / (std::string("out.") + c.Extension)).string();
             {
                 const TScopedWorkFolders folders(work / "cwd", work / "tmp");
