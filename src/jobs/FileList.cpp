@@ -126,10 +126,15 @@ TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
 {
 }
 
+const TStoredRow& TFileListItem::Kept() const
+{
+    static const TStoredRow none;
+    return m_kept ? *m_kept : none;
+}
+
 void TFileListItem::MarkMissing(const TStoredRow& kept)
 {
-    m_missing = true;
-    m_kept = kept;
+    m_kept = std::make_unique<TStoredRow>(kept);
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setCheckState(fcSource, Qt::Unchecked);
     const QString reason = QCoreApplication::translate("TFileList", "File not found");
@@ -326,12 +331,14 @@ int TFileList::AddFiles(const QStringList& files)
 
         converter.RemoveTask(task);
         converter.ClearTasks();
+    }
+    if (added > 0) {
+        // Once for the lot: each selection lays the whole list out again.
         SelectRow(0);
         m_view->setFocus();
         m_view->viewport()->update();
-    }
-    if (added > 0)
         RefreshDestinations();
+    }
     if (!skipped.isEmpty())
         m_context.Messages->Show(m_context.Parent,
                                  tr("These files were not added:\n") + skipped.join(u'\n'),
