@@ -151,6 +151,27 @@ TEST_F(ListStoreTest, EveryFieldOfAnEditedRowComesBack)
     }
 }
 
+TEST_F(ListStoreTest, AFontChangedInPlaceOnOneRowLeavesTheOtherRowsDefault)
+{
+    // Rows start out sharing the default font's data; a change to one row's font is its own.
+    TStoredRow bold, plain;
+    bold.Record.SourceFile = QStringLiteral("/media/a.mov");
+    plain.Record.SourceFile = QStringLiteral("/media/b.mov");
+    bold.Record.WatermarkFont.setBold(true);
+    bold.Record.WatermarkFont.setPointSize(20);
+    EXPECT_FALSE(plain.Record.WatermarkFont.bold());
+    EXPECT_EQ(plain.Record.WatermarkFont.pointSize(), 8);
+    EXPECT_EQ(TlvFilesRecord().WatermarkFont.toString(), plain.Record.WatermarkFont.toString());
+
+    ASSERT_TRUE(TListStore(Path()).Save({bold, plain}));
+    EXPECT_EQ(Bytes(Path()).count("WatermarkFont"), 1) << "only the edited row writes its font";
+    const std::vector<TStoredRow> rows = TListStore(Path()).Load();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].Record.WatermarkFont.bold());
+    EXPECT_EQ(rows[0].Record.WatermarkFont.pointSize(), 20);
+    EXPECT_EQ(rows[1].Record.WatermarkFont, TlvFilesRecord::DefaultWatermarkFont());
+}
+
 TEST_F(ListStoreTest, UnusableFilesGiveAnEmptyListAndSayWhy)
 {
     const QByteArray good = TListStore::Encode({EditedRow(), EditedRow()});
