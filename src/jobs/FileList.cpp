@@ -497,6 +497,7 @@ void TFileList::SetProgressText(int row, const QString& text, const QString& rea
 std::vector<TStoredRow> TFileList::StoredRows() const
 {
     std::vector<TStoredRow> rows;
+    rows.reserve(RowCount());
     for (int index = 0; index < RowCount(); ++index) {
         const TFileListItem* item = Row(index);
         TStoredRow row = item->Missing() ? item->Kept() : TStoredRow();

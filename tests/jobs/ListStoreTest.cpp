@@ -135,6 +135,11 @@ TEST_F(ListStoreTest, EveryFieldOfAnEditedRowComesBack)
     done.Record.ZoomMode = QStringLiteral("lbox");
     done.Outcome = TRowOutcome::roDone;
     ASSERT_TRUE(TListStore(Path()).Save({edited, done}));
+    // Written a row at a time, the text is still what one document's indented form gives.
+    const QByteArray text = Bytes(Path());
+    EXPECT_EQ(QJsonDocument::fromJson(text).toJson(QJsonDocument::Indented), text);
+    const QByteArray empty = TListStore::Encode({});
+    EXPECT_EQ(QJsonDocument::fromJson(empty).toJson(QJsonDocument::Indented), empty);
 
     TListStore store(Path());
     const std::vector<TStoredRow> rows = store.Load();
