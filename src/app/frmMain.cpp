@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "app/frmMain.h"
 
+#include "app/LogQueue.h"
 #include "app/MainKeys.h"
 #include "app/MainLayout.h"
 #include "app/MainNames.h"
@@ -308,15 +309,20 @@ void TfrmMain::InstallLogHandler()
     // that logs never waits for this one (the sound callback must not): the line is queued.
     mmoLog->setMaximumBlockCount(kLogLines);
     FFLogger().TriggerEventInMainThread = false;
-    FFLogger().OnLog = [log = QPointer<QPlainTextEdit>(mmoLog)](TFFBaseComponent*, std::uint32_t,
-                                                                   TLogLevel, const std::string& text) {
+    // A burst of lines (each file added describes itself) waits as text, not as one queued
+    // call per line, and no more of it than the memo keeps.
+    auto queue = std::make_shared<TLogQueue>(kLogLines);
+    FFLogger().OnLog = [queue, log = QPointer<QPlainTextEdit>(mmoLog)](TFFBaseComponent*, std::uint32_t,
+                                                                          TLogLevel, const std::string& text) {
         QString line = QString::fromStdString(text);
         while (line.endsWith(QLatin1Char('\n')))
             line.chop(1);
-        QMetaObject::invokeMethod(qApp, [log, line] {
-            if (log)
-                log->appendPlainText(line);
-        }, Qt::QueuedConnection);
+        if (queue->Push(std::move(line)))
+            QMetaObject::invokeMethod(qApp, [queue, log] {
+                for (const QString& taken : queue->Take())
+                    if (log)
+                        log->appendPlainText(taken);
+            }, Qt::QueuedConnection);
     };
 }
 

@@ -129,10 +129,15 @@ TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
 {
 }
 
+const TStoredRow& TFileListItem::Kept() const
+{
+    static const TStoredRow none;
+    return m_kept ? *m_kept : none;
+}
+
 void TFileListItem::MarkMissing(const TStoredRow& kept)
 {
-    m_missing = true;
-    m_kept = kept;
+    m_kept = std::make_unique<TStoredRow>(kept);
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setCheckState(fcSource, Qt::Unchecked);
     const QString reason = QCoreApplication::translate("TFileList", "File not found");
@@ -331,11 +336,12 @@ int TFileList::AddFiles(const QStringList& files)
 
         converter.RemoveTask(task);
         converter.ClearTasks();
+    }
+    if (added > 0) {
+        // Once for the lot: each selection lays the whole list out again.
         SelectRow(0);
         m_view->setFocus();
         m_view->viewport()->update();
-    }
-    if (added > 0) {
         RefreshDestinations();
         RefreshSizes();
     }
@@ -520,6 +526,7 @@ void TFileList::SetProgressText(int row, const QString& text, const QString& rea
 std::vector<TStoredRow> TFileList::StoredRows() const
 {
     std::vector<TStoredRow> rows;
+    rows.reserve(RowCount());
     for (int index = 0; index < RowCount(); ++index) {
         const TFileListItem* item = Row(index);
         TStoredRow row = item->Missing() ? item->Kept() : TStoredRow();

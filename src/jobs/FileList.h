@@ -38,15 +38,15 @@ public:
 
     // A row restored for a file that is no longer there: shown greyed with the reason, never
     // checked or converted; it keeps what it was restored with to be kept again.
-    bool Missing() const { return m_missing; }
+    bool Missing() const { return m_kept != nullptr; }
     void MarkMissing(const TStoredRow& kept);
-    const TStoredRow& Kept() const { return m_kept; }
+    // What a missing row was restored with; the defaults for any other row.
+    const TStoredRow& Kept() const;
 
 private:
     std::unique_ptr<TlvFilesRecord> m_record;
     TSourceFacts m_source;
-    bool m_missing = false;
-    TStoredRow m_kept; // the check box and outcome of a missing row
+    std::unique_ptr<TStoredRow> m_kept; // the check box and outcome of a missing row only
 };
 
 // The open dialog's filter of the MOV-to-FLV edition, and every file besides it.

@@ -38,10 +38,15 @@ struct TlvFilesRecord {
     // Any crop band above 0.
     bool CropSet() const { return CropTop > 0 || CropLeft > 0 || CropBottom > 0 || CropRight > 0; }
 
+    // Every record starts with this font's data shared, not a copy of its own: a long list
+    // holds one. Setting anything on a record's font detaches it from the others.
     static QFont DefaultWatermarkFont()
     {
-        QFont font(QStringLiteral("Sans Serif"));
-        font.setPointSize(8);
+        static const QFont font = [] {
+            QFont made(QStringLiteral("Sans Serif"));
+            made.setPointSize(8);
+            return made;
+        }();
         return font;
     }
 };

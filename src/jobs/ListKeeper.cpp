@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 
 #include <QAbstractItemModel>
+#include <QCryptographicHash>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtDebug>
@@ -20,6 +21,12 @@ bool IsPercentOnTheWay(const QString& progress)
     bool number = false;
     const int percent = progress.chopped(1).toInt(&number);
     return number && percent < 100;
+}
+
+// What is compared with the next write: a long list's text is not held twice for that.
+QByteArray Digest(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
 }
 
 } // namespace
@@ -44,14 +51,20 @@ TListKeeper::TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, 
                     return;
                 // The Progress cell says when a row is done or failed: that is kept at once.
                 // Its percentages on the way are not kept and write nothing.
+                // A cell emptied (Start clears every row it takes) is written with the burst.
                 const bool progress = topLeft.column() <= fcProgress && fcProgress <= bottomRight.column();
+                bool cleared = false;
                 if (progress)
-                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-                        if (!IsPercentOnTheWay(topLeft.model()->index(row, fcProgress).data().toString())) {
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                        const QString text = topLeft.model()->index(row, fcProgress).data().toString();
+                        if (text.isEmpty()) {
+                            cleared = true;
+                        } else if (!IsPercentOnTheWay(text)) {
                             SaveNow();
                             return;
                         }
-                if (!progress || topLeft.column() != bottomRight.column())
+                    }
+                if (cleared || !progress || topLeft.column() != bottomRight.column())
                     Changed();
             });
 }
@@ -72,7 +85,9 @@ int TListKeeper::Restore()
     m_restoring = false;
     m_pending = false;
     // A list restored as it was needs no write; one that lost rows is written at the next change.
-    ReadFileBytes(m_store.FileName(), m_written);
+    QByteArray kept;
+    ReadFileBytes(m_store.FileName(), kept);
+    m_written = Digest(kept);
     return restored;
 }
 
@@ -99,7 +114,8 @@ void TListKeeper::SaveNow()
         return;
     m_pending = false;
     const QByteArray data = TListStore::Encode(m_files.StoredRows());
-    if (data == m_written)
+    const QByteArray digest = Digest(data);
+    if (digest == m_written)
         return;
     if (!m_store.Write(data)) {
         if (!m_writeFailed)
@@ -108,7 +124,7 @@ void TListKeeper::SaveNow()
         return;
     }
     m_writeFailed = false;
-    m_written = data;
+    m_written = digest;
 }
 
 void TListKeeper::Warn(const QString& text)

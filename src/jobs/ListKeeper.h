@@ -43,7 +43,7 @@ private:
 
     TFileList& m_files;
     TListStore m_store;
-    QByteArray m_written; // the file's content as last written or read
+    QByteArray m_written; // a digest of the file's content as last written or read
     bool m_pending = false;
     bool m_restoring = false;
     bool m_writeFailed = false; // warned once until a write succeeds again

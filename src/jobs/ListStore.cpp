@@ -215,54 +215,65 @@ QString TListStore::PathBeside(const QString& settingsPath)
     return base + QStringLiteral("-list.json");
 }
 
+namespace {
+
+// A row as a JSON object. A field at its default is left out (reading gives the default
+// back): most rows carry few edits, and a long list is written on every change.
+QJsonObject RowObject(const TStoredRow& stored, const TlvFilesRecord& d)
+{
+    const TlvFilesRecord& r = stored.Record;
+    QJsonObject row;
+    PutFileName(row, QStringLiteral("Source"), r.SourceFile);
+    row.insert(QStringLiteral("Checked"), stored.Checked);
+    if (!stored.Length.isEmpty())
+        row.insert(QStringLiteral("Length"), stored.Length);
+    if (!stored.TrimmedLength.isEmpty())
+        row.insert(QStringLiteral("TrimmedLength"), stored.TrimmedLength);
+    if (stored.Outcome != TRowOutcome::roNone)
+        row.insert(QStringLiteral("Output"), OutcomeName(stored.Outcome));
+    if (stored.Outcome == TRowOutcome::roFailed)
+        row.insert(QStringLiteral("FailReason"), stored.FailReason);
+    if (r.TrimStart != d.TrimStart)
+        row.insert(QStringLiteral("TrimStart"), double(r.TrimStart));
+    if (r.TrimLength != d.TrimLength)
+        row.insert(QStringLiteral("TrimLength"), double(r.TrimLength));
+    if (!r.ZoomMode.isEmpty())
+        row.insert(QStringLiteral("ZoomMode"), r.ZoomMode);
+    for (const TIntField& field : kIntFields)
+        if (r.*field.Member != d.*field.Member)
+            row.insert(QLatin1String(field.Key), r.*field.Member);
+    for (const TBoolField& field : kBoolFields)
+        if (r.*field.Member != d.*field.Member)
+            row.insert(QLatin1String(field.Key), r.*field.Member);
+    if (!r.WatermarkText.isEmpty())
+        row.insert(QStringLiteral("WatermarkText"), r.WatermarkText);
+    if (r.WatermarkFont != d.WatermarkFont)
+        row.insert(QStringLiteral("WatermarkFont"), r.WatermarkFont.toString());
+    if (r.WatermarkColor != d.WatermarkColor)
+        row.insert(QStringLiteral("WatermarkColor"), r.WatermarkColor.name(QColor::HexArgb));
+    if (!r.WatermarkImage.isEmpty())
+        PutFileName(row, QStringLiteral("WatermarkImage"), r.WatermarkImage);
+    PutSourceFacts(row, stored.Source);
+    return row;
+}
+
+} // namespace
+
 QByteArray TListStore::Encode(const std::vector<TStoredRow>& rows)
 {
-    // A field at its default is left out (reading gives the default back): most rows carry
-    // few edits, and a long list is written on every change.
+    // The text a whole document's toJson gives, made one row at a time: a long list never
+    // stands as JSON objects all at once beside its text.
     const TStoredRow defaults;
-    const TlvFilesRecord& d = defaults.Record;
-    QJsonArray list;
-    for (const TStoredRow& stored : rows) {
-        const TlvFilesRecord& r = stored.Record;
-        QJsonObject row;
-        PutFileName(row, QStringLiteral("Source"), r.SourceFile);
-        row.insert(QStringLiteral("Checked"), stored.Checked);
-        if (!stored.Length.isEmpty())
-            row.insert(QStringLiteral("Length"), stored.Length);
-        if (!stored.TrimmedLength.isEmpty())
-            row.insert(QStringLiteral("TrimmedLength"), stored.TrimmedLength);
-        if (stored.Outcome != TRowOutcome::roNone)
-            row.insert(QStringLiteral("Output"), OutcomeName(stored.Outcome));
-        if (stored.Outcome == TRowOutcome::roFailed)
-            row.insert(QStringLiteral("FailReason"), stored.FailReason);
-        if (r.TrimStart != d.TrimStart)
-            row.insert(QStringLiteral("TrimStart"), double(r.TrimStart));
-        if (r.TrimLength != d.TrimLength)
-            row.insert(QStringLiteral("TrimLength"), double(r.TrimLength));
-        if (!r.ZoomMode.isEmpty())
-            row.insert(QStringLiteral("ZoomMode"), r.ZoomMode);
-        for (const TIntField& field : kIntFields)
-            if (r.*field.Member != d.*field.Member)
-                row.insert(QLatin1String(field.Key), r.*field.Member);
-        for (const TBoolField& field : kBoolFields)
-            if (r.*field.Member != d.*field.Member)
-                row.insert(QLatin1String(field.Key), r.*field.Member);
-        if (!r.WatermarkText.isEmpty())
-            row.insert(QStringLiteral("WatermarkText"), r.WatermarkText);
-        if (r.WatermarkFont != d.WatermarkFont)
-            row.insert(QStringLiteral("WatermarkFont"), r.WatermarkFont.toString());
-        if (r.WatermarkColor != d.WatermarkColor)
-            row.insert(QStringLiteral("WatermarkColor"), r.WatermarkColor.name(QColor::HexArgb));
-        if (!r.WatermarkImage.isEmpty())
-            PutFileName(row, QStringLiteral("WatermarkImage"), r.WatermarkImage);
-        PutSourceFacts(row, stored.Source);
-        list.append(row);
+    QByteArray text = QByteArrayLiteral("{\n    \"Format\": \"") + kFormatName + QByteArrayLiteral("\",\n    \"Rows\": [");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QByteArray row = QJsonDocument(RowObject(rows[i], defaults.Record)).toJson(QJsonDocument::Indented);
+        row.chop(1); // its line feed
+        text += i == 0 ? QByteArrayLiteral("\n        ") : QByteArrayLiteral(",\n        ");
+        text += row.replace('\n', QByteArrayLiteral("\n        "));
     }
-    QJsonObject document;
-    document.insert(QStringLiteral("Format"), QLatin1String(kFormatName));
-    document.insert(QStringLiteral("Version"), kVersion);
-    document.insert(QStringLiteral("Rows"), list);
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    text += QByteArrayLiteral("\n    ],\n    \"Version\": ");
+    text += QByteArray::number(kVersion) + QByteArrayLiteral("\n}\n");
+    return text;
 }
 
 std::vector<TStoredRow> TListStore::Decode(const QByteArray& data, QString& warning)

@@ -96,6 +96,7 @@ TEST_F(ListKeepTest, ARowWhoseFileVanishedComesBackGreyedAndIsNotConverted)
         jobstest::WriteClip(Source(name));
     Open();
     AddFiles({Source("a.mov"), Source("b.mov")});
+    window->Files().SetProgressText(0, QStringLiteral("100%")); // converted in an earlier run
     ASSERT_TRUE(QFile::remove(Source("a.mov")));
 
     TfrmMain& w = Restart();
@@ -118,6 +119,7 @@ TEST_F(ListKeepTest, ARowWhoseFileVanishedComesBackGreyedAndIsNotConverted)
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Column(fcProgress), QStringList({"File not found", "100%"}));
     EXPECT_EQ(QDir(OutDir()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(OnDisk()[0].Outcome, TRowOutcome::roDone) << "the greyed row is written as it was restored";
 
     // The file is back: adding it again gives its row back, with the row's edits.
     jobstest::WriteClip(Source("a.mov"));
@@ -173,6 +175,26 @@ TEST_F(ListKeepTest, AFinishedRowIsKeptAtOnceSoACrashMidBatchKeepsIt)
     ASSERT_EQ(again.Files().RowCount(), 2);
     EXPECT_EQ(Column(fcProgress), QStringList({"100%", ""}));
     EXPECT_EQ(again.Files().CheckedCount(), 2);
+}
+
+TEST_F(ListKeepTest, OutcomesClearedTogetherAreWrittenOnceOnTheNextTurn)
+{
+    for (const char* name : {"a.mov", "b.mov"})
+        jobstest::WriteClip(Source(name));
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov"), Source("b.mov")});
+    for (const int row : {0, 1})
+        w.Files().SetProgressText(row, QStringLiteral("100%"));
+    ASSERT_EQ(OnDisk()[1].Outcome, TRowOutcome::roDone) << "an outcome is written at once";
+
+    // Start empties the Progress cell of every row it takes: a long list is not written
+    // again for each of them.
+    for (const int row : {0, 1})
+        w.Files().SetProgressText(row, QString());
+    EXPECT_EQ(OnDisk()[0].Outcome, TRowOutcome::roDone);
+    PumpMessages();
+    for (const TStoredRow& row : OnDisk())
+        EXPECT_EQ(row.Outcome, TRowOutcome::roNone);
 }
 
 TEST_F(ListKeepTest, AnUnusableListFileStartsEmptyWithALogLineAndLeavesTheSettingsAlone)

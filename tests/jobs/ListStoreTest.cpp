@@ -148,6 +148,11 @@ TEST_F(ListStoreTest, EveryFieldOfAnEditedRowComesBack)
     done.Record.ZoomMode = QStringLiteral("lbox");
     done.Outcome = TRowOutcome::roDone;
     ASSERT_TRUE(TListStore(Path()).Save({edited, done}));
+    // Written a row at a time, the text is still what one document's indented form gives.
+    const QByteArray text = Bytes(Path());
+    EXPECT_EQ(QJsonDocument::fromJson(text).toJson(QJsonDocument::Indented), text);
+    const QByteArray empty = TListStore::Encode({});
+    EXPECT_EQ(QJsonDocument::fromJson(empty).toJson(QJsonDocument::Indented), empty);
 
     TListStore store(Path());
     const std::vector<TStoredRow> rows = store.Load();
@@ -162,6 +167,27 @@ TEST_F(ListStoreTest, EveryFieldOfAnEditedRowComesBack)
         EXPECT_EQ(field.Text(rows[0]), field.Text(edited)) << field.Name;
         EXPECT_EQ(field.Text(rows[1]), field.Text(done)) << field.Name;
     }
+}
+
+TEST_F(ListStoreTest, AFontChangedInPlaceOnOneRowLeavesTheOtherRowsDefault)
+{
+    // Rows start out sharing the default font's data; a change to one row's font is its own.
+    TStoredRow bold, plain;
+    bold.Record.SourceFile = QStringLiteral("/media/a.mov");
+    plain.Record.SourceFile = QStringLiteral("/media/b.mov");
+    bold.Record.WatermarkFont.setBold(true);
+    bold.Record.WatermarkFont.setPointSize(20);
+    EXPECT_FALSE(plain.Record.WatermarkFont.bold());
+    EXPECT_EQ(plain.Record.WatermarkFont.pointSize(), 8);
+    EXPECT_EQ(TlvFilesRecord().WatermarkFont.toString(), plain.Record.WatermarkFont.toString());
+
+    ASSERT_TRUE(TListStore(Path()).Save({bold, plain}));
+    EXPECT_EQ(Bytes(Path()).count("WatermarkFont"), 1) << "only the edited row writes its font";
+    const std::vector<TStoredRow> rows = TListStore(Path()).Load();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].Record.WatermarkFont.bold());
+    EXPECT_EQ(rows[0].Record.WatermarkFont.pointSize(), 20);
+    EXPECT_EQ(rows[1].Record.WatermarkFont, TlvFilesRecord::DefaultWatermarkFont());
 }
 
 TEST_F(ListStoreTest, UnusableFilesGiveAnEmptyListAndSayWhy)
