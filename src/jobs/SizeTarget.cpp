@@ -76,6 +76,7 @@ TFixedPart FixedPartOf(const TSizeRequest& r)
 TSizePlan PlanSize(const TSizeRequest& request)
 {
     TSizePlan plan;
+    plan.Request = request;
     if (request.LimitBytes <= 0) {
         plan.Refusal = QCoreApplication::translate("SizeTarget", "No file size is set.");
         return plan;

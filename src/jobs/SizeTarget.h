@@ -47,6 +47,7 @@ struct TSizePlan {
     int64_t LimitBytes = 0;
     int64_t AimBytes = 0;       // the size aimed at, a little under the limit
     int64_t FixedBytes = 0;     // sound and container: what the video rate does not change
+    TSizeRequest Request;       // what the plan was computed from
 };
 
 // The lowest video rate a plan accepts: below it a picture is mush, and the encoder's own
