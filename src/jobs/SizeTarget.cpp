@@ -110,6 +110,9 @@ TSizePlan PlanSize(const TSizeRequest& request)
         return plan;
     }
     plan.VideoBitRate = static_cast<int64_t>(videoRate);
+    // A disc's encoder refuses a rate above its cap: the file then stays under the limit.
+    if (request.MaxVideoBitRate > 0)
+        plan.VideoBitRate = std::min(plan.VideoBitRate, request.MaxVideoBitRate);
     plan.Possible = true;
     return plan;
 }
@@ -158,6 +161,13 @@ bool TSizeFit::Record(int64_t writtenBytes)
     }
     if (fits > 0 && misses > 0 && (next <= static_cast<double>(fits) || next >= static_cast<double>(misses)))
         next = std::sqrt(static_cast<double>(fits) * static_cast<double>(misses));
+    // Above the target's cap the encoder refuses to open: one more try at the cap, no higher.
+    const int64_t cap = m_plan.Request.MaxVideoBitRate;
+    if (cap > 0 && next > static_cast<double>(cap)) {
+        if (m_rate >= cap)
+            return false;
+        next = static_cast<double>(cap);
+    }
     // Below the floor the picture is mush: one more try at the floor, no lower.
     if (next < static_cast<double>(kMinVideoBitRate)) {
         if (m_rate <= kMinVideoBitRate)

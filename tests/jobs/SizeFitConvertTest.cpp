@@ -8,6 +8,7 @@
 #include "jobs/BatchBuilder.h"
 #include "jobs/SizeFitRun.h"
 #include "support/FakePlatform.h"
+#include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -30,6 +31,11 @@ protected:
         ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError();
         sourceDir = new QTemporaryDir;
         testmedia::WriteMediaFile(sourceDir->filePath("noise.mov"), testmedia::GrainClip(kSeconds));
+        // Small and short, for the slow encoders.
+        testmedia::TMediaSpec small = testmedia::GrainClip(2);
+        small.Video->Width = 160;
+        small.Video->Height = 120;
+        testmedia::WriteMediaFile(sourceDir->filePath("small.mov"), small);
     }
     static void TearDownTestSuite()
     {
@@ -48,15 +54,31 @@ protected:
         int64_t Limit = 0;
     };
 
-    // Converts the clip with an H.264 MP4 profile of the given size per file.
+    // What a profile of the test converts with besides the size.
+    struct TProfileSpec {
+        QString Encoder = "libx264";
+        QString Source = "noise.mov";
+        QString FileExt = "mp4";
+        QString VideoSize = "320x240";
+        QString AudioEncoder = "aac";
+        QString SampleRate = "44100";
+    };
+
+    // Converts the clip with a profile (by default H.264 in MP4) of the given size per file.
     TFitRun Convert(const QString& size, const QString& encoder = "libx264")
     {
-        profiles.WriteString("formatInfo7", "Format", "mp4");
-        profiles.WriteString("formatInfo7", "FileExt", "mp4");
+        TProfileSpec spec;
+        spec.Encoder = encoder;
+        return Convert(size, spec);
+    }
+    TFitRun Convert(const QString& size, const TProfileSpec& spec)
+    {
+        profiles.WriteString("formatInfo7", "Format", "null");
+        profiles.WriteString("formatInfo7", "FileExt", spec.FileExt);
         const std::map<QString, QString> values = {
-            {"paraVideoEncoder", encoder}, {"paraVideoSize", "320x240"}, {"paraFrameRate", "25"},
-            {"paraAudioEncoder", "aac"},   {"paraAudioBitRate", "64"},   {"paraSampleRate", "44100"},
-            {"paraRateMode", "size"},      {"paraTargetSize", size},     {"parazoom", "full"},
+            {"paraVideoEncoder", spec.Encoder},   {"paraVideoSize", spec.VideoSize}, {"paraFrameRate", "25"},
+            {"paraAudioEncoder", spec.AudioEncoder}, {"paraAudioBitRate", "64"},   {"paraSampleRate", spec.SampleRate},
+            {"paraRateMode", "size"},             {"paraTargetSize", size},          {"parazoom", "full"},
         };
         for (const auto& [key, value] : values)
             settings.WriteString("formatInfo7", key, value);
@@ -66,7 +88,7 @@ protected:
         TOutputNamer namer(outDir.path());
         TBatchBuilder builder(converter, TProfileValues::Read(settings, "7"), profiles, namer, messages);
         TlvFilesRecord record;
-        record.SourceFile = sourceDir->filePath("noise.mov");
+        record.SourceFile = sourceDir->filePath(spec.Source);
         const TBatchBuilder::TResult batch = builder.Build({{0, &record, true}});
         EXPECT_EQ(batch.Jobs.size(), 1u);
         if (batch.Jobs.size() != 1 || !batch.Jobs[0].SizePlan)
@@ -136,6 +158,34 @@ TEST_F(SizeFitConvertTest, SinglePassEncodersAreCheckedToo)
         EXPECT_EQ(LeftOver(), QStringList{QFileInfo(fit.Output).fileName()});
         QFile::remove(fit.Output);
     }
+}
+
+// AV1 in WebM with Opus, as the modern formats' profile makes it: a short small clip fitted
+// and played back by an independent reader.
+TEST_F(SizeFitConvertTest, Av1FitsAndPlays)
+{
+    TProfileSpec spec;
+    spec.Encoder = "libsvtav1";
+    spec.Source = qEnvironmentVariable("AV1SRC", "small.mov");
+    spec.FileExt = "webm";
+    spec.VideoSize = qEnvironmentVariable("AV1VS", "160x120");
+    spec.AudioEncoder = "libopus";
+    spec.SampleRate = "48000";
+    const TFitRun fit = Convert(qEnvironmentVariable("AV1SIZE", "60k"), spec); // 240 kbit/s over 2 s
+    std::printf("DBG encodes %d size %lld limit %lld note %s\n", fit.Result.Encodes, (long long)fit.Result.Size, (long long)fit.Limit, qPrintable(fit.Result.Note));
+    ASSERT_TRUE(fit.Result.Info.Finished) << fit.Result.Info.ExceptionMsg << " " << fit.Result.Note.toStdString();
+    EXPECT_FALSE(fit.Result.TwoPass);
+    const qint64 written = QFileInfo(fit.Output).size();
+    EXPECT_LE(written, fit.Limit);
+    EXPECT_EQ(LeftOver(), QStringList{QFileInfo(fit.Output).fileName()});
+    const oracle::TFile probed = oracle::Probe(fit.Output, true);
+    ASSERT_TRUE(probed.Ok) << probed.Error;
+    const oracle::TStream* video = probed.First("video");
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->Codec, "av1");
+    EXPECT_EQ(video->Frames, 50);
+    ASSERT_NE(probed.First("audio"), nullptr);
+    EXPECT_NEAR(probed.Duration, 2.0, 0.1);
 }
 
 } // namespace

@@ -279,3 +279,23 @@ TEST(SizeTargetTest, BatchLimitsThatCannotBeMadeAreRefused)
     EXPECT_TRUE(enough.Refusal().isEmpty()) << enough.Refusal().toStdString();
     EXPECT_GE(enough.PlanOf(1).VideoBitRate, enough.PlanOf(0).VideoBitRate * 99 / 100);
 }
+
+// A disc's encoder refuses rates above its cap: neither the plan nor a retry after a file came
+// far under goes past it, and once at the cap a file under the limit stays as it is.
+TEST(SizeTargetTest, ADiscsRateCapBoundsThePlanAndItsRetries)
+{
+    const TSizeRequest svcd{1'000'000, 1'000'000, 192'000, 25, 47, "mpeg", 2'516'000};
+    const TSizePlan capped = PlanSize(svcd);
+    ASSERT_TRUE(capped.Possible);
+    EXPECT_EQ(capped.VideoBitRate, 2'516'000);
+    TSizeFit atCap(capped);
+    EXPECT_FALSE(atCap.Record(400'000)); // far under, but no higher rate is allowed
+    EXPECT_EQ(atCap.Best(), 0);
+
+    const TSizeRequest dvd{1'000'000, 1'000'000, 192'000, 25, 47, "mpeg", 9'000'000};
+    TSizeFit below(PlanSize(dvd));
+    EXPECT_LT(below.Rate(), 9'000'000);
+    EXPECT_TRUE(below.Record(100'000)); // a still picture: the proportional step would pass the cap
+    EXPECT_EQ(below.Rate(), 9'000'000);
+    EXPECT_FALSE(below.Record(150'000));
+}

@@ -209,7 +209,7 @@ void TBatchLanes::BudgetLane()
         }
         if (!budget)
             budget.emplace(job.SizePlan->Request.LimitBytes);
-        fitted.push_back({file, job, budget->Add(DisplayFileName(record.SourceFile), job.SizePlan->Request)});
+        fitted.push_back({file, job, budget->Add(QFileInfo(record.SourceFile).fileName(), job.SizePlan->Request)});
     }
     if (refusal.isEmpty() && budget)
         refusal = budget->Refusal();
