@@ -166,13 +166,12 @@ TEST_F(SizeFitConvertTest, Av1FitsAndPlays)
 {
     TProfileSpec spec;
     spec.Encoder = "libsvtav1";
-    spec.Source = qEnvironmentVariable("AV1SRC", "small.mov");
+    spec.Source = "small.mov";
     spec.FileExt = "webm";
-    spec.VideoSize = qEnvironmentVariable("AV1VS", "160x120");
+    spec.VideoSize = "160x120";
     spec.AudioEncoder = "libopus";
     spec.SampleRate = "48000";
-    const TFitRun fit = Convert(qEnvironmentVariable("AV1SIZE", "60k"), spec); // 240 kbit/s over 2 s
-    std::printf("DBG encodes %d size %lld limit %lld note %s\n", fit.Result.Encodes, (long long)fit.Result.Size, (long long)fit.Limit, qPrintable(fit.Result.Note));
+    const TFitRun fit = Convert("60k", spec); // 240 kbit/s over 2 s
     ASSERT_TRUE(fit.Result.Info.Finished) << fit.Result.Info.ExceptionMsg << " " << fit.Result.Note.toStdString();
     EXPECT_FALSE(fit.Result.TwoPass);
     const qint64 written = QFileInfo(fit.Output).size();
