@@ -109,6 +109,10 @@
         <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
         <translation>Die Stapelgrenze von %1 gibt %2 (%3 s) einen Anteil von %4, der für sein Bild nur %5 kbit/s lässt; mindestens %6 kbit/s sind nötig. Wählen Sie eine größere Größe, eine niedrigere Tonbitrate oder weniger oder kürzere Dateien.</translation>
     </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 lässt dem Bild über %3 s nur %2 kbit/s; der Encoder des Ziels nimmt nicht weniger als %4 kbit/s. Wählen Sie eine größere Größe oder einen kürzeren Teil.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

@@ -109,6 +109,10 @@
         <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
         <translation>El límite del lote de %1 da a %2 (%3 s) una parte de %4, que deja solo %5 kbit/s para su imagen; se necesitan al menos %6 kbit/s. Elija un tamaño mayor, una tasa de bits de sonido menor o menos archivos o más cortos.</translation>
     </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 deja solo %2 kbit/s para la imagen durante %3 s; el codificador del destino no admite menos de %4 kbit/s. Elija un tamaño mayor o una parte más corta.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

@@ -109,6 +109,10 @@
         <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
         <translation>La limite du lot de %1 donne à %2 (%3 s) une part de %4, qui ne laisse que %5 kbit/s pour son image ; il faut au moins %6 kbit/s. Choisissez une taille plus grande, un débit audio plus bas ou des fichiers moins nombreux ou plus courts.</translation>
     </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 ne laisse que %2 kbit/s pour l'image sur %3 s ; l'encodeur de la cible n'accepte pas moins de %4 kbit/s. Choisissez une taille plus grande ou une partie plus courte.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

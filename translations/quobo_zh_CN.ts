@@ -109,6 +109,10 @@
         <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
         <translation>批处理上限 %1 分给 %2（%3 秒）的份额为 %4，其画面只剩 %5 kbit/s；至少需要 %6 kbit/s。请选择较大的大小、较低的音频比特率，或较少或较短的文件。</translation>
     </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 在 %3 秒内只给画面留下 %2 kbit/s；目标的编码器不接受低于 %4 kbit/s。请选择较大的大小或较短的片段。</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>

@@ -93,7 +93,7 @@ QString TBatchBudget::Refusal() const
             .arg(seconds, 0, 'f', 1)
             .arg(SizeText(ShareOf(i)))
             .arg(static_cast<int>(videoRate / 1000))
-            .arg(kMinVideoBitRate / 1000);
+            .arg(std::max(kMinVideoBitRate, m_files[i].Request.MinVideoBitRate) / 1000);
     }
     return QString();
 }

@@ -297,8 +297,10 @@ void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions&
         : source.FrameRate > 0                 ? source.FrameRate
                                                : 30.0;
     request.Container = m_profiles.ReadString(m_section, QStringLiteral("FileExt"), QStringLiteral("mp4"));
-    // The disc targets' encoders refuse a rate above the target's cap (their presets' maxrate).
+    // The disc targets' encoders refuse a rate above the target's cap (their presets' maxrate),
+    // and the VCD's one other than its constant rate.
     request.MaxVideoBitRate = out.TargetType == 1 ? 1150000 : out.TargetType == 2 ? 2516000 : out.TargetType == 3 ? 9000000 : 0;
+    request.MinVideoBitRate = out.TargetType == 1 ? 1150000 : 0;
     const TSizePlan plan = PlanSize(request);
     if (!plan.Possible)
         throw TSizeRefusal(plan.Refusal.toStdString());

@@ -109,6 +109,15 @@ TSizePlan PlanSize(const TSizeRequest& request)
                            .arg(kMinVideoBitRate / 1000);
         return plan;
     }
+    if (request.MinVideoBitRate > 0 && videoRate < static_cast<double>(request.MinVideoBitRate)) {
+        plan.Refusal = QCoreApplication::translate("SizeTarget", "%1 leaves only %2 kbit/s for the picture over %3 s; the target's encoder takes no less than %4 kbit/s. "
+                          "Choose a larger size or a shorter part.")
+                           .arg(SizeText(request.LimitBytes))
+                           .arg(static_cast<int>(videoRate / 1000))
+                           .arg(seconds, 0, 'f', 1)
+                           .arg(request.MinVideoBitRate / 1000);
+        return plan;
+    }
     plan.VideoBitRate = static_cast<int64_t>(videoRate);
     // A disc's encoder refuses a rate above its cap: the file then stays under the limit.
     if (request.MaxVideoBitRate > 0)
@@ -168,11 +177,13 @@ bool TSizeFit::Record(int64_t writtenBytes)
             return false;
         next = static_cast<double>(cap);
     }
-    // Below the floor the picture is mush: one more try at the floor, no lower.
-    if (next < static_cast<double>(kMinVideoBitRate)) {
-        if (m_rate <= kMinVideoBitRate)
+    // Below the floor the picture is mush (or the target's encoder refuses it): one more try at
+    // the floor, no lower.
+    const int64_t floor = std::max(kMinVideoBitRate, m_plan.Request.MinVideoBitRate);
+    if (next < static_cast<double>(floor)) {
+        if (m_rate <= floor)
             return false;
-        next = static_cast<double>(kMinVideoBitRate);
+        next = static_cast<double>(floor);
     }
     m_rate = static_cast<int64_t>(next);
     return true;

@@ -38,6 +38,7 @@ struct TSizeRequest {
     double AudioPacketRate = 47; // sound packets per second (1024-sample frames at 48 kHz)
     QString Container;
     int64_t MaxVideoBitRate = 0; // the most the target's encoder takes (a disc's cap); 0: none
+    int64_t MinVideoBitRate = 0; // the least it takes (the VCD's constant rate); 0: none
 };
 
 // The video rate of a file-size plan, or why there is none.

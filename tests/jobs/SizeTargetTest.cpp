@@ -298,4 +298,10 @@ TEST(SizeTargetTest, ADiscsRateCapBoundsThePlanAndItsRetries)
     EXPECT_TRUE(below.Record(100'000)); // a still picture: the proportional step would pass the cap
     EXPECT_EQ(below.Rate(), 9'000'000);
     EXPECT_FALSE(below.Record(150'000));
+
+    // The VCD's encoder takes its constant rate only: a size that leaves less is refused.
+    TSizeRequest vcd{1'000'000, 2'000'000, 224'000, 25, 47, "mpeg", 1'150'000, 1'150'000};
+    EXPECT_EQ(PlanSize(vcd).VideoBitRate, 1'150'000);
+    vcd.LimitBytes = 300'000;
+    EXPECT_TRUE(PlanSize(vcd).Refusal.contains("no less than 1150 kbit/s")) << PlanSize(vcd).Refusal.toStdString();
 }
