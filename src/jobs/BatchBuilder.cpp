@@ -86,7 +86,10 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
     TSourcePicture picture; // from the probe, before SetOutputFile closes the input
     if (TAVProbe* probe = m_converter.AVProbe(task, 0)) {
         // A cover picture is no video: a song with one converts as sound alone.
+        picture.AudioStreamCount = 0;
         for (int i = 0; i < probe->StreamCount(); ++i) {
+            if (probe->IsAudioStream(i))
+                ++picture.AudioStreamCount;
             TVideoStreamInfo video;
             if (!probe->IsVideoStream(i) || !probe->GetVideoStreamInfo(i, video) || video.AttachedPicture)
                 continue;

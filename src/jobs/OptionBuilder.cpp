@@ -289,7 +289,8 @@ void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions&
     // Lossless sound has no rate to count on: its worst case, 16-bit samples.
     const int channels = out.AudioChannels > 0 ? out.AudioChannels : 2;
     const int sampleRate = out.AudioSampleRate > 0 ? out.AudioSampleRate : 48000;
-    request.AudioBitRate = out.DisableAudio ? 0
+    // A source without sound writes none.
+    request.AudioBitRate = out.DisableAudio || source.AudioStreamCount == 0 ? 0
         : out.AudioBitrate > 0             ? out.AudioBitrate
         : IsLosslessAudio(QString::fromStdString(out.AudioCodec)) ? int64_t{16} * channels * sampleRate
                                                                   : 128000;
@@ -301,6 +302,9 @@ void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions&
     // and the VCD's one other than its constant rate.
     request.MaxVideoBitRate = out.TargetType == 1 ? 1150000 : out.TargetType == 2 ? 2516000 : out.TargetType == 3 ? 9000000 : 0;
     request.MinVideoBitRate = out.TargetType == 1 ? 1150000 : 0;
+    // The AV1 encoder refuses to open above 100 Mbit/s.
+    if (encoder == QLatin1String("libsvtav1"))
+        request.MaxVideoBitRate = 100'000'000;
     const TSizePlan plan = PlanSize(request);
     if (!plan.Possible)
         throw TSizeRefusal(plan.Refusal.toStdString());

@@ -27,6 +27,7 @@ struct TSourcePicture {
     int Rotation = 0;          // clockwise turn that shows it upright: 0, 90, 180, 270
     int64_t Duration = -1;     // microseconds of the output (the row's trimmed part); -1 unknown
     double FrameRate = 0;      // frames per second of the source; 0 unknown
+    int AudioStreamCount = -1; // -1 unknown
 };
 
 // A file size that cannot be reached (the sound alone is larger, or the picture would get

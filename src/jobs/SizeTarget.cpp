@@ -155,6 +155,22 @@ bool TSizeFit::Record(int64_t writtenBytes)
     const double written = static_cast<double>(std::max<int64_t>(writtenBytes - m_plan.FixedBytes, 1));
     const double wanted = static_cast<double>(std::max<int64_t>(m_plan.AimBytes - m_plan.FixedBytes, 1));
     double next = static_cast<double>(m_rate) * wanted / written;
+    // Two misses on the same side tell how this encoder answers a change of rate (the AV1
+    // encoder's rate control on short files answers far from in proportion): the next rate is
+    // read off the line through them, on log scales.
+    const size_t n = m_sizes.size();
+    if (n >= 2 && (m_sizes[n - 2] > m_limit) == over && m_rates[n - 2] != m_rates[n - 1]) {
+        const double before = static_cast<double>(m_sizes[n - 2] - m_plan.FixedBytes);
+        if (before > 0 && written > 1) {
+            const double answer = std::log(written / before)
+                / std::log(static_cast<double>(m_rates[n - 1]) / static_cast<double>(m_rates[n - 2]));
+            if (std::isfinite(answer) && answer > 0)
+                next = static_cast<double>(m_rate) * std::pow(wanted / written, 1 / std::clamp(answer, 0.5, 3.0));
+        }
+    }
+    // A file whose sound or container came out far from the estimate says little about its
+    // picture: no step of more than four times.
+    next = std::clamp(next, static_cast<double>(m_rate) / 4, static_cast<double>(m_rate) * 4);
     // Encoders answer a rate change less than in proportion: step at least a little, and stay
     // between the fastest rate that fitted and the slowest that did not.
     if (over)

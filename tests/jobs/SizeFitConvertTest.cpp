@@ -36,6 +36,8 @@ protected:
         small.Video->Width = 160;
         small.Video->Height = 120;
         testmedia::WriteMediaFile(sourceDir->filePath("small.mov"), small);
+        small.Audio.reset();
+        testmedia::WriteMediaFile(sourceDir->filePath("silent.mov"), small);
     }
     static void TearDownTestSuite()
     {
@@ -185,6 +187,15 @@ TEST_F(SizeFitConvertTest, Av1FitsAndPlays)
     EXPECT_EQ(video->Frames, 50);
     ASSERT_NE(probed.First("audio"), nullptr);
     EXPECT_NEAR(probed.Duration, 2.0, 0.1);
+    QFile::remove(fit.Output);
+
+    // Without sound, at a size where the picture gets what the sound would have had: the
+    // encoder refused rates past its maximum that a retry asked for when the sound was counted.
+    spec.Source = "silent.mov";
+    const TFitRun silent = Convert("30k", spec);
+    ASSERT_TRUE(silent.Result.Info.Finished) << silent.Result.Info.ExceptionMsg << " " << silent.Result.Note.toStdString();
+    EXPECT_LE(QFileInfo(silent.Output).size(), silent.Limit);
+    EXPECT_EQ(oracle::Probe(silent.Output).First("audio"), nullptr);
 }
 
 } // namespace

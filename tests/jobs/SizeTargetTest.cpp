@@ -185,6 +185,47 @@ TEST(SizeTargetTest, ARetryStaysBetweenTheRatesThatFitAndThatMissed)
     EXPECT_LT(rates[2], rates[0]);
 }
 
+// Encoders that answer a change of rate far from in proportion (the AV1 encoder on short files):
+// after two misses on one side the third encode follows the line through them and lands in
+// the band, where a proportional step would miss again.
+TEST(SizeTargetTest, TwoMissesOnOneSideTeachTheEncodersAnswer)
+{
+    const int64_t limit = 10'000'000;
+    const double fixed = 128'000.0 / 8 * 60 + 4096 + 12.0 * 60 * 72;
+    const double planned = PlanSize({limit, 60'000'000, 128'000, 25, 47, "mp4"}).VideoBitRate;
+    const struct {
+        double Power; // the video's bytes grow as the rate to this power
+        double Start; // the first encode's video against the aim
+    } cases[] = {
+        {0.6, 1.5}, // answers little: the proportional step is too small, three times over
+        {2.0, 0.6}, // answers much: steps up past the limit
+        {0.6, 0.7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Power);
+        const double aim = limit * kAimShare - fixed;
+        const TSizeFit fit = Fit(limit, [&](int64_t rate) {
+            return static_cast<int64_t>(fixed + c.Start * aim * std::pow(static_cast<double>(rate) / planned, c.Power));
+        });
+        ASSERT_TRUE(fit.Best().has_value());
+        EXPECT_FALSE(fit.Missed()) << fit.Note().toStdString();
+        EXPECT_LE(fit.Encodes(), 1 + kMaxExtraEncodes);
+    }
+}
+
+// A file far under its estimate of sound and container (a source without sound) tells nothing
+// of its picture: the retry steps no more than four times up, where the proportional step would
+// ask the encoder for a rate it refuses to open with.
+TEST(SizeTargetTest, ARetryStepsAtMostFourTimes)
+{
+    const TSizePlan plan = PlanSize({1'000'000, 10'000'000, 128'000, 25, 47, "mp4"});
+    TSizeFit fit(plan);
+    ASSERT_TRUE(fit.Record(plan.FixedBytes / 2));
+    EXPECT_EQ(fit.Rate(), plan.VideoBitRate * 4);
+    ASSERT_TRUE(fit.Record(2'000'000));
+    EXPECT_GE(fit.Rate(), plan.VideoBitRate);
+}
+
 } // namespace
 
 namespace {
