@@ -241,6 +241,14 @@ Der Tooltip der Spalte „Fortschritt“ nennt den Grund.</translation>
         <source>File not found</source>
         <translation>Datei nicht gefunden</translation>
     </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>The size each file is expected to come to</source>
+        <translation>Die voraussichtliche Größe jeder Datei</translation>
+    </message>
 </context>
 <context>
     <name>TOptionBuilder</name>
@@ -380,6 +388,53 @@ Der richtige Wert:</translation>
     <message>
         <source>Size of all output files together, such as 700M or 4.7G</source>
         <translation>Größe aller Ausgabedateien zusammen, etwa 700M oder 4.7G</translation>
+    </message>
+</context>
+<context>
+    <name>TSizeEstimator</name>
+    <message>
+        <source>~%1</source>
+        <translation>~%1</translation>
+    </message>
+    <message>
+        <source>≤ %1</source>
+        <translation>≤ %1</translation>
+    </message>
+    <message>
+        <source>Expected size at the profile&apos;s bit rates</source>
+        <translation>Voraussichtliche Größe bei den Bitraten des Profils</translation>
+    </message>
+    <message>
+        <source>The file is fitted under this size</source>
+        <translation>Die Datei wird unter diese Größe gebracht</translation>
+    </message>
+    <message>
+        <source>The source was not read since the list was restored; add the file again for an estimate.</source>
+        <translation>Die Quelle wurde seit dem Wiederherstellen der Liste nicht gelesen; fügen Sie die Datei erneut hinzu, um eine Schätzung zu erhalten.</translation>
+    </message>
+    <message>
+        <source>The profile takes nothing from this source.</source>
+        <translation>Das Profil übernimmt nichts aus dieser Quelle.</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown.</source>
+        <translation>Die Länge der Quelle ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>In the quality mode the size follows the pictures; there is no bit rate to count on.</source>
+        <translation>Im Qualitätsmodus richtet sich die Größe nach den Bildern; es gibt keine Bitrate, mit der sich rechnen ließe.</translation>
+    </message>
+    <message>
+        <source>The video encoder keeps to no bit rate.</source>
+        <translation>Der Video-Encoder hält keine Bitrate ein.</translation>
+    </message>
+    <message>
+        <source>The video&apos;s bit rate is that of the source, which is unknown.</source>
+        <translation>Die Video-Bitrate ist die der Quelle, und diese ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The sound has no fixed bit rate (lossless, or left to the encoder).</source>
+        <translation>Der Ton hat keine feste Bitrate (verlustfrei oder dem Encoder überlassen).</translation>
     </message>
 </context>
 <context>

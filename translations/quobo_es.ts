@@ -241,6 +241,14 @@ La información emergente de la columna «Progreso» indica el motivo.</translat
         <source>File not found</source>
         <translation>Archivo no encontrado</translation>
     </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>The size each file is expected to come to</source>
+        <translation>El tamaño previsto de cada archivo</translation>
+    </message>
 </context>
 <context>
     <name>TOptionBuilder</name>
@@ -380,6 +388,53 @@ El valor correcto:</translation>
     <message>
         <source>Size of all output files together, such as 700M or 4.7G</source>
         <translation>Tamaño de todos los archivos de salida juntos, por ejemplo 700M o 4.7G</translation>
+    </message>
+</context>
+<context>
+    <name>TSizeEstimator</name>
+    <message>
+        <source>~%1</source>
+        <translation>~%1</translation>
+    </message>
+    <message>
+        <source>≤ %1</source>
+        <translation>≤ %1</translation>
+    </message>
+    <message>
+        <source>Expected size at the profile&apos;s bit rates</source>
+        <translation>Tamaño previsto con las tasas de bits del perfil</translation>
+    </message>
+    <message>
+        <source>The file is fitted under this size</source>
+        <translation>El archivo se ajusta para quedar por debajo de este tamaño</translation>
+    </message>
+    <message>
+        <source>The source was not read since the list was restored; add the file again for an estimate.</source>
+        <translation>La fuente no se ha leído desde que se restauró la lista; vuelva a añadir el archivo para obtener una estimación.</translation>
+    </message>
+    <message>
+        <source>The profile takes nothing from this source.</source>
+        <translation>El perfil no toma nada de esta fuente.</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown.</source>
+        <translation>La duración de la fuente es desconocida.</translation>
+    </message>
+    <message>
+        <source>In the quality mode the size follows the pictures; there is no bit rate to count on.</source>
+        <translation>En el modo de calidad el tamaño depende de las imágenes; no hay una tasa de bits con la que contar.</translation>
+    </message>
+    <message>
+        <source>The video encoder keeps to no bit rate.</source>
+        <translation>El codificador de vídeo no se ajusta a ninguna tasa de bits.</translation>
+    </message>
+    <message>
+        <source>The video&apos;s bit rate is that of the source, which is unknown.</source>
+        <translation>La tasa de bits del vídeo es la de la fuente, que es desconocida.</translation>
+    </message>
+    <message>
+        <source>The sound has no fixed bit rate (lossless, or left to the encoder).</source>
+        <translation>El sonido no tiene una tasa de bits fija (sin pérdida, o a cargo del codificador).</translation>
     </message>
 </context>
 <context>

@@ -241,6 +241,14 @@ L&apos;infobulle de la colonne « Progression » en donne la raison.</translatio
         <source>File not found</source>
         <translation>Fichier introuvable</translation>
     </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>The size each file is expected to come to</source>
+        <translation>La taille prévue de chaque fichier</translation>
+    </message>
 </context>
 <context>
     <name>TOptionBuilder</name>
@@ -380,6 +388,53 @@ La valeur correcte :</translation>
     <message>
         <source>Size of all output files together, such as 700M or 4.7G</source>
         <translation>Taille de tous les fichiers de sortie ensemble, par exemple 700M ou 4.7G</translation>
+    </message>
+</context>
+<context>
+    <name>TSizeEstimator</name>
+    <message>
+        <source>~%1</source>
+        <translation>~%1</translation>
+    </message>
+    <message>
+        <source>≤ %1</source>
+        <translation>≤ %1</translation>
+    </message>
+    <message>
+        <source>Expected size at the profile&apos;s bit rates</source>
+        <translation>Taille prévue aux débits du profil</translation>
+    </message>
+    <message>
+        <source>The file is fitted under this size</source>
+        <translation>Le fichier est ajusté pour rester sous cette taille</translation>
+    </message>
+    <message>
+        <source>The source was not read since the list was restored; add the file again for an estimate.</source>
+        <translation>La source n&apos;a pas été lue depuis la restauration de la liste ; ajoutez à nouveau le fichier pour obtenir une estimation.</translation>
+    </message>
+    <message>
+        <source>The profile takes nothing from this source.</source>
+        <translation>Le profil ne prend rien de cette source.</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown.</source>
+        <translation>La durée de la source est inconnue.</translation>
+    </message>
+    <message>
+        <source>In the quality mode the size follows the pictures; there is no bit rate to count on.</source>
+        <translation>En mode qualité, la taille dépend des images ; il n&apos;y a pas de débit sur lequel compter.</translation>
+    </message>
+    <message>
+        <source>The video encoder keeps to no bit rate.</source>
+        <translation>L&apos;encodeur vidéo ne respecte aucun débit.</translation>
+    </message>
+    <message>
+        <source>The video&apos;s bit rate is that of the source, which is unknown.</source>
+        <translation>Le débit vidéo est celui de la source, qui est inconnu.</translation>
+    </message>
+    <message>
+        <source>The sound has no fixed bit rate (lossless, or left to the encoder).</source>
+        <translation>Le son n&apos;a pas de débit fixe (sans perte, ou laissé à l&apos;encodeur).</translation>
     </message>
 </context>
 <context>

@@ -241,6 +241,14 @@ The Progress column&apos;s tooltip says why.</source>
         <source>File not found</source>
         <translation>找不到文件</translation>
     </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>The size each file is expected to come to</source>
+        <translation>每个文件的预计大小</translation>
+    </message>
 </context>
 <context>
     <name>TOptionBuilder</name>
@@ -380,6 +388,53 @@ The correct value:</source>
     <message>
         <source>Size of all output files together, such as 700M or 4.7G</source>
         <translation>所有输出文件的总大小，例如 700M 或 4.7G</translation>
+    </message>
+</context>
+<context>
+    <name>TSizeEstimator</name>
+    <message>
+        <source>~%1</source>
+        <translation>约 %1</translation>
+    </message>
+    <message>
+        <source>≤ %1</source>
+        <translation>≤ %1</translation>
+    </message>
+    <message>
+        <source>Expected size at the profile&apos;s bit rates</source>
+        <translation>按配置文件比特率的预计大小</translation>
+    </message>
+    <message>
+        <source>The file is fitted under this size</source>
+        <translation>文件将被控制在此大小以内</translation>
+    </message>
+    <message>
+        <source>The source was not read since the list was restored; add the file again for an estimate.</source>
+        <translation>列表恢复后尚未读取该源文件；请重新添加该文件以获得估计值。</translation>
+    </message>
+    <message>
+        <source>The profile takes nothing from this source.</source>
+        <translation>该配置文件不从此源文件中获取任何内容。</translation>
+    </message>
+    <message>
+        <source>The length of the source is unknown.</source>
+        <translation>源文件的时长未知。</translation>
+    </message>
+    <message>
+        <source>In the quality mode the size follows the pictures; there is no bit rate to count on.</source>
+        <translation>在质量模式下，大小取决于画面内容，没有可依据的比特率。</translation>
+    </message>
+    <message>
+        <source>The video encoder keeps to no bit rate.</source>
+        <translation>该视频编码器不遵循比特率。</translation>
+    </message>
+    <message>
+        <source>The video&apos;s bit rate is that of the source, which is unknown.</source>
+        <translation>视频比特率与源文件相同，而源文件的比特率未知。</translation>
+    </message>
+    <message>
+        <source>The sound has no fixed bit rate (lossless, or left to the encoder).</source>
+        <translation>音频没有固定比特率（无损，或由编码器决定）。</translation>
     </message>
 </context>
 <context>

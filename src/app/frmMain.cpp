@@ -287,6 +287,8 @@ void TfrmMain::CreateJobs()
     connect(actEffect, &QAction::triggered, m_edits, &TEditDialogs::ShowWaterMark);
     connect(actTrim, &QAction::triggered, m_edits, &TEditDialogs::ShowTrim);
     connect(actCrop, &QAction::triggered, m_edits, &TEditDialogs::ShowCrop);
+    // The dialog is modal: this runs once it has closed, with the row's new trim.
+    connect(actTrim, &QAction::triggered, this, [this] { m_files->RefreshSizes(); });
 }
 
 void TfrmMain::KeepList()
@@ -690,6 +692,11 @@ void TfrmMain::CreateProfileControls(QWidget* central)
     context.CurrentCode = [this] { return CurrentFormatCode; };
     context.Parent = this;
     m_options = new TOptionPanel(controls, std::move(context), this);
+    // Every value the user changes changes what Start would write.
+    m_options->OnChanged = [this] {
+        if (m_files)
+            m_files->RefreshSizes();
+    };
 
     // The catalogue floats over the option groups, as wide as the box and its button, and
     // grows upwards from the top of the box.
@@ -724,8 +731,10 @@ void TfrmMain::CataloguePick(const QString& name, const QString& code)
     if (otherCode)
         m_options->LoadProfilePanel();
     m_options->SeedNewProfile();
-    if (m_files)
+    if (m_files) {
         m_files->RefreshDestinations();
+        m_files->RefreshSizes();
+    }
 }
 
 void TfrmMain::edt1Change()
@@ -737,6 +746,8 @@ void TfrmMain::edt1Change()
         m_seedPending = false;
         m_options->SeedNewProfile();
     }
+    if (m_files)
+        m_files->RefreshSizes();
 }
 
 void TfrmMain::btnDefaultClick()

@@ -173,6 +173,8 @@ private:
     void SetUpColours(TOutputStream& ost);
     void ConfigureFilters(TOutputStream& ost, const AVFrame* frame);
     void OpenEncoders();
+    // Refuses a second pass the encoder could not open safely (RateControlLog.h).
+    void CheckSecondPass(const TOutputStream& ost, const AVDictionary* privateOptions) const;
     void OpenDecoders();
     void WriteHeaders();
     void DumpMapping();
@@ -195,6 +197,8 @@ private:
     void FlushEncoders(TInputStream& ist);
     void PrintReport(bool last, int fileIndex);
     void WriteVideoStats(TOutputStream& ost, int frameSize);
+    // Appends the encoder's new pass-1 statistics, if any, to the stream's log.
+    void AppendPassStatistics(TOutputStream& ost);
     void CloseCodecs();
     // Fails, naming the stream, when a video or audio stream of an output got no packet.
     void CheckEveryStreamWritten() const;

@@ -10,6 +10,7 @@
 #include "engine/LanguageCodes.h"
 #include "engine/PictureColours.h"
 #include "engine/PassLogNames.h"
+#include "engine/RateControlLog.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
 #include "avlibs/VectorState.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <strings.h>
@@ -410,6 +412,28 @@ void TCustomFFmpeg::SetUpColours(TOutputStream& ost)
     TagColours(enc, target);
 }
 
+void TCustomFFmpeg::CheckSecondPass(const TOutputStream& ost, const AVDictionary* privateOptions) const
+{
+    const AVCodecContext* enc = ost.Enc.get();
+    ratelog::TSecondPass pass;
+    pass.BitRate = enc->bit_rate;
+    if (enc->time_base.num > 0 && enc->time_base.den > 0)
+        pass.FrameRate = ::av_q2d(av_inv_q(enc->time_base)) / std::max(enc->ticks_per_frame, 1);
+    pass.MaxBFrames = enc->max_b_frames;
+    pass.MacroBlocks = ((enc->width + 15) / 16) * ((enc->height + 15) / 16);
+    pass.MaxLambda = 31 * FF_QP2LAMBDA;
+    if (const AVDictionaryEntry* lmax = lav::av_dict_get(privateOptions, "lmax", nullptr, 0))
+        pass.MaxLambda = std::max(1, std::atoi(lmax->value));
+    pass.IQuantFactor = enc->i_quant_factor;
+    pass.IQuantOffset = enc->i_quant_offset;
+    pass.BQuantFactor = enc->b_quant_factor;
+    pass.BQuantOffset = enc->b_quant_offset;
+    const ratelog::TCheck check = ratelog::CheckSecondPass(ost.PassStats.get(), pass);
+    if (!check.Error.empty())
+        throw FFmpegException(Format("Cannot encode output stream #%d.%d in a second pass: %s", ost.FileIndex,
+                                     ost.Index, check.Error.c_str()));
+}
+
 void TCustomFFmpeg::OpenEncoders()
 {
     for (auto& out : m_outputs)
@@ -440,6 +464,8 @@ void TCustomFFmpeg::OpenEncoders()
             // Set at the opening: a queued job's encoder keeps no private option until then.
             if (!ost.EncoderStats.empty())
                 lav::av_dict_set(InOut(options), "stats", ost.EncoderStats.c_str(), AV_DICT_DONT_OVERWRITE);
+            if ((enc->flags & AV_CODEC_FLAG_PASS2) && ost.PassStats && ratelog::IsMpegVideoEncoder(ost.Encoder->name))
+                CheckSecondPass(ost, options.get());
             int ret = 0;
             {
                 std::lock_guard<TCodecLock> lock(CodecLock());

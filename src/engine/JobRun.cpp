@@ -7,6 +7,7 @@
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
+#include "engine/PartFileName.h"
 #include "engine/ThreadPriority.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
@@ -214,11 +215,12 @@ void TCustomFFmpeg::CheckEveryStreamWritten() const
     const TOptionState& o = Options.State;
     for (const auto& out : m_outputs)
         for (const TOutputStream& ost : out->Streams) {
-            // A subtitle track may rightly stay empty; a frame limit of 0 asks for nothing.
+            // A subtitle track may rightly stay empty; a frame limit of 0 asks for nothing. A
+            // first pass may give its statistics alone (the VP9 and AV1 encoders do).
             const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
                 : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
                                                              : 0;
-            if (ost.PacketsWritten > 0 || limit <= 0)
+            if (ost.PacketsWritten > 0 || ost.PassLogBytes > 0 || limit <= 0)
                 continue;
             throw FFmpegException(Format("Output stream #%d.%d (%s) received no frame from input stream #%d.%d",
                                          ost.FileIndex, ost.Index, MediaTypeName(ost.Type), ost.Source->FileIndex,
@@ -360,24 +362,30 @@ std::filesystem::path FreeNameBeside(const std::filesystem::path& path, const st
 
 void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
 {
-    if (out.Stream)
+    // Only the job's own part file is ever removed or renamed. An output written in place (a
+    // pipe, a device) or by the format itself (no file of ours) stays as it is, and so does a
+    // part file's name that no longer holds a file of ours.
+    if (out.InPlace || out.WriteName == out.Name || out.WriteName != PartFileName(out.Name))
         return;
     std::error_code ec;
-    const auto written = std::filesystem::file_size(out.WriteName, ec);
-    if (out.WriteName == out.Name) {
-        if (!ec && written == 0)
-            std::filesystem::remove(out.Name, ec);
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(out.WriteName, ec)))
         return;
-    }
+    const auto written = std::filesystem::file_size(out.WriteName, ec);
     if (ec || written == 0) {
-        std::filesystem::remove(out.WriteName, ec);
+        RemovePartFile(out.WriteName);
         return;
     }
     if (m_error) {
         // A failed run's output is unfinished: it never takes the final name.
-        std::filesystem::remove(out.WriteName, ec);
+        RemovePartFile(out.WriteName);
         note = " (the unfinished output was removed"
             + (out.FinalExisted ? "; the existing file " + out.Name + " was kept)" : std::string(")"));
+        return;
+    }
+    // What took the final name during the run and is no regular file is not replaced.
+    const std::filesystem::file_status final = std::filesystem::status(out.Name, ec);
+    if (std::filesystem::exists(final) && !std::filesystem::is_regular_file(final)) {
+        note = " (the output stays in " + out.WriteName + ": " + out.Name + " is not a regular file)";
         return;
     }
     if (!m_finished && out.FinalExisted) {
@@ -385,7 +393,7 @@ void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
         const std::filesystem::path kept = FreeNameBeside(out.Name, "stopped");
         std::filesystem::rename(out.WriteName, kept, ec);
         if (ec) {
-            std::filesystem::remove(out.WriteName, ec);
+            RemovePartFile(out.WriteName);
             m_stopNote = "the existing file " + out.Name + " was kept; the stopped output was removed";
         } else {
             m_stopNote = "the existing file " + out.Name + " was kept; the stopped output is in " + kept.string();

@@ -356,12 +356,11 @@ void TCustomFFmpeg::ParkFiles()
         }
         AVFormatContext* ctx = out->Ctx.get();
         if (ctx == nullptr || ctx->pb == nullptr || out->HeaderWritten || (ctx->oformat->flags & AVFMT_NOFILE)
-            || out->Stream)
+            || out->InPlace)
             continue;
         // Nothing is written before the run: the empty part file goes until then.
         CloseOutputIO(ctx);
-        std::error_code ec;
-        std::filesystem::remove(out->WriteName, ec);
+        RemovePartFile(out->WriteName);
     }
 }
 
@@ -380,10 +379,9 @@ void TCustomFFmpeg::ResumeFiles()
     }
     for (const auto& out : m_outputs) {
         AVFormatContext* ctx = out->Ctx.get();
-        if (ctx == nullptr || ctx->pb != nullptr || (ctx->oformat->flags & AVFMT_NOFILE) || out->Stream)
+        if (ctx == nullptr || ctx->pb != nullptr || (ctx->oformat->flags & AVFMT_NOFILE) || out->InPlace)
             continue;
-        std::error_code ec;
-        std::filesystem::remove(out->WriteName, ec); // what a killed run left
+        RemovePartFile(out->WriteName); // what a killed run left
         const int ret = OpenOutputIO(ctx, out->LibraryName);
         if (ret < 0)
             throw FFmpegException(out->Name + ": " + LibraryErrorText(ret));
@@ -534,13 +532,22 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
     // name when the run ends, so a failed run never replaces a file that was there before.
     const bool writesFile = !(format->flags & AVFMT_NOFILE);
     out->WriteName = name;
-    out->Stream = IsStreamOutputName(name);
-    if (writesFile && !out->Stream) {
+    out->InPlace = IsStreamOutputName(name);
+    if (struct stat info {}; writesFile && !out->InPlace && ::stat(name.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            SetError(name + ": " + LibraryErrorText(AVERROR(EISDIR)));
+            return -1;
+        }
+        // A device or a pipe is written where it is: a part file beside it could never take
+        // its place (nor should it, /dev/null least of all).
+        out->InPlace = !S_ISREG(info.st_mode);
+    }
+    if (writesFile && !out->InPlace) {
         std::error_code ec;
         out->FinalExisted = std::filesystem::exists(name, ec);
         out->WriteName = PartFileName(name);
         // A part file of this name is what a killed run left behind.
-        std::filesystem::remove(out->WriteName, ec);
+        RemovePartFile(out->WriteName);
     }
     out->LibraryName = LibraryNameOfBytes(out->WriteName);
     ctx->url = lav::av_strdup(out->LibraryName.c_str());
@@ -632,8 +639,8 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
         o.StreamIdMap = {};
     } catch (const FFmpegException& e) {
         CloseOutputIO(ctx);
-        if (writesFile && !out->Stream)
-            std::filesystem::remove(out->WriteName);
+        if (writesFile && !out->InPlace)
+            RemovePartFile(out->WriteName);
         return fail(e.what());
     }
     m_outputs.push_back(std::move(out));

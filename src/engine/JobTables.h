@@ -150,6 +150,8 @@ struct TOutputStream {
     TFramePtr AudioFrame;
 
     TStdFilePtr PassLog;
+    std::string PassLogLast;   // the statistics last appended to PassLog
+    int64_t PassLogBytes = 0;  // statistics appended so far
 };
 
 struct TOutputFile {
@@ -158,7 +160,10 @@ struct TOutputFile {
     std::string WriteName;          // where it is written until the run ends
     std::string LibraryName;        // WriteName as the format library is given it
     bool FinalExisted = false;      // a file of the final name was there before
-    bool Stream = false;            // a pipe ("pipe:1"): written as it goes, no part file
+    // Written in place as it goes, with no part file, and never removed or renamed: a pipe
+    // ("pipe:1"), or a name that is there and is no regular file (a device such as /dev/null,
+    // a named pipe, a socket).
+    bool InPlace = false;
     bool HeaderWritten = false;
     bool TrailerWritten = false;
     std::vector<TOutputStream> Streams;

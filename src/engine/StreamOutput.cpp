@@ -618,6 +618,8 @@ void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
         throw FFmpegException("Not enough memory");
     while (true) {
         ret = lav::avcodec_receive_packet(enc, pkt.get());
+        if (ret == AVERROR_EOF && video)
+            AppendPassStatistics(ost); // some encoders give theirs only when drained, with no packet
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             break;
         if (ret < 0)
@@ -633,8 +635,7 @@ void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
                 ost.LastPictType = lav::av_get_picture_type_char(static_cast<AVPictureType>(stats[4]));
             }
             ost.LastPacketSize = pkt->size;
-            if (ost.PassLog && enc->stats_out)
-                std::fputs(enc->stats_out, ost.PassLog.get());
+            AppendPassStatistics(ost);
             if (m_vstats || !Options.State.VStatsFileName.empty())
                 WriteVideoStats(ost, pkt->size);
         } else {
@@ -648,6 +649,18 @@ void TCustomFFmpeg::EncodeFrame(TOutputStream& ost, AVFrame* frame)
         pkt->stream_index = ost.Index;
         WriteFrame(ost, pkt.get());
     }
+}
+
+void TCustomFFmpeg::AppendPassStatistics(TOutputStream& ost)
+{
+    const char* stats = ost.Enc->stats_out;
+    // The text stays until the encoder writes the next: what was appended already is not again.
+    if (!ost.PassLog || stats == nullptr || *stats == '\0' || ost.PassLogLast == stats)
+        return;
+    ost.PassLogLast = stats;
+    if (std::fputs(stats, ost.PassLog.get()) < 0)
+        throw FFmpegException("Cannot write the log file for pass-1 encoding");
+    ost.PassLogBytes += static_cast<int64_t>(ost.PassLogLast.size());
 }
 
 void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)

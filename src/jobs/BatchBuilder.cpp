@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "engine/MediaConverter.h"
 #include "jobs/SizeTarget.h"
+#include "jobs/SourceFacts.h"
 #include "avlibs/FFmpegLogger.h"
 #include "platform/FileNames.h"
 #include "profiles/ProfileDefaults.h"
@@ -85,27 +86,8 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
     }
     TSourcePicture picture; // from the probe, before SetOutputFile closes the input
     if (TAVProbe* probe = m_converter.AVProbe(task, 0)) {
-        // A cover picture is no video: a song with one converts as sound alone.
-        picture.AudioStreamCount = 0;
-        for (int i = 0; i < probe->StreamCount(); ++i) {
-            if (probe->IsAudioStream(i))
-                ++picture.AudioStreamCount;
-            TVideoStreamInfo video;
-            if (!probe->IsVideoStream(i) || !probe->GetVideoStreamInfo(i, video) || video.AttachedPicture)
-                continue;
-            if (picture.VideoStreamCount++ > 0)
-                continue;
-            picture.Width = video.Width;
-            picture.Height = video.Height;
-            picture.VideoBitRate = video.BitRate;
-            picture.Rotation = video.Rotation;
-            if (video.AspectRatio > 0 && video.Width > 0 && video.Height > 0)
-                picture.SampleAspect = video.AspectRatio * video.Height / video.Width;
-            if (video.FrameRateNum > 0 && video.FrameRateDen > 0)
-                picture.FrameRate = static_cast<double>(video.FrameRateNum) / video.FrameRateDen;
-        }
-        if (TFileStreamInfo file; probe->GetFileStreamInfo(file))
-            picture.Duration = TrimmedDuration(file.Duration, record.TrimStart, record.TrimLength);
+        picture = ReadSourcePicture(*probe);
+        picture.Duration = TrimmedDuration(picture.Duration, record.TrimStart, record.TrimLength);
     }
 
     const QString output = m_namer.ReserveOutputFileName(record.SourceFile, m_suffix);

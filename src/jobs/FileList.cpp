@@ -8,8 +8,10 @@
 #include "jobs/FileRowDelegate.h"
 #include "jobs/OutputNaming.h"
 #include "jobs/ProgressText.h"
+#include "jobs/SizeEstimate.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
+#include "profiles/ProfileDefaults.h"
 #include "profiles/ProfileFile.h"
 
 #include <QCoreApplication>
@@ -31,11 +33,12 @@ namespace pk = profilekeys;
 namespace {
 
 // A list row for a file: checkable, its name shown (and in full as the tooltip), its lengths.
-TFileListItem* NewRow(std::unique_ptr<TlvFilesRecord> record, const QString& length, const QString& trimmedLength,
-                      bool checked)
+TFileListItem* NewRow(std::unique_ptr<TlvFilesRecord> record, const TSourceFacts& source, const QString& length,
+                      const QString& trimmedLength, bool checked)
 {
     const QString shown = DisplayFileName(record->SourceFile);
     auto* item = new TFileListItem(std::move(record));
+    item->SetSource(source);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setText(fcSource, shown);
     item->setToolTip(fcSource, shown);
@@ -184,10 +187,12 @@ void TFileList::Setup(std::function<int()> themeIndex)
 void TFileList::CreateColumns()
 {
     m_view->setColumnCount(fcCount);
-    m_view->setHeaderLabels({tr("Source"), tr("Length"), tr("Trimmed Length"),
+    m_view->setHeaderLabels({tr("Source"), tr("Length"), tr("Trimmed Length"), tr("Size"),
                              tr("Destination File"), tr("Progress")});
+    m_view->headerItem()->setToolTip(fcSize, tr("The size each file is expected to come to"));
+    m_view->headerItem()->setTextAlignment(fcSize, Qt::AlignRight | Qt::AlignVCenter);
     // A column is never narrower than its caption (the font decides how wide that is).
-    const int widths[fcCount] = {140, 65, 90, 120, 60};
+    const int widths[fcCount] = {140, 65, 90, 75, 120, 60};
     for (int column = 0; column < fcCount; ++column)
         m_view->setColumnWidth(column, std::max(widths[column], m_view->header()->sectionSizeHint(column)));
 }
@@ -296,9 +301,9 @@ int TFileList::AddFiles(const QStringList& files)
             skipped << shown + QStringLiteral(": ") + (reason.isEmpty() ? tr("not a media file") : reason);
             continue;
         }
-        TFileStreamInfo stream;
-        if (TAVProbe* probe = converter.AVProbe(task, 0); !probe || !probe->GetFileStreamInfo(stream))
-            stream.Duration = -1;
+        TSourceFacts source;
+        if (TAVProbe* probe = converter.AVProbe(task, 0))
+            source = ReadSourceFacts(*probe);
 
         auto record = std::make_unique<TlvFilesRecord>();
         record->SourceFile = file;
@@ -306,8 +311,8 @@ int TFileList::AddFiles(const QStringList& files)
         if (vanished)
             *record = vanished->Record(); // the file is back: its row takes it with its edits
         const bool trimmed = record->TrimStart > 0 || record->TrimLength > 0;
-        auto* item = NewRow(std::move(record), LengthText(stream.Duration),
-                            vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(stream.Duration), true);
+        auto* item = NewRow(std::move(record), source, LengthText(source.Duration),
+                            vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(source.Duration), true);
         if (vanished) {
             const int at = m_view->indexOfTopLevelItem(vanished);
             delete vanished;
@@ -330,8 +335,10 @@ int TFileList::AddFiles(const QStringList& files)
         m_view->setFocus();
         m_view->viewport()->update();
     }
-    if (added > 0)
+    if (added > 0) {
         RefreshDestinations();
+        RefreshSizes();
+    }
     if (!skipped.isEmpty())
         m_context.Messages->Show(m_context.Parent,
                                  tr("These files were not added:\n") + skipped.join(u'\n'),
@@ -378,6 +385,29 @@ void TFileList::RefreshDestinations()
             namer.Reserve(output);
         item->setText(fcDestination, DisplayFileName(QFileInfo(output).fileName()));
         item->setToolTip(fcDestination, DisplayFileName(output));
+    }
+}
+
+void TFileList::RefreshSizes()
+{
+    if (RowCount() == 0)
+        return;
+    const TIniFile settings(m_context.SettingsPath());
+    const QString code = QString::number(
+        settings.ReadInteger(settings::kSection, settings::kFormatCode, settings::kFormatCodeDefault));
+    const TIniFile profiles(m_context.FormatPath());
+    const TSizeEstimator estimator(ConversionValues(settings, m_context.FormatPath(), code), profiles);
+    for (int row = 0; row < RowCount(); ++row) {
+        TFileListItem* item = Row(row);
+        const TlvFilesRecord& record = item->Record();
+        // A row that is gone converts nothing: an empty cell.
+        const TSizeEstimate estimate =
+            item->Missing() ? TSizeEstimate() : estimator.Estimate(item->Source(), record.TrimStart, record.TrimLength);
+        // Only what changed: every text set is a change the view and the kept list hear of.
+        if (const QString text = estimate.Text(); item->text(fcSize) != text)
+            item->setText(fcSize, text);
+        if (const QString hint = estimate.Hint(); item->toolTip(fcSize) != hint)
+            item->setToolTip(fcSize, hint);
     }
 }
 
@@ -496,6 +526,7 @@ std::vector<TStoredRow> TFileList::StoredRows() const
         row.Record = item->Record();
         row.Length = item->text(fcLength);
         row.TrimmedLength = item->text(fcTrimmedLength);
+        row.Source = item->Source();
         if (!item->Missing()) {
             row.Checked = item->checkState(fcSource) == Qt::Checked;
             // BatchRun writes "100%" for a converted row and "Error" with the reason for a
@@ -525,7 +556,8 @@ int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)
         if (listed.contains(row.Record.SourceFile))
             continue;
         listed.insert(row.Record.SourceFile);
-        auto* item = NewRow(std::make_unique<TlvFilesRecord>(row.Record), row.Length, row.TrimmedLength, row.Checked);
+        auto* item = NewRow(std::make_unique<TlvFilesRecord>(row.Record), row.Source, row.Length, row.TrimmedLength,
+                            row.Checked);
         if (row.Outcome == TRowOutcome::roDone) {
             item->setText(fcProgress, QStringLiteral("100%"));
         } else if (row.Outcome == TRowOutcome::roFailed) {
@@ -544,6 +576,7 @@ int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)
         m_context.RowsAdded();
     SelectRow(0);
     RefreshDestinations();
+    RefreshSizes();
     return restored;
 }
 

@@ -5,6 +5,7 @@
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileRecord.h"
 #include "jobs/ListStore.h"
+#include "jobs/SourceFacts.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -23,7 +24,7 @@ class TMediaConverter;
 class TMessageBoxes;
 
 // The columns of the file list.
-enum TFileColumn { fcSource, fcLength, fcTrimmedLength, fcDestination, fcProgress, fcCount };
+enum TFileColumn { fcSource, fcLength, fcTrimmedLength, fcSize, fcDestination, fcProgress, fcCount };
 
 // A row of the file list; it owns the row's record.
 class TFileListItem : public QTreeWidgetItem {
@@ -31,6 +32,9 @@ public:
     explicit TFileListItem(std::unique_ptr<TlvFilesRecord> record);
     TlvFilesRecord& Record() { return *m_record; }
     const TlvFilesRecord& Record() const { return *m_record; }
+    // What the probe told about the source when it was added (or what the kept list kept).
+    const TSourceFacts& Source() const { return m_source; }
+    void SetSource(const TSourceFacts& source) { m_source = source; }
 
     // A row restored for a file that is no longer there: shown greyed with the reason, never
     // checked or converted; it keeps what it was restored with to be kept again.
@@ -40,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<TlvFilesRecord> m_record;
+    TSourceFacts m_source;
     bool m_missing = false;
     TStoredRow m_kept; // the check box and outcome of a missing row
 };
@@ -94,6 +99,10 @@ public:
     // Names in the Destination column what Start would write now, in row order, for the
     // profile and output folder of the settings file.
     void RefreshDestinations();
+    // Shows in the Size column what each row's conversion would write with the profile and
+    // option values of the settings file, as Start reads them, and the row's trim. Reads the
+    // settings once; the rows are not opened again.
+    void RefreshSizes();
     void Remove();
     void Clear();
     void CheckAll();

@@ -113,6 +113,47 @@ bool IsWhole(const QJsonValue& value, double min, double max)
     return std::isfinite(number) && number == std::trunc(number) && number >= min && number <= max;
 }
 
+// The source facts of a row; a fact at its default (unknown) is left out.
+void PutSourceFacts(QJsonObject& row, const TSourceFacts& facts)
+{
+    const TSourceFacts d;
+    if (facts.Duration != d.Duration)
+        row.insert(QStringLiteral("Duration"), double(facts.Duration));
+    if (facts.VideoStreams != d.VideoStreams)
+        row.insert(QStringLiteral("VideoStreams"), facts.VideoStreams);
+    if (facts.AudioStreams != d.AudioStreams)
+        row.insert(QStringLiteral("AudioStreams"), facts.AudioStreams);
+    if (facts.VideoBitRate != d.VideoBitRate)
+        row.insert(QStringLiteral("VideoBitRate"), double(facts.VideoBitRate));
+    if (facts.FrameRate != d.FrameRate)
+        row.insert(QStringLiteral("FrameRate"), facts.FrameRate);
+    if (facts.SampleRate != d.SampleRate)
+        row.insert(QStringLiteral("SampleRate"), facts.SampleRate);
+    if (facts.Channels != d.Channels)
+        row.insert(QStringLiteral("Channels"), facts.Channels);
+}
+
+TSourceFacts TakeSourceFacts(const QJsonObject& row)
+{
+    TSourceFacts facts;
+    if (const QJsonValue v = row.value(QStringLiteral("Duration")); IsWhole(v, 1, kExactInteger))
+        facts.Duration = static_cast<int64_t>(v.toDouble());
+    if (const QJsonValue v = row.value(QStringLiteral("VideoStreams")); IsWhole(v, 0, kIntMax))
+        facts.VideoStreams = v.toInt();
+    if (const QJsonValue v = row.value(QStringLiteral("AudioStreams")); IsWhole(v, 0, kIntMax))
+        facts.AudioStreams = v.toInt();
+    if (const QJsonValue v = row.value(QStringLiteral("VideoBitRate")); IsWhole(v, 1, kExactInteger))
+        facts.VideoBitRate = static_cast<int64_t>(v.toDouble());
+    if (const QJsonValue v = row.value(QStringLiteral("FrameRate"));
+        v.isDouble() && std::isfinite(v.toDouble()) && v.toDouble() > 0 && v.toDouble() <= 1000)
+        facts.FrameRate = v.toDouble();
+    if (const QJsonValue v = row.value(QStringLiteral("SampleRate")); IsWhole(v, 1, kIntMax))
+        facts.SampleRate = v.toInt();
+    if (const QJsonValue v = row.value(QStringLiteral("Channels")); IsWhole(v, 1, kIntMax))
+        facts.Channels = v.toInt();
+    return facts;
+}
+
 TStoredRow DecodeRow(const QJsonObject& row)
 {
     TStoredRow stored;
@@ -154,6 +195,8 @@ TStoredRow DecodeRow(const QJsonObject& row)
             r.WatermarkColor = color;
     }
     r.WatermarkImage = TakeFileName(row, QStringLiteral("WatermarkImage"));
+    // A list of version 1 has none: its rows show no estimate until their files are added again.
+    stored.Source = TakeSourceFacts(row);
     return stored;
 }
 
@@ -212,6 +255,7 @@ QByteArray TListStore::Encode(const std::vector<TStoredRow>& rows)
             row.insert(QStringLiteral("WatermarkColor"), r.WatermarkColor.name(QColor::HexArgb));
         if (!r.WatermarkImage.isEmpty())
             PutFileName(row, QStringLiteral("WatermarkImage"), r.WatermarkImage);
+        PutSourceFacts(row, stored.Source);
         list.append(row);
     }
     QJsonObject document;

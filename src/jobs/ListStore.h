@@ -3,6 +3,7 @@
 #pragma once
 
 #include "jobs/FileRecord.h"
+#include "jobs/SourceFacts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +22,7 @@ struct TStoredRow {
     QString TrimmedLength; // the Trimmed Length column's text
     TRowOutcome Outcome = TRowOutcome::roNone;
     QString FailReason;    // why it failed (the Progress cell's tooltip)
+    TSourceFacts Source;   // what the probe told when the file was added
 };
 
 // The file list kept in a JSON file beside the settings file. Writing replaces the file
@@ -30,7 +32,8 @@ struct TStoredRow {
 // field's default. Main thread only.
 class TListStore {
 public:
-    static constexpr int kVersion = 1;
+    // 2: rows keep their source facts (the length in microseconds, the streams and rates).
+    static constexpr int kVersion = 2;
 
     explicit TListStore(QString fileName);
     // The list's file for a settings file: "<settings name without .ini>-list.json".

@@ -112,42 +112,90 @@ QString TOptionBuilder::Para(const QString& key, const QString& def) const
     return m_values.Value(key, def);
 }
 
-void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
-                                     const TSourcePicture& source, TInputOptions& in)
+namespace {
+
+struct TDiscTarget {
+    const char* Format;
+    int Type, Norm;
+    const char* WideSize; // the size that makes the picture 16:9
+    int WideMinWidth;     // frames at least this wide may be flagged 16:9; 0: never
+};
+
+const TDiscTarget* DiscTargetOf(const QString& formatLower)
 {
-    m_sizePlan.reset();
+    static const TDiscTarget targets[] = {
+        {"ntsc-dvd", 3, 2, "720x480", 704}, {"pal-dvd", 3, 1, "720x576", 704}, {"ntsc-vcd", 1, 2, nullptr, 0},
+        {"pal-vcd", 1, 1, nullptr, 0},      {"ntsc-svcd", 2, 2, nullptr, 480}, {"pal-svcd", 2, 1, nullptr, 480},
+    };
+    for (const TDiscTarget& t : targets)
+        if (formatLower == QLatin1String(t.Format))
+            return &t;
+    return nullptr;
+}
+
+// Sound coded as plain samples, by its bits per sample; 0 for any other coding.
+int PcmBitsOf(const QString& encoder)
+{
+    if (!encoder.startsWith(QLatin1String("pcm_")))
+        return 0;
+    if (encoder == QLatin1String("pcm_alaw") || encoder == QLatin1String("pcm_mulaw")
+        || encoder.startsWith(QLatin1String("pcm_s8")) || encoder.startsWith(QLatin1String("pcm_u8")))
+        return 8;
+    if (encoder.contains(QLatin1String("24")))
+        return 24;
+    if (encoder.contains(QLatin1String("32")) || encoder.startsWith(QLatin1String("pcm_f32")))
+        return 32;
+    if (encoder.startsWith(QLatin1String("pcm_f64")))
+        return 64;
+    return 16;
+}
+
+} // namespace
+
+std::optional<int64_t> SoundBitRate(const TOutputOptions& out, int sourceSampleRate, int sourceChannels)
+{
+    if (out.DisableAudio)
+        return 0;
+    const QString encoder = QString::fromStdString(out.AudioCodec);
+    if (const int bits = PcmBitsOf(encoder)) {
+        const int rate = out.AudioSampleRate > 0 ? out.AudioSampleRate : sourceSampleRate;
+        const int channels = out.AudioChannels > 0 ? out.AudioChannels : sourceChannels;
+        if (rate <= 0 || channels <= 0)
+            return std::nullopt;
+        return int64_t{bits} * rate * channels;
+    }
+    if (IsLosslessAudio(encoder) || out.AudioBitrate <= 0)
+        return std::nullopt;
+    return out.AudioBitrate;
+}
+
+bool KeepsVideoBitRate(const QString& encoder)
+{
+    // Lossless and raw pictures, and DV's fixed frames, take no bit rate.
+    return !kPictureKeepingEncoders.contains(encoder) && encoder != QLatin1String("dvvideo");
+}
+
+void TOptionBuilder::BuildRates(int profileCode, const TSourcePicture& source, TOutputOptions& out)
+{
     const QString section = QStringLiteral("formatInfo%1").arg(profileCode);
     if (section != m_section || m_format.isNull()) {
         m_section = section;
         m_format = m_profiles.ReadString(m_section, QStringLiteral("Format"), QStringLiteral("null"));
+        m_fileExt = m_profiles.ReadString(m_section, QStringLiteral("FileExt"), QStringLiteral("mp4"));
     }
     const QString format = m_format;
     const QString formatLower = format.toLower();
     const QString size = Para(QStringLiteral("paraVideoSize"), QStringLiteral("null"));
 
-    struct TTarget {
-        const char* Format;
-        int Type, Norm;
-        const char* WideSize; // the size that makes the picture 16:9
-        int WideMinWidth;     // frames at least this wide may be flagged 16:9; 0: never
-    };
-    static const TTarget targets[] = {
-        {"ntsc-dvd", 3, 2, "720x480", 704}, {"pal-dvd", 3, 1, "720x576", 704}, {"ntsc-vcd", 1, 2, nullptr, 0},
-        {"pal-vcd", 1, 1, nullptr, 0},      {"ntsc-svcd", 2, 2, nullptr, 480}, {"pal-svcd", 2, 1, nullptr, 480},
-    };
-    const TTarget* disc = nullptr;
-    for (const TTarget& t : targets)
-        if (formatLower == QLatin1String(t.Format)) {
-            disc = &t;
-            out.TargetType = t.Type;
-            out.NormType = t.Norm;
-            out.FrameAspectRatio = t.WideSize && size == QLatin1String(t.WideSize) ? "16:9" : "4:3";
-        }
+    if (const TDiscTarget* disc = DiscTargetOf(formatLower)) {
+        out.TargetType = disc->Type;
+        out.NormType = disc->Norm;
+        out.FrameAspectRatio = disc->WideSize && size == QLatin1String(disc->WideSize) ? "16:9" : "4:3";
+    }
 
     const QString videoEncoder = Para(QStringLiteral("paraVideoEncoder"), QString());
     if (videoEncoder.trimmed().isEmpty()) {
         BuildAudio(out, true);
-        BuildInputOptions(in);
         out.DisableVideo = true;
         out.DisableSubtitle = true;
         return;
@@ -169,21 +217,42 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
     BuildAudio(out, false);
     if (source.VideoStreamCount < 1) {
         out.DisableVideo = true;
+        return;
+    }
+    const QString bitRate = Para(QStringLiteral("paraVideoBitRate"), QStringLiteral("512"));
+    if (bitRate != kAsSource && IsWholeNumber(bitRate)) {
+        // In bits per second the value may pass what 32 bits hold; the engine takes no more.
+        const qint64 bits = bitRate.toLongLong() * 1000;
+        if (bits > 0)
+            out.VideoBitrate = static_cast<int32_t>(std::min<qint64>(bits, INT32_MAX));
     } else {
-        const QString bitRate = Para(QStringLiteral("paraVideoBitRate"), QStringLiteral("512"));
-        if (bitRate != kAsSource && IsWholeNumber(bitRate)) {
-            // In bits per second the value may pass what 32 bits hold; the engine takes no more.
-            const qint64 bits = bitRate.toLongLong() * 1000;
-            if (bits > 0)
-                out.VideoBitrate = static_cast<int32_t>(std::min<qint64>(bits, INT32_MAX));
-        } else {
-            out.VideoBitrate = static_cast<int32_t>(std::min<int64_t>(source.VideoBitRate, INT32_MAX));
-        }
-        const QString rate = Para(QStringLiteral("paraFrameRate"), QStringLiteral("29.97"));
-        if (rate != kAsSource && IsDecimalNumber(rate) && rate.toDouble() > 0)
-            out.FrameRate = rate.toStdString();
-        if (kContainers.contains(formatLower))
-            out.FileFormat = format.toStdString();
+        out.VideoBitrate = static_cast<int32_t>(std::min<int64_t>(source.VideoBitRate, INT32_MAX));
+    }
+    const QString rate = Para(QStringLiteral("paraFrameRate"), QStringLiteral("29.97"));
+    if (rate != kAsSource && IsDecimalNumber(rate) && rate.toDouble() > 0)
+        out.FrameRate = rate.toStdString();
+    if (kContainers.contains(formatLower))
+        out.FileFormat = format.toStdString();
+}
+
+TRateMode TOptionBuilder::RateMode() const
+{
+    return RateModeFromText(Para(kParaRateMode, QString()));
+}
+
+void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
+                                     const TSourcePicture& source, TInputOptions& in)
+{
+    m_sizePlan.reset();
+    BuildRates(profileCode, source, out);
+    const QString videoEncoder = Para(QStringLiteral("paraVideoEncoder"), QString());
+    if (videoEncoder.trimmed().isEmpty()) {
+        BuildInputOptions(in);
+        return;
+    }
+    if (source.VideoStreamCount >= 1) {
+        const TDiscTarget* disc = DiscTargetOf(m_format.toLower());
+        const QString size = Para(QStringLiteral("paraVideoSize"), QStringLiteral("null"));
         BuildRateMode(source, out);
 
         // The picture as it is shown: a turned one trades width and height (and its pixels'
@@ -255,7 +324,7 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
                 AppendLines(out.ExtOptions, settings.Lines);
         // Players of MP4 and QuickTime files look for H.265 under the tag that keeps the
         // parameter sets in the file's header.
-        const QString ext = m_profiles.ReadString(m_section, QStringLiteral("FileExt"), QStringLiteral("mp4")).toLower();
+        const QString ext = m_fileExt.toLower();
         if (out.VideoCodec == "libx265" && (ext == "mp4" || ext == "mov" || ext == "m4v"))
             out.VideoTag = "hvc1";
     }
@@ -264,7 +333,7 @@ void TOptionBuilder::BuildJobOptions(const TlvFilesRecord& row, int profileCode,
 void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions& out)
 {
     m_sizePlan.reset();
-    const TRateMode mode = RateModeFromText(Para(kParaRateMode, QString()));
+    const TRateMode mode = RateMode();
     if (mode == TRateMode::rmBitRate)
         return;
     const QString encoder = QString::fromStdString(out.VideoCodec);
@@ -283,33 +352,41 @@ void TOptionBuilder::BuildRateMode(const TSourcePicture& source, TOutputOptions&
         throw TSizeRefusal(QCoreApplication::translate("OptionBuilder", "'%1' is not a file size (such as 25M or 4.7G)")
                                .arg(Para(kParaTargetSize, QString()))
                                .toStdString());
-    TSizeRequest request;
-    request.LimitBytes = *limit;
-    request.Duration = source.Duration;
-    // Lossless sound has no rate to count on: its worst case, 16-bit samples.
-    const int channels = out.AudioChannels > 0 ? out.AudioChannels : 2;
-    const int sampleRate = out.AudioSampleRate > 0 ? out.AudioSampleRate : 48000;
-    // A source without sound writes none.
-    request.AudioBitRate = out.DisableAudio || source.AudioStreamCount == 0 ? 0
-        : out.AudioBitrate > 0             ? out.AudioBitrate
-        : IsLosslessAudio(QString::fromStdString(out.AudioCodec)) ? int64_t{16} * channels * sampleRate
-                                                                  : 128000;
-    request.FrameRate = !out.FrameRate.empty() ? QString::fromStdString(out.FrameRate).toDouble()
-        : source.FrameRate > 0                 ? source.FrameRate
-                                               : 30.0;
-    request.Container = m_profiles.ReadString(m_section, QStringLiteral("FileExt"), QStringLiteral("mp4"));
-    // The disc targets' encoders refuse a rate above the target's cap (their presets' maxrate),
-    // and the VCD's one other than its constant rate.
-    request.MaxVideoBitRate = out.TargetType == 1 ? 1150000 : out.TargetType == 2 ? 2516000 : out.TargetType == 3 ? 9000000 : 0;
-    request.MinVideoBitRate = out.TargetType == 1 ? 1150000 : 0;
-    // The AV1 encoder refuses to open above 100 Mbit/s.
-    if (encoder == QLatin1String("libsvtav1"))
-        request.MaxVideoBitRate = 100'000'000;
+    const TSizeRequest request = SizeRequest(out, source, *limit);
     const TSizePlan plan = PlanSize(request);
     if (!plan.Possible)
         throw TSizeRefusal(plan.Refusal.toStdString());
     out.VideoBitrate = static_cast<int32_t>(std::min<int64_t>(plan.VideoBitRate, INT32_MAX));
     m_sizePlan = plan;
+}
+
+TSizeRequest TOptionBuilder::SizeRequest(const TOutputOptions& out, const TSourcePicture& source, int64_t limit) const
+{
+    TSizeRequest request;
+    request.LimitBytes = limit;
+    request.Duration = source.Duration;
+    // Sound without a fixed rate counts at its worst case: lossless and plain samples at 16
+    // bits, any other coding at the usual 128 kbit/s.
+    const int channels = out.AudioChannels > 0 ? out.AudioChannels : 2;
+    const int sampleRate = out.AudioSampleRate > 0 ? out.AudioSampleRate : 48000;
+    const QString encoder = QString::fromStdString(out.AudioCodec);
+    request.AudioBitRate = SoundBitRate(out).value_or(
+        IsLosslessAudio(encoder) || PcmBitsOf(encoder) > 0 ? int64_t{16} * channels * sampleRate : 128000);
+    // A source without sound writes none.
+    if (source.AudioStreamCount == 0)
+        request.AudioBitRate = 0;
+    request.FrameRate = !out.FrameRate.empty() ? QString::fromStdString(out.FrameRate).toDouble()
+        : source.FrameRate > 0                 ? source.FrameRate
+                                               : 30.0;
+    request.Container = m_fileExt;
+    // The disc targets' encoders refuse a rate above the target's cap (their presets' maxrate),
+    // and the VCD's one other than its constant rate.
+    request.MaxVideoBitRate = out.TargetType == 1 ? 1150000 : out.TargetType == 2 ? 2516000 : out.TargetType == 3 ? 9000000 : 0;
+    request.MinVideoBitRate = out.TargetType == 1 ? 1150000 : 0;
+    // The AV1 encoder refuses to open above 100 Mbit/s.
+    if (out.VideoCodec == "libsvtav1")
+        request.MaxVideoBitRate = 100'000'000;
+    return request;
 }
 
 void TOptionBuilder::BuildH264Extras(TOutputOptions& out) const

@@ -30,6 +30,14 @@ struct TSourcePicture {
     int AudioStreamCount = -1; // -1 unknown
 };
 
+// The sound's bits per second in a job with these options: 0 without sound; plain samples
+// (PCM) by their rate, channels and sample size, the source's rate and channels where the
+// options keep them; nullopt where no rate is fixed (lossless coding, a rate left to the
+// encoder, a source's unknown rate).
+std::optional<int64_t> SoundBitRate(const TOutputOptions& out, int sourceSampleRate = 0, int sourceChannels = 0);
+// False for the video encoders that take no bit rate (lossless and raw pictures, DV).
+bool KeepsVideoBitRate(const QString& encoder);
+
 // A file size that cannot be reached (the sound alone is larger, or the picture would get
 // too few bits); what() is the text for the user. The row is skipped, not the batch.
 class TSizeRefusal : public std::runtime_error {
@@ -59,6 +67,17 @@ public:
     // for the user when a stored value cannot be used at all.
     void BuildJobOptions(const TlvFilesRecord& row, int profileCode, TOutputOptions& out,
                          const TSourcePicture& source, TInputOptions& in);
+    // The part of BuildJobOptions that the size of the output follows from: the disc target,
+    // the encoders, the sound's options, the video's bit rate, frame rate and container, by
+    // the profile and whether the source has a picture. Leaves out the picture's geometry and
+    // the rate mode; asks nothing.
+    void BuildRates(int profileCode, const TSourcePicture& source, TOutputOptions& out);
+    // The profile's rate mode.
+    TRateMode RateMode() const;
+    // What the file size mode plans a job of these options with (after BuildRates): the
+    // output's length, the sound's rate (at its worst case when not fixed), the frame rate and
+    // the profile's container.
+    TSizeRequest SizeRequest(const TOutputOptions& out, const TSourcePicture& source, int64_t limit) const;
     // The input options that come from the profile alone (an audio profile reads no
     // pictures), for opening the source before its picture is known.
     void BuildInputOptions(TInputOptions& in) const;
@@ -83,6 +102,7 @@ private:
     TMessageBoxes& m_messages;
     QWidget* m_parent;
     QString m_section;
-    QString m_format; // the profile file's "Format" of m_section, read once
+    QString m_format;  // the profile file's "Format" of m_section, read once
+    QString m_fileExt; // and its "FileExt"
     std::optional<TSizePlan> m_sizePlan;
 };

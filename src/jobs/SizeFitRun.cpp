@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -81,11 +82,14 @@ void SetVideoRate(TOutputOptions& out, int64_t rate, int64_t planned)
 
 bool SupportsTwoPass(const std::string& encoder)
 {
-    // Only the H.264 encoder's passes are known to work through the engine: the H.265 and AV1
-    // encoders take passes through their own parameters only, the VP9 encoder's first pass
-    // gives the engine no packets, and the MPEG-4 encoder's second pass does not survive the
-    // engine's statistics buffer. The others are fitted by checked single encodes.
-    return encoder == "libx264";
+    // The encoders whose two passes work through the engine's "pass" option: H.264 (which
+    // keeps statistics files of its own), MPEG-4 part 2 (the engine refuses a second pass
+    // below the rate its coarsest quantiser reaches, so such a fit ends with a refusal rather
+    // than more encodes), VP9 and libaom's AV1 (their first pass gives statistics and no
+    // packets). The H.265 and SVT-AV1 encoders of these libraries ignore the option, so they
+    // and the others are fitted by checked single encodes.
+    static const std::set<std::string> kTwoPass = {"libx264", "mpeg4", "libvpx-vp9", "libaom-av1"};
+    return kTwoPass.count(encoder) > 0;
 }
 
 TSizeFitSteps::TSizeFitSteps(const TOutputOptions& out, const TSizePlan& plan)

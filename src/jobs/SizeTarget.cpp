@@ -3,6 +3,7 @@
 #include "jobs/SizeTarget.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,9 @@ struct TNamedOverhead {
 // about 12 bytes a packet (sample size, offset and time tables), a Matroska block about 13 with
 // its clusters and cues, an AVI chunk 8 bytes of header, 16 of index and half a byte of
 // padding, an FLV tag 16; MPEG program streams pack in 2048-byte packs with a PES header per
-// packet, transport streams in 188-byte cells with 4 bytes of header and stuffing.
+// packet, transport streams in 188-byte cells with 4 bytes of header and stuffing. Sound files
+// carry a header and little else: a WAV file's chunks, an MP3 file's tag and rate frame, an
+// AAC stream's 7-byte frame headers.
 const TNamedOverhead kOverheads[] = {
     {"mp4 mov m4v m4a 3gp 3g2 ipod psp ps3", {4096, 12, 0}},
     {"matroska mkv webm mka", {4096, 13, 0}},
@@ -27,6 +30,9 @@ const TNamedOverhead kOverheads[] = {
     {"vob mpeg mpg vcd svcd dvd mpeg1video mpeg2video", {4096, 18, 0.012}},
     {"mpegts ts m2ts", {4096, 20, 0.035}},
     {"ogg ogv oga opus", {1024, 3, 0.008}},
+    {"wav", {128, 0, 0}},
+    {"mp3 mp2 ac3 amr", {512, 0, 0}},
+    {"aac adts", {0, 7, 0}},
 };
 const TContainerOverhead kUnknownOverhead = {8192, 25, 0.01};
 
@@ -34,11 +40,15 @@ const TContainerOverhead kUnknownOverhead = {8192, 25, 0.01};
 
 TContainerOverhead ContainerOverheadOf(const QString& container)
 {
-    const QString name = container.trimmed().toLower();
-    for (const TNamedOverhead& entry : kOverheads)
-        if (QString::fromLatin1(entry.Names).split(u' ').contains(name))
-            return entry.Overhead;
-    return kUnknownOverhead;
+    // Looked up once per row of a long list: the table by name, made once.
+    static const QHash<QString, TContainerOverhead> byName = [] {
+        QHash<QString, TContainerOverhead> names;
+        for (const TNamedOverhead& entry : kOverheads)
+            for (const QString& name : QString::fromLatin1(entry.Names).split(u' '))
+                names.insert(name, entry.Overhead);
+        return names;
+    }();
+    return byName.value(container.trimmed().toLower(), kUnknownOverhead);
 }
 
 int64_t TrimmedDuration(int64_t sourceDuration, int64_t trimStart, int64_t trimLength)

@@ -107,6 +107,19 @@ TOptionPanel::TOptionPanel(const TOptionControls& controls, TOptionPanelContext 
     connect(m_c.cmbAudioBitRate, &QComboBox::activated, this, &TOptionPanel::cmbAudioBitRateChange);
     connect(m_c.cmbAudioBitRate->lineEdit(), &QLineEdit::textEdited, this, &TOptionPanel::cmbAudioBitRateChange);
 
+    // Told after the handlers above (and the rate panel's, connected before) have stored it.
+    const auto changed = [this] {
+        if (OnChanged)
+            OnChanged();
+    };
+    for (QComboBox* combo : {m_c.cmbVideoSize, m_c.cmbVideoEncoder, m_c.cmbVideoBitRate, m_c.cmbFrameRate, m_c.cmbZoom,
+                             m_c.cmbSamplerate, m_c.cmbAudioEncoder, m_c.cmbChannel, m_c.cmbAudioBitRate,
+                             m_c.cmbVolume, m_c.cmbRateMode})
+        connect(combo, &QComboBox::activated, this, changed);
+    for (QComboBox* combo : {m_c.cmbVideoBitRate, m_c.cmbSamplerate, m_c.cmbAudioBitRate})
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, changed);
+    connect(m_c.edtRateValue, &QLineEdit::editingFinished, this, changed);
+
     for (QComboBox* combo : {m_c.cmbVideoSize, m_c.cmbVideoBitRate, m_c.cmbSamplerate, m_c.cmbAudioBitRate})
         combo->lineEdit()->installEventFilter(this);
     m_c.cmbVideoSize->installEventFilter(this);
@@ -291,6 +304,8 @@ void TOptionPanel::ResetToProfileDefaults()
         }
     }
     m_rate->ResetToBitRate();
+    if (OnChanged)
+        OnChanged();
 }
 
 void TOptionPanel::SeedNewProfile()

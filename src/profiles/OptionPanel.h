@@ -74,6 +74,10 @@ public:
     // disabled frame-size list has nothing to check.
     bool CheckFrameSize();
 
+    // Main thread, after the panel stored a change of the user's (or "Default" stored the
+    // profile's own values). May read the settings file; must not change the panel.
+    std::function<void()> OnChanged;
+
     // Handlers of the user's actions, public so tests drive them as the user would.
     void cmbVideoSizeSelect();
     void cmbVideoSizeExit();

@@ -250,7 +250,7 @@ TEST_F(FileListTest, RemoveAndClearFollowTheSelection)
     context.StopPreview = [&] { ++stops; };
     TFileList list(&view, std::move(context));
     list.Setup([] { return 0; });
-    EXPECT_EQ(view.columnCount(), 5);
+    EXPECT_EQ(view.columnCount(), 6);
     EXPECT_EQ(view.headerItem()->text(fcDestination), "Destination File");
     // Every caption shows whole ("Trimmed Length" needs more than its 90 pixels).
     for (int column = 0; column < fcCount; ++column)

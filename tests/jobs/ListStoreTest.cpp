@@ -59,6 +59,13 @@ TStoredRow EditedRow()
     row.TrimmedLength = QStringLiteral("9007");
     row.Outcome = TRowOutcome::roFailed;
     row.FailReason = QStringLiteral("Cannot open the encoder");
+    row.Source.Duration = 62'345'678;
+    row.Source.VideoStreams = 2;
+    row.Source.AudioStreams = 3;
+    row.Source.VideoBitRate = 4'500'000;
+    row.Source.FrameRate = 30000.0 / 1001;
+    row.Source.SampleRate = 48000;
+    row.Source.Channels = 6;
     return row;
 }
 
@@ -111,6 +118,12 @@ const std::vector<TField>& Fields()
          }},
         {"ProcessText", [](const TStoredRow& s) { return QString::number(s.Record.ProcessText); }},
         {"ProcessImage", [](const TStoredRow& s) { return QString::number(s.Record.ProcessImage); }},
+        {"Source", [](const TStoredRow& s) {
+             const TSourceFacts& f = s.Source;
+             return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                 .arg(f.Duration).arg(f.VideoStreams).arg(f.AudioStreams).arg(f.VideoBitRate)
+                 .arg(f.FrameRate, 0, 'g', 17).arg(f.SampleRate).arg(f.Channels);
+         }},
     };
     return fields;
 }
@@ -190,7 +203,8 @@ TEST_F(ListStoreTest, BadValuesFallBackToEachFieldsDefaultAndUnknownKeysAreIgnor
         {"Source": "/a.mov", "Checked": "yes", "TrimStart": -5, "TrimLength": 1.5, "ZoomMode": "stretch",
          "CropTop": -1, "CropLeft": "4", "CropBottom": 12, "ImageAlpha": 999, "TransparentStyle": 3,
          "Brightness": 100, "Contrast": 1000, "WatermarkColor": "no colour", "WatermarkFont": 5,
-         "ProcessText": 1, "Output": "exploded", "SourceBytes": "%%%", "Future": [1, 2]},
+         "ProcessText": 1, "Output": "exploded", "SourceBytes": "%%%", "Future": [1, 2],
+         "Duration": -3, "VideoStreams": 1.5, "AudioStreams": 2, "FrameRate": "25", "SampleRate": 0},
         {"Checked": true},
         "not a row",
         {"Source": "/b.mov", "Output": "done"}
@@ -218,8 +232,32 @@ TEST_F(ListStoreTest, BadValuesFallBackToEachFieldsDefaultAndUnknownKeysAreIgnor
     EXPECT_EQ(r.WatermarkFont, defaults.Record.WatermarkFont);
     EXPECT_EQ(r.ProcessText, false);
     EXPECT_EQ(rows[0].Outcome, TRowOutcome::roNone);
+    EXPECT_EQ(rows[0].Source.Duration, defaults.Source.Duration);
+    EXPECT_FALSE(rows[0].Source.Known());
+    EXPECT_EQ(rows[0].Source.AudioStreams, 2);
+    EXPECT_EQ(rows[0].Source.FrameRate, defaults.Source.FrameRate);
+    EXPECT_EQ(rows[0].Source.SampleRate, defaults.Source.SampleRate);
     EXPECT_EQ(rows[1].Record.SourceFile, "/b.mov");
     EXPECT_EQ(rows[1].Outcome, TRowOutcome::roDone);
+}
+
+// A list of the first version kept no source facts: its rows come back without them (and
+// show no size estimate); a row's unknown facts are left out of the file.
+TEST_F(ListStoreTest, AFirstVersionListHasNoSourceFacts)
+{
+    Put(Path(), R"({"Format": "quobo-file-list", "Version": 1, "Rows": [
+        {"Source": "/a.mov", "Checked": true, "Length": "60", "TrimmedLength": "60"}]})");
+    TListStore store(Path());
+    const std::vector<TStoredRow> rows = store.Load();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(store.Warning().isEmpty());
+    EXPECT_EQ(rows[0].Source, TSourceFacts());
+    EXPECT_EQ(rows[0].Length, "60");
+
+    const QByteArray data = TListStore::Encode(rows);
+    EXPECT_TRUE(data.contains("\"Version\": 2"));
+    for (const char* key : {"Duration", "VideoStreams", "AudioStreams", "VideoBitRate", "FrameRate", "SampleRate", "Channels"})
+        EXPECT_FALSE(data.contains(key)) << key;
 }
 
 TEST_F(ListStoreTest, AFailedWriteLeavesTheOldListWhole)

@@ -484,6 +484,17 @@ TEST_F(OptionBuilderTest, FileSizeModeComputesTheRateOrRefuses)
     settings.WriteString("formatInfo7", "paraTargetSize", "ten megs");
     source.Duration = 60'000'000;
     EXPECT_THROW(Build(source), TSizeRefusal);
+
+    // Plain samples are counted as they are: 48000 Hz stereo at 16 bits is 11.52 MB a minute.
+    for (const auto& [key, value] : std::map<QString, QString>{{"paraAudioEncoder", "pcm_s16le"},
+                                                               {"paraSampleRate", "48000"},
+                                                               {"paraChannel", "2"},
+                                                               {"paraTargetSize", "10M"}})
+        settings.WriteString("formatInfo7", key, value);
+    EXPECT_THROW(Build(source), TSizeRefusal);
+    settings.WriteString("formatInfo7", "paraTargetSize", "25M");
+    EXPECT_EQ(Build(source).Out.VideoBitrate,
+              PlanSize({25'000'000, 60'000'000, 1'536'000, 25, 47, "mp4"}).VideoBitRate);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // fit's encodes, and what stays on the disc is at most the limit.
 #include "core/IniFile.h"
 #include "engine/MediaConverter.h"
+#include "engine/PassLogNames.h"
 #include "avlibs/FFmpegLoader.h"
 #include "jobs/BatchBuilder.h"
 #include "jobs/SizeFitRun.h"
@@ -66,16 +67,17 @@ protected:
         QString SampleRate = "44100";
     };
 
-    // Converts the clip with a profile (by default H.264 in MP4) of the given size per file.
-    TFitRun Convert(const QString& size, const QString& encoder = "libx264")
+    // Converts the clip with a profile of the given size per file, H.264 in MP4 unless told.
+    TFitRun Convert(const QString& size, const QString& encoder = "libx264", const QString& format = "mp4")
     {
         TProfileSpec spec;
         spec.Encoder = encoder;
+        spec.FileExt = format;
         return Convert(size, spec);
     }
     TFitRun Convert(const QString& size, const TProfileSpec& spec)
     {
-        profiles.WriteString("formatInfo7", "Format", "null");
+        profiles.WriteString("formatInfo7", "Format", spec.FileExt);
         profiles.WriteString("formatInfo7", "FileExt", spec.FileExt);
         const std::map<QString, QString> values = {
             {"paraVideoEncoder", spec.Encoder},   {"paraVideoSize", spec.VideoSize}, {"paraFrameRate", "25"},
@@ -92,7 +94,7 @@ protected:
         TlvFilesRecord record;
         record.SourceFile = sourceDir->filePath(spec.Source);
         const TBatchBuilder::TResult batch = builder.Build({{0, &record, true}});
-        EXPECT_EQ(batch.Jobs.size(), 1u);
+        EXPECT_EQ(batch.Jobs.size(), 1u) << (batch.Skipped.empty() ? "" : batch.Skipped[0].Error.toStdString());
         if (batch.Jobs.size() != 1 || !batch.Jobs[0].SizePlan)
             return {};
         const TQueuedJob& job = batch.Jobs[0];
@@ -111,6 +113,13 @@ protected:
         return {RunSizeFit(converter, job.In, job.Out, *job.SizePlan, run), job.Output, job.SizePlan->LimitBytes};
     }
 
+    // The fit's pass log and what the encoder keeps beside it, in the private temporary folder.
+    static QStringList PassFiles(const QString& output)
+    {
+        const QFileInfo prefix(QString::fromStdString(passlog::DefaultPrefix(output.toStdString()) + "-fit"));
+        return QDir(prefix.path()).entryList({prefix.fileName() + "*"}, QDir::Files | QDir::Hidden);
+    }
+
     // Files of the output folder besides the settings (trial and part files are hidden).
     QStringList LeftOver() const
     {
@@ -121,25 +130,35 @@ protected:
     }
 };
 
+// Each encoder fitted with a first pass: the file lands under the limit and near it, and
+// neither the trial files nor the pass log and the encoder's statistics beside it stay.
 TEST_F(SizeFitConvertTest, TwoPassLandsUnderTheLimit)
 {
-    const TFitRun fit = Convert("200k"); // 400 kbit/s over 4 s
-    ASSERT_TRUE(fit.Result.Info.Finished) << fit.Result.Info.ExceptionMsg;
-    EXPECT_TRUE(fit.Result.TwoPass);
-    const qint64 written = QFileInfo(fit.Output).size();
-    EXPECT_EQ(written, fit.Result.Size);
-    EXPECT_LE(written, fit.Limit);
-    EXPECT_GE(written, fit.Limit * kLowShare);
-    EXPECT_LE(fit.Result.Encodes, 1 + kMaxExtraEncodes);
-    EXPECT_EQ(LeftOver(), QStringList{QFileInfo(fit.Output).fileName()});
+    // 400 kbit/s over 4 s; the MPEG-4 encoder needs more than that for fresh grain.
+    const std::pair<const char*, const char*> cases[] = {{"libx264", "200k"}, {"mpeg4", "500k"}, {"libvpx-vp9", "200k"}};
+    for (const auto& [encoder, size] : cases) {
+        SCOPED_TRACE(encoder);
+        const TFitRun fit = Convert(size, encoder);
+        ASSERT_TRUE(fit.Result.Info.Finished) << fit.Result.Info.ExceptionMsg;
+        EXPECT_TRUE(fit.Result.TwoPass);
+        const qint64 written = QFileInfo(fit.Output).size();
+        EXPECT_EQ(written, fit.Result.Size);
+        EXPECT_LE(written, fit.Limit);
+        EXPECT_GE(written, fit.Limit * kLowShare);
+        EXPECT_LE(fit.Result.Encodes, 1 + kMaxExtraEncodes);
+        EXPECT_EQ(LeftOver(), QStringList{QFileInfo(fit.Output).fileName()});
+        EXPECT_EQ(PassFiles(fit.Output), QStringList{});
+        QFile::remove(fit.Output);
+    }
 }
 
-// A limit the encoder cannot reach with this clip (the MPEG-4 encoder's coarsest quantiser
+// A limit the encoder cannot reach with this clip (the MPEG video encoders' coarsest quantiser
 // still spends more on fresh grain): every encode is over, the retries run, and nothing over the
 // limit is left behind.
 TEST_F(SizeFitConvertTest, AnUnreachableLimitRetriesAndKeepsNothingOver)
 {
-    const TFitRun fit = Convert("55k", "mpeg4"); // a floor-level rate
+    const TFitRun fit = Convert("75k", "msmpeg4", "avi"); // a floor-level rate
+    EXPECT_FALSE(fit.Result.TwoPass);
     EXPECT_FALSE(fit.Result.Info.Finished);
     EXPECT_GE(fit.Result.Encodes, 2); // the last at the lowest rate a plan takes
     EXPECT_LE(fit.Result.Encodes, 1 + kMaxExtraEncodes);
@@ -148,12 +167,28 @@ TEST_F(SizeFitConvertTest, AnUnreachableLimitRetriesAndKeepsNothingOver)
     EXPECT_TRUE(LeftOver().isEmpty()) << LeftOver().join(", ").toStdString();
 }
 
+// With a first pass the MPEG-4 encoder's statistics tell that the limit is out of reach: the
+// second pass is refused with the rate it would need, and nothing is left behind.
+TEST_F(SizeFitConvertTest, AnUnreachableLimitEndsTheMpeg4SecondPassWithARefusal)
+{
+    const TFitRun fit = Convert("55k", "mpeg4");
+    EXPECT_TRUE(fit.Result.TwoPass);
+    EXPECT_FALSE(fit.Result.Info.Finished);
+    EXPECT_EQ(fit.Result.Encodes, 1);
+    EXPECT_NE(fit.Result.Info.ExceptionMsg.find("too low for a second pass"), std::string::npos)
+        << fit.Result.Info.ExceptionMsg;
+    EXPECT_FALSE(QFileInfo::exists(fit.Output));
+    EXPECT_TRUE(LeftOver().isEmpty()) << LeftOver().join(", ").toStdString();
+    EXPECT_EQ(PassFiles(fit.Output), QStringList{});
+}
+
 // Encoders fitted without a first pass: single encodes, checked all the same.
 TEST_F(SizeFitConvertTest, SinglePassEncodersAreCheckedToo)
 {
-    for (const char* encoder : {"libx265", "mpeg4"}) {
+    const std::pair<const char*, const char*> cases[] = {{"libx265", "mp4"}, {"msmpeg4", "avi"}};
+    for (const auto& [encoder, format] : cases) {
         SCOPED_TRACE(encoder);
-        const TFitRun fit = Convert("500k", encoder); // 1 Mbit/s: within every encoder's reach
+        const TFitRun fit = Convert("500k", encoder, format); // 1 Mbit/s: within every encoder's reach
         ASSERT_TRUE(fit.Result.Info.Finished) << fit.Result.Info.ExceptionMsg;
         EXPECT_FALSE(fit.Result.TwoPass);
         EXPECT_LE(QFileInfo(fit.Output).size(), fit.Limit);

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/SizeEstimate.h"
+
+#include "core/IniFile.h"
+#include "platform/Dialogs.h"
+#include "profiles/ProfileValues.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Building the rates asks nothing; should it ever, the answer is no.
+class TNoQuestions : public TMessageBoxes {
+public:
+    TMsgResult Show(QWidget*, const QString&, const QString&, TMsgButtons, TMsgIcon) override
+    {
+        return TMsgResult::mrNo;
+    }
+};
+
+TSizeEstimate NoFigure(const QString& reason)
+{
+    return {TEstimateKind::ekNone, 0, reason};
+}
+
+} // namespace
+
+QString TSizeEstimate::Text() const
+{
+    switch (Kind) {
+    case TEstimateKind::ekAbout:
+        return QCoreApplication::translate("TSizeEstimator", "~%1").arg(SizeText(Bytes));
+    case TEstimateKind::ekLimit:
+        return QCoreApplication::translate("TSizeEstimator", "≤ %1").arg(SizeText(Bytes));
+    case TEstimateKind::ekNone:
+        break;
+    }
+    return Reason.isEmpty() ? QString() : QStringLiteral("\u2013");
+}
+
+QString TSizeEstimate::Hint() const
+{
+    switch (Kind) {
+    case TEstimateKind::ekAbout:
+        return QCoreApplication::translate("TSizeEstimator", "Expected size at the profile's bit rates");
+    case TEstimateKind::ekLimit:
+        return QCoreApplication::translate("TSizeEstimator", "The file is fitted under this size");
+    case TEstimateKind::ekNone:
+        break;
+    }
+    return Reason;
+}
+
+TSizeEstimator::TSizeEstimator(const TProfileValues& values, const TIniFile& profiles)
+    : m_noQuestions(std::make_unique<TNoQuestions>())
+    , m_builder(std::make_unique<TOptionBuilder>(values, profiles, *m_noQuestions))
+{
+    m_mode = m_builder->RateMode();
+    m_limitText = values.Value(kParaTargetSize, QString());
+    m_limit = ParseSizeText(m_limitText);
+    const int code = values.Code().toInt();
+    try {
+        TSourcePicture picture;
+        picture.VideoStreamCount = 1;
+        m_builder->BuildRates(code, picture, m_withPicture);
+        m_builder->BuildRates(code, TSourcePicture(), m_soundOnly);
+    } catch (const std::exception& error) {
+        m_error = QString::fromUtf8(error.what());
+    }
+}
+
+TSizeEstimator::~TSizeEstimator() = default;
+
+TSizeEstimate TSizeEstimator::Estimate(const TSourceFacts& source, int64_t trimStart, int64_t trimLength) const
+{
+    if (!source.Known())
+        return NoFigure(tr("The source was not read since the list was restored; add the file again for an estimate."));
+    if (!m_error.isEmpty())
+        return NoFigure(m_error);
+    const TOutputOptions& out = source.VideoStreams > 0 ? m_withPicture : m_soundOnly;
+    const bool video = !out.DisableVideo;
+    const bool sound = !out.DisableAudio && source.AudioStreams > 0;
+    if (!video && !sound)
+        return NoFigure(tr("The profile takes nothing from this source."));
+
+    TSourcePicture picture;
+    picture.VideoStreamCount = source.VideoStreams;
+    picture.VideoBitRate = source.VideoBitRate;
+    picture.FrameRate = source.FrameRate;
+    picture.Duration = TrimmedDuration(source.Duration, trimStart, trimLength);
+
+    // The file size mode fits the file under its size, unless the plan is refused (then Start
+    // skips the row with the same words).
+    if (video && m_mode == TRateMode::rmFileSize) {
+        if (!m_limit)
+            return NoFigure(QCoreApplication::translate("OptionBuilder", "'%1' is not a file size (such as 25M or 4.7G)")
+                                .arg(m_limitText));
+        const TSizePlan plan = PlanSize(m_builder->SizeRequest(out, picture, *m_limit));
+        if (!plan.Possible)
+            return NoFigure(plan.Refusal);
+        return {TEstimateKind::ekLimit, *m_limit, QString()};
+    }
+    if (picture.Duration <= 0)
+        return NoFigure(tr("The length of the source is unknown."));
+    if (video && m_mode == TRateMode::rmQuality)
+        return NoFigure(tr("In the quality mode the size follows the pictures; there is no bit rate to count on."));
+
+    int64_t videoRate = 0;
+    if (video) {
+        if (!KeepsVideoBitRate(QString::fromStdString(out.VideoCodec)))
+            return NoFigure(tr("The video encoder keeps to no bit rate."));
+        // No rate of the profile's own: the source's ("as source").
+        videoRate = out.VideoBitrate > 0 ? out.VideoBitrate : source.VideoBitRate;
+        if (videoRate <= 0)
+            return NoFigure(tr("The video's bit rate is that of the source, which is unknown."));
+    }
+    const std::optional<int64_t> soundRate = sound ? SoundBitRate(out, source.SampleRate, source.Channels) : 0;
+    if (!soundRate)
+        return NoFigure(tr("The sound has no fixed bit rate (lossless, or left to the encoder)."));
+
+    TSizeRequest request = m_builder->SizeRequest(out, picture, 0);
+    request.AudioBitRate = *soundRate;
+    if (!video)
+        request.FrameRate = 0;
+    return {TEstimateKind::ekAbout, EstimateBytes(request, videoRate), QString()};
+}
