@@ -111,7 +111,7 @@
     </message>
     <message>
         <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
-        <translation>%1 ne laisse que %2 kbit/s pour l'image sur %3 s ; l'encodeur de la cible n'accepte pas moins de %4 kbit/s. Choisissez une taille plus grande ou une partie plus courte.</translation>
+        <translation>%1 ne laisse que %2 kbit/s pour l&apos;image sur %3 s ; l&apos;encodeur de la cible n&apos;accepte pas moins de %4 kbit/s. Choisissez une taille plus grande ou une partie plus courte.</translation>
     </message>
 </context>
 <context>
