@@ -371,24 +371,25 @@ protected:
     QStringList OutFiles() const { return QDir(OutDir()).entryList(QDir::Files | QDir::Hidden); }
 };
 
-// Two rows of the same clip: the second row's fit follows the first one's and ends alike.
+// Two rows of the same clip: the second row's fit follows the first one's and ends alike. The
+// MPEG-4 encoder is fitted with a first pass; the encodes after it decide nothing the test
+// relies on but what stays: at most the limit, and the row's tooltip saying so when the kept
+// file is far under it.
 TEST_F(BatchRunSizeFitTest, EncodesAreCheckedAndNothingOverTheLimitStays)
 {
     testmedia::WriteMediaFile(Source("a.mov"), testmedia::GrainClip(4));
     ASSERT_TRUE(QFile::copy(Source("a.mov"), Source("b.mov")));
     const QStringList outputs = {"a_(new).mp4", "b_(new).mp4"};
-    // The sizes the MPEG-4 encoder writes of this clip decide the number of encodes.
     const struct {
         const char* Size;
-        int64_t Limit;
-        bool Kept;
-        int MinEncodes;
-        bool Missed; // the row's tooltip says the size was missed
+        int64_t Limit;       // bytes: k is a thousand
+        const char* Failure; // what the tooltip of a row with no file says; empty when kept
     } cases[] = {
-        {"500k", 500 * 1024, true, 1, false},
-        {"400k", 400 * 1024, true, 2, false}, // the first encode is over: retried
-        {"450k", 450 * 1024, true, 3, true},  // over, then far under: the largest under is kept
-        {"55k", 55 * 1024, false, 2, true},   // under the encoder's floor: every encode is over
+        {"500k", 500000, ""},
+        {"400k", 400000, ""},
+        {"450k", 450000, ""},
+        // Under the encoder's floor: its second pass is refused after the first pass.
+        {"55k", 55000, "too low for a second pass"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Size);
@@ -401,25 +402,27 @@ TEST_F(BatchRunSizeFitTest, EncodesAreCheckedAndNothingOverTheLimitStays)
         AddFiles({Source("a.mov"), Source("b.mov")});
         w.btnStart->click();
         ASSERT_TRUE(WaitForEnd());
-        EXPECT_GE(encodes, 2 * c.MinEncodes);
-        EXPECT_LE(encodes, 2 * (1 + kMaxExtraEncodes));
+        EXPECT_GE(encodes, 2 * 2); // a first pass and an encode each
+        EXPECT_LE(encodes, 2 * (2 + kMaxExtraEncodes));
         EXPECT_EQ(w.Batch().ProgressWindow()->lblProgress->text(), "[2/2]");
-        for (int row = 0; row < 2; ++row) {
-            const QString tip = w.Files().Row(row)->toolTip(fcProgress);
-            EXPECT_EQ(tip.contains("under the limit of"), c.Missed) << tip.toStdString();
-        }
-        if (c.Kept) {
+        if (*c.Failure == '\0') {
             EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
             EXPECT_EQ(OutFiles(), outputs);
-            for (const QString& name : outputs) {
-                EXPECT_LE(QFileInfo(Out(name)).size(), c.Limit) << name.toStdString();
+            for (int row = 0; row < 2; ++row) {
+                const QString name = outputs[row];
+                const int64_t size = QFileInfo(Out(name)).size();
+                EXPECT_LE(size, c.Limit) << name.toStdString();
+                const QString tip = w.Files().Row(row)->toolTip(fcProgress);
+                EXPECT_EQ(tip.contains("under the limit of"), size < kLowShare * c.Limit)
+                    << size << " " << tip.toStdString();
                 const oracle::TFile file = oracle::Probe(Out(name));
                 ASSERT_TRUE(file.Ok) << file.Error;
                 EXPECT_NE(file.First("video"), nullptr);
             }
         } else {
             EXPECT_EQ(ProgressColumn(), QStringList({"Error", "Error"}));
-            EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).contains("nothing was kept"));
+            EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).contains(c.Failure))
+                << w.Files().Row(0)->toolTip(fcProgress).toStdString();
             EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
             EXPECT_EQ(fakes.Messages->Shown.size(), 1u); // the rows that were not converted
         }
