@@ -101,6 +101,18 @@
         <source>an earlier encode under the limit was kept (%1)</source>
         <translation>eine frühere Kodierung unter der Grenze wurde behalten (%1)</translation>
     </message>
+    <message>
+        <source>The sound of the batch&apos;s files alone needs %1 (%2 with the containers), more than the batch limit of %3. Choose a lower sound bit rate, a larger size or fewer files.</source>
+        <translation>Allein der Ton der Dateien des Stapels braucht %1 (%2 mit den Containern), mehr als die Stapelgrenze von %3. Wählen Sie eine niedrigere Tonbitrate, eine größere Größe oder weniger Dateien.</translation>
+    </message>
+    <message>
+        <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
+        <translation>Die Stapelgrenze von %1 gibt %2 (%3 s) einen Anteil von %4, der für sein Bild nur %5 kbit/s lässt; mindestens %6 kbit/s sind nötig. Wählen Sie eine größere Größe, eine niedrigere Tonbitrate oder weniger oder kürzere Dateien.</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 lässt dem Bild über %3 s nur %2 kbit/s; der Encoder des Ziels nimmt nicht weniger als %4 kbit/s. Wählen Sie eine größere Größe oder einen kürzeren Teil.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>
@@ -147,6 +159,10 @@ Der Tooltip der Spalte „Fortschritt“ nennt den Grund.</translation>
     <message>
         <source>%1 failed</source>
         <translation>%1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The files cannot be made to fit the size for the whole batch:</source>
+        <translation>Die Dateien lassen sich nicht in die Größe für den ganzen Stapel bringen:</translation>
     </message>
 </context>
 <context>
@@ -317,6 +333,10 @@ Der richtige Wert:</translation>
         <source>Quality or file size</source>
         <translation>Qualität oder Dateigröße</translation>
     </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>Ganzer Stapel</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -360,6 +380,14 @@ Der richtige Wert:</translation>
     <message>
         <source>The quality must be a whole number from %1 to %2.</source>
         <translation>Die Qualität muss eine ganze Zahl von %1 bis %2 sein.</translation>
+    </message>
+    <message>
+        <source>The size is for all checked files together (one disc): it is shared among them by their length</source>
+        <translation>Die Größe gilt für alle angehakten Dateien zusammen (eine Disc): Sie wird nach ihrer Länge unter ihnen aufgeteilt</translation>
+    </message>
+    <message>
+        <source>Size of all output files together, such as 700M or 4.7G</source>
+        <translation>Größe aller Ausgabedateien zusammen, etwa 700M oder 4.7G</translation>
     </message>
 </context>
 <context>

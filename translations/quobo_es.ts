@@ -101,6 +101,18 @@
         <source>an earlier encode under the limit was kept (%1)</source>
         <translation>se conservó una codificación anterior por debajo del límite (%1)</translation>
     </message>
+    <message>
+        <source>The sound of the batch&apos;s files alone needs %1 (%2 with the containers), more than the batch limit of %3. Choose a lower sound bit rate, a larger size or fewer files.</source>
+        <translation>Solo el sonido de los archivos del lote necesita %1 (%2 con los contenedores), más que el límite del lote de %3. Elija una tasa de bits de sonido menor, un tamaño mayor o menos archivos.</translation>
+    </message>
+    <message>
+        <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
+        <translation>El límite del lote de %1 da a %2 (%3 s) una parte de %4, que deja solo %5 kbit/s para su imagen; se necesitan al menos %6 kbit/s. Elija un tamaño mayor, una tasa de bits de sonido menor o menos archivos o más cortos.</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 deja solo %2 kbit/s para la imagen durante %3 s; el codificador del destino no admite menos de %4 kbit/s. Elija un tamaño mayor o una parte más corta.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>
@@ -147,6 +159,10 @@ La información emergente de la columna «Progreso» indica el motivo.</translat
     <message>
         <source>%1 failed</source>
         <translation>%1 fallaron</translation>
+    </message>
+    <message>
+        <source>The files cannot be made to fit the size for the whole batch:</source>
+        <translation>Los archivos no caben en el tamaño para todo el lote:</translation>
     </message>
 </context>
 <context>
@@ -317,6 +333,10 @@ El valor correcto:</translation>
         <source>Quality or file size</source>
         <translation>Calidad o tamaño de archivo</translation>
     </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>Todo el lote</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -360,6 +380,14 @@ El valor correcto:</translation>
     <message>
         <source>The quality must be a whole number from %1 to %2.</source>
         <translation>La calidad debe ser un número entero de %1 a %2.</translation>
+    </message>
+    <message>
+        <source>The size is for all checked files together (one disc): it is shared among them by their length</source>
+        <translation>El tamaño es para todos los archivos marcados juntos (un disco): se reparte entre ellos según su duración</translation>
+    </message>
+    <message>
+        <source>Size of all output files together, such as 700M or 4.7G</source>
+        <translation>Tamaño de todos los archivos de salida juntos, por ejemplo 700M o 4.7G</translation>
     </message>
 </context>
 <context>

@@ -101,6 +101,18 @@
         <source>an earlier encode under the limit was kept (%1)</source>
         <translation>un encodage précédent sous la limite a été conservé (%1)</translation>
     </message>
+    <message>
+        <source>The sound of the batch&apos;s files alone needs %1 (%2 with the containers), more than the batch limit of %3. Choose a lower sound bit rate, a larger size or fewer files.</source>
+        <translation>Le son des fichiers du lot demande à lui seul %1 (%2 avec les conteneurs), plus que la limite du lot de %3. Choisissez un débit audio plus bas, une taille plus grande ou moins de fichiers.</translation>
+    </message>
+    <message>
+        <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
+        <translation>La limite du lot de %1 donne à %2 (%3 s) une part de %4, qui ne laisse que %5 kbit/s pour son image ; il faut au moins %6 kbit/s. Choisissez une taille plus grande, un débit audio plus bas ou des fichiers moins nombreux ou plus courts.</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 ne laisse que %2 kbit/s pour l&apos;image sur %3 s ; l&apos;encodeur de la cible n&apos;accepte pas moins de %4 kbit/s. Choisissez une taille plus grande ou une partie plus courte.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>
@@ -147,6 +159,10 @@ L&apos;infobulle de la colonne « Progression » en donne la raison.</translatio
     <message>
         <source>%1 failed</source>
         <translation>%1 en échec</translation>
+    </message>
+    <message>
+        <source>The files cannot be made to fit the size for the whole batch:</source>
+        <translation>Les fichiers ne peuvent pas tenir dans la taille prévue pour tout le lot :</translation>
     </message>
 </context>
 <context>
@@ -317,6 +333,10 @@ La valeur correcte :</translation>
         <source>Quality or file size</source>
         <translation>Qualité ou taille du fichier</translation>
     </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>Tout le lot</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -360,6 +380,14 @@ La valeur correcte :</translation>
     <message>
         <source>The quality must be a whole number from %1 to %2.</source>
         <translation>La qualité doit être un nombre entier de %1 à %2.</translation>
+    </message>
+    <message>
+        <source>The size is for all checked files together (one disc): it is shared among them by their length</source>
+        <translation>La taille vaut pour tous les fichiers cochés ensemble (un disque) : elle est partagée entre eux selon leur durée</translation>
+    </message>
+    <message>
+        <source>Size of all output files together, such as 700M or 4.7G</source>
+        <translation>Taille de tous les fichiers de sortie ensemble, par exemple 700M ou 4.7G</translation>
     </message>
 </context>
 <context>

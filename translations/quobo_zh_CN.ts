@@ -101,6 +101,18 @@
         <source>an earlier encode under the limit was kept (%1)</source>
         <translation>已保留先前一次低于上限的编码结果（%1）</translation>
     </message>
+    <message>
+        <source>The sound of the batch&apos;s files alone needs %1 (%2 with the containers), more than the batch limit of %3. Choose a lower sound bit rate, a larger size or fewer files.</source>
+        <translation>仅批处理中文件的声音就需要 %1（含容器 %2），超过了批处理上限 %3。请选择较低的音频比特率、较大的大小或较少的文件。</translation>
+    </message>
+    <message>
+        <source>The batch limit of %1 gives %2 (%3 s) a share of %4, which leaves only %5 kbit/s for its picture; at least %6 kbit/s are needed. Choose a larger size, a lower sound bit rate or fewer or shorter files.</source>
+        <translation>批处理上限 %1 分给 %2（%3 秒）的份额为 %4，其画面只剩 %5 kbit/s；至少需要 %6 kbit/s。请选择较大的大小、较低的音频比特率，或较少或较短的文件。</translation>
+    </message>
+    <message>
+        <source>%1 leaves only %2 kbit/s for the picture over %3 s; the target&apos;s encoder takes no less than %4 kbit/s. Choose a larger size or a shorter part.</source>
+        <translation>%1 在 %3 秒内只给画面留下 %2 kbit/s；目标的编码器不接受低于 %4 kbit/s。请选择较大的大小或较短的片段。</translation>
+    </message>
 </context>
 <context>
     <name>TBatchRun</name>
@@ -147,6 +159,10 @@ The Progress column&apos;s tooltip says why.</source>
     <message>
         <source>%1 failed</source>
         <translation>%1 个失败</translation>
+    </message>
+    <message>
+        <source>The files cannot be made to fit the size for the whole batch:</source>
+        <translation>无法使这些文件符合整批的大小：</translation>
     </message>
 </context>
 <context>
@@ -317,6 +333,10 @@ The correct value:</source>
         <source>Quality or file size</source>
         <translation>质量或文件大小</translation>
     </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>整批</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -360,6 +380,14 @@ The correct value:</source>
     <message>
         <source>The quality must be a whole number from %1 to %2.</source>
         <translation>质量必须是 %1 到 %2 之间的整数。</translation>
+    </message>
+    <message>
+        <source>The size is for all checked files together (one disc): it is shared among them by their length</source>
+        <translation>该大小是所有勾选文件的总和（一张光盘）：按各文件的时长分配</translation>
+    </message>
+    <message>
+        <source>Size of all output files together, such as 700M or 4.7G</source>
+        <translation>所有输出文件的总大小，例如 700M 或 4.7G</translation>
     </message>
 </context>
 <context>

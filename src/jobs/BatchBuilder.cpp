@@ -67,7 +67,9 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
     if (!row.Checked)
         return;
     TlvFilesRecord& record = *row.Record;
-    auto skip = [&](const QString& error) { result.Skipped.push_back({row.RowIndex, error}); };
+    auto skip = [&](const QString& error, bool sizeRefused = false) {
+        result.Skipped.push_back({row.RowIndex, error, sizeRefused});
+    };
 
     // The job's own opening of the source is the only one: it checks the file, and its
     // probe tells the option builder about the picture.
@@ -96,7 +98,7 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
         m_builder.BuildJobOptions(record, m_code, out, picture, in);
     } catch (const TSizeRefusal& refusal) {
         m_converter.RemoveTask(task);
-        skip(QString::fromStdString(refusal.what()));
+        skip(QString::fromStdString(refusal.what()), true);
         return;
     } catch (...) {
         m_converter.RemoveTask(task);
@@ -115,7 +117,7 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
         return;
     }
     TQueuedJob job{row.RowIndex, task, output, m_builder.SizePlan(), {}, {}};
-    if (job.SizePlan) {
+    if (job.SizePlan || m_keepOptions) {
         job.In = in;
         job.Out = out;
     }

@@ -30,7 +30,8 @@ struct TQueuedJob {
     int RowIndex = 0;
     int TaskIndex = 0;
     QString Output;
-    // The file size mode's plan; the job's options then stay for its further encodes.
+    // The file size mode's plan; the job's options then stay for its further encodes (and
+    // with KeepOptions for every job).
     std::optional<TSizePlan> SizePlan;
     TInputOptions In;
     TOutputOptions Out;
@@ -38,6 +39,7 @@ struct TQueuedJob {
 struct TSkippedRow {
     int RowIndex = 0;
     QString Error;
+    bool SizeRefused = false; // the file size mode's limit cannot be reached (TSizeRefusal)
 };
 
 // Turns the checked rows of a batch into jobs of the converter: opens each source on the
@@ -65,6 +67,10 @@ public:
     // jobs, into result: for a batch built and run a row at a time. Throws like Build.
     void AddRow(const TBatchRow& row, TResult& result);
 
+    // Every job keeps its options (In, Out), not only those of the file size mode: for a batch
+    // that is set up whole before its jobs run again from them.
+    void KeepOptions(bool keep) { m_keepOptions = keep; }
+
     // The suffix of the profile's outputs ("." FileExt).
     QString OutputSuffix() const;
 
@@ -82,6 +88,7 @@ private:
     const QString m_suffix;
     const QString m_zoom;
     std::string m_audioLanguage;
+    bool m_keepOptions = false;
 };
 
 // The profile values a batch converts with (see ConversionValues); each stored value that had

@@ -6,6 +6,7 @@
 #include "core/MessageText.h"
 #include "core/Settings.h"
 #include "engine/MediaConverter.h"
+#include "jobs/BatchBudget.h"
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
@@ -18,6 +19,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 
 TBatchRun::TBatchRun(TMediaConverter& converter, TFileList& files, TBatchRunContext context, QObject* parent)
     : QObject(parent)
@@ -60,13 +63,20 @@ struct TBatchRun::TSession {
         : Settings(settingsPath)
         , Profiles(formatPath)
         , Namer(Settings, messages, parent)
-        , Builder(converter, ReadBatchProfile(Settings, Profiles.FileName(), code), Profiles, Namer, messages, parent)
+        , Profile(ReadBatchProfile(Settings, Profiles.FileName(), code))
+        , Builder(converter, Profile, Profiles, Namer, messages, parent)
     {
         Builder.SetAudioLanguage(ReadBatchAudioLanguage(Settings));
+    }
+    // The profile's size is for all rows together.
+    bool SharesSize() const
+    {
+        return RateModeFromText(Profile.Value(kParaRateMode, QString())) == TRateMode::rmFileSize && SizeIsForBatch(Profile);
     }
     TIniFile Settings;
     const TIniFile Profiles;
     TOutputNamer Namer;
+    const TProfileValues Profile;
     TBatchBuilder Builder;
     std::vector<TBatchRow> Rows; // the checked rows, in list order
     size_t Next = 0;             // the first row not set up yet
@@ -86,6 +96,26 @@ struct TBatchRun::TFit {
     TInputOptions In;
     TSizeFitSteps Steps;
     int Task = -1; // the converter's job of the encode under way
+    std::optional<size_t> Share; // the row's file in the shared size
+};
+
+// A batch whose size is shared by its rows: every row's job as it was set up, in the order they
+// run (the rows without a picture first: their size is what it is, and the shares come from
+// what they leave), and the size.
+struct TBatchRun::TShared {
+    explicit TShared(int64_t limit)
+        : Budget(limit)
+    {
+    }
+    struct TKept {
+        int Row;
+        TQueuedJob Job;
+        std::optional<size_t> Share; // none: a row without a picture
+    };
+    TBatchBudget Budget;
+    std::vector<TKept> Jobs;
+    size_t Next = 0;
+    int PlainTask = -1; // the job of a row without a picture, under way
 };
 
 TBatchRun::~TBatchRun() = default;
@@ -132,6 +162,7 @@ bool TBatchRun::Start()
     m_cancelled = false;
     m_wrote = false;
     m_converted = 0;
+    m_shared.reset();
     m_converter.ClearTasks();
     m_converter.SetPreviewBitmap(true);
     // The jobs are set up as the batch goes; the first one now, so that a batch where no row
@@ -140,9 +171,9 @@ bool TBatchRun::Start()
     m_feeding = true;
     m_running = true;
     bool queued = false;
-    QString fatal;
+    QString fatal, refusal;
     try {
-        queued = QueueNextRow();
+        queued = m_session->SharesSize() ? SetUpSharedBatch(refusal) : QueueNextRow();
     } catch (const std::exception& error) {
         fatal = QString::fromUtf8(error.what());
     }
@@ -151,6 +182,10 @@ bool TBatchRun::Start()
         EndFeeding();
         m_converter.ClearTasks();
         m_session.reset();
+        m_shared.reset();
+        if (!refusal.isEmpty())
+            m_context.Services.MessageBoxes->Show(m_context.Parent, refusal, QApplication::applicationName(),
+                                                  TMsgButtons::mbOK, TMsgIcon::miWarning);
         // A stored profile value that cannot be used ends this start, as any error would;
         // otherwise every row said why in its Progress column.
         if (!fatal.isEmpty())
@@ -179,8 +214,98 @@ bool TBatchRun::Start()
     return true;
 }
 
+bool TBatchRun::SetUpSharedBatch(QString& refusal)
+{
+    TSession& session = *m_session;
+    session.Builder.KeepOptions(true);
+    std::vector<TShared::TKept> plain, fitted;
+    std::optional<TBatchBudget> budget;
+    while (session.Next < session.Rows.size()) {
+        const TBatchRow row = session.Rows[session.Next++];
+        TBatchBuilder::TResult result;
+        session.Builder.AddRow(row, result);
+        for (const TSkippedRow& skipped : result.Skipped) {
+            m_files.SetProgressText(skipped.RowIndex, tr("Error"), skipped.Error);
+            m_failedRows.push_back(skipped.RowIndex);
+            --m_jobCount;
+            // A file that cannot be made small enough alone cannot be with a share either.
+            if (skipped.SizeRefused && refusal.isEmpty())
+                if (const TFileListItem* item = m_files.Row(skipped.RowIndex))
+                    refusal = item->text(fcSource) + QStringLiteral(": ") + skipped.Error;
+        }
+        for (const TQueuedJob& job : result.Jobs) {
+            if (job.TaskIndex < 0)
+                continue;
+            // The jobs are set up again in their turn, from their options.
+            m_converter.RemoveTask(job.TaskIndex);
+            if (!job.SizePlan) {
+                plain.push_back({job.RowIndex, job, std::nullopt});
+                continue;
+            }
+            if (!budget)
+                budget.emplace(job.SizePlan->Request.LimitBytes);
+            const TFileListItem* item = m_files.Row(job.RowIndex);
+            fitted.push_back({job.RowIndex, job, budget->Add(item ? item->text(fcSource) : QString(), job.SizePlan->Request)});
+        }
+    }
+    if (refusal.isEmpty() && budget)
+        refusal = budget->Refusal();
+    if (!refusal.isEmpty()) {
+        refusal = tr("The files cannot be made to fit the size for the whole batch:") + u'\n' + refusal;
+        return false;
+    }
+    m_shared = std::make_unique<TShared>(budget ? budget->Limit() : 0);
+    if (budget)
+        m_shared->Budget = std::move(*budget);
+    m_shared->Jobs = std::move(plain);
+    m_shared->Jobs.insert(m_shared->Jobs.end(), std::make_move_iterator(fitted.begin()), std::make_move_iterator(fitted.end()));
+    return QueueNextShared();
+}
+
+bool TBatchRun::QueueNextShared()
+{
+    TShared& shared = *m_shared;
+    while (shared.Next < shared.Jobs.size()) {
+        const TShared::TKept& kept = shared.Jobs[shared.Next++];
+        const int ordinal = ++m_queued;
+        TTerminateInfo failed;
+        failed.Exception = true;
+        if (!kept.Share) {
+            const TQueuedJob& job = kept.Job;
+            const int task = m_converter.AddTask(job.In.FileName, &job.In);
+            if (task >= 0 && m_converter.SetOutputFile(task, job.Out.FileName, &job.Out)) {
+                RegisterTask(task, kept.Row, ordinal);
+                shared.PlainTask = task;
+                return true;
+            }
+            failed.ExceptionMsg = m_converter.LastErrMsg();
+            if (task >= 0)
+                m_converter.RemoveTask(task);
+            JobEnded(kept.Row, failed);
+            continue;
+        }
+        const TSizePlan plan = shared.Budget.PlanOf(*kept.Share);
+        if (!plan.Possible) {
+            shared.Budget.Ended(*kept.Share, 0);
+            failed.ExceptionMsg = plan.Refusal.toStdString();
+            JobEnded(kept.Row, failed);
+            continue;
+        }
+        TQueuedJob job = kept.Job;
+        job.SizePlan = plan;
+        m_fit = std::make_unique<TFit>(kept.Row, ordinal, job);
+        m_fit->Share = kept.Share;
+        if (QueueFitEncode())
+            return true;
+        EndFit();
+    }
+    return false;
+}
+
 bool TBatchRun::QueueNextRow()
 {
+    if (m_shared)
+        return QueueNextShared();
     TSession& session = *m_session;
     while (session.Next < session.Rows.size()) {
         const TBatchRow row = session.Rows[session.Next++];
@@ -254,6 +379,8 @@ void TBatchRun::EndFit()
 {
     const TSizeFitResult result = m_fit->Steps.Finish();
     const int row = m_fit->Row;
+    if (m_shared && m_fit->Share)
+        m_shared->Budget.Ended(*m_fit->Share, std::max<int64_t>(result.Size, 0));
     m_fit.reset();
     JobEnded(row, result.Info, result.Note);
 }
@@ -262,7 +389,9 @@ void TBatchRun::TopUp()
 {
     // One job converts and one waits set up: the next starts as soon as one ends.
     constexpr int kUnderWay = 2;
-    while (m_feeding && !m_cancelled && !m_fit && m_queued - m_ended < kUnderWay) {
+    // A shared size sets up the next job once the one before has ended: its share comes from
+    // what that one left.
+    while (m_feeding && !m_cancelled && !m_fit && m_queued - m_ended < (m_shared ? 1 : kUnderWay)) {
         bool queued = false;
         try {
             queued = QueueNextRow();
@@ -339,6 +468,14 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
         else
             EndFit();
     } else {
+        if (m_shared && info.TaskIndex == m_shared->PlainTask) {
+            // A row without a picture: what it wrote is no longer shared.
+            m_shared->PlainTask = -1;
+            const TQueuedJob& job = m_shared->Jobs[m_shared->Next - 1].Job;
+            std::error_code error;
+            const auto size = std::filesystem::file_size(job.Out.FileName, error);
+            m_shared->Budget.Spend(info.Finished && !error ? static_cast<int64_t>(size) : 0);
+        }
         JobEnded(RowOfJob(info.TaskIndex), info);
     }
     TopUp();
@@ -390,6 +527,7 @@ void TBatchRun::Finish()
     m_running = false;
     m_feeding = false;
     m_session.reset();
+    m_shared.reset();
     if (m_context.SetCommandsEnabled)
         m_context.SetCommandsEnabled(true);
     m_converter.ClearTasks();

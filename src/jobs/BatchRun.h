@@ -43,7 +43,10 @@ struct TBatchRunContext {
 // that failed, opens the output folder when something was written and switches the computer
 // off when the user asked for it. A row in the file size mode runs its fit's encodes (see
 // TSizeFitSteps) one after another, each set up when the one before it reported, and no other
-// row is set up while they last. Each row becomes a job shortly before its turn (one set up
+// row is set up while they last. With a size for the whole batch (a disc's files) every row is
+// set up at Start, the batch is refused before anything is encoded when the size cannot hold it,
+// and the rows then run one at a time, each fitted to its share of what the ones before left
+// (TBatchBudget). Otherwise each row becomes a job shortly before its turn (one set up
 // ahead of the one converting) and the converter frees each job as it ends, so a long list
 // costs no more than a short one. The converter's terminate notifications come on threads of
 // their own; their window work is posted to the main thread. Main thread otherwise.
@@ -76,9 +79,15 @@ public:
 private:
     struct TSession;
     struct TFit;
+    struct TShared;
     // Sets up the job of the next checked row that can become one, skipping (and marking) the
     // rows that cannot; false when no row is left. Throws what the batch builder throws.
     bool QueueNextRow();
+    // A size for the whole batch: sets up every row, checks the batch against the size (refusal
+    // says why it cannot be made) and starts the first job; false when none started.
+    bool SetUpSharedBatch(QString& refusal);
+    // The next job of a shared batch: a row without a picture, else a fit to its share.
+    bool QueueNextShared();
     // Keeps one job set up ahead of the one converting, and ends the feeding after the last row.
     void TopUp();
     void EndFeeding();
@@ -103,6 +112,7 @@ private:
     TBitmap24 m_preview;                // copy of the last frame the converter sent
     std::unique_ptr<TSession> m_session; // the rows still to set up, during a batch
     std::unique_ptr<TFit> m_fit;         // the file size mode's encodes of one row, under way
+    std::unique_ptr<TShared> m_shared;   // the jobs of a batch that shares one size
     bool m_feeding = false;              // rows may still become jobs
     int m_queued = 0;                    // jobs set up in this batch
     int m_ended = 0;                     // of them, those whose end the main thread has seen

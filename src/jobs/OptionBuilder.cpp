@@ -372,10 +372,20 @@ TSizeRequest TOptionBuilder::SizeRequest(const TOutputOptions& out, const TSourc
     const QString encoder = QString::fromStdString(out.AudioCodec);
     request.AudioBitRate = SoundBitRate(out).value_or(
         IsLosslessAudio(encoder) || PcmBitsOf(encoder) > 0 ? int64_t{16} * channels * sampleRate : 128000);
+    // A source without sound writes none.
+    if (source.AudioStreamCount == 0)
+        request.AudioBitRate = 0;
     request.FrameRate = !out.FrameRate.empty() ? QString::fromStdString(out.FrameRate).toDouble()
         : source.FrameRate > 0                 ? source.FrameRate
                                                : 30.0;
     request.Container = m_fileExt;
+    // The disc targets' encoders refuse a rate above the target's cap (their presets' maxrate),
+    // and the VCD's one other than its constant rate.
+    request.MaxVideoBitRate = out.TargetType == 1 ? 1150000 : out.TargetType == 2 ? 2516000 : out.TargetType == 3 ? 9000000 : 0;
+    request.MinVideoBitRate = out.TargetType == 1 ? 1150000 : 0;
+    // The AV1 encoder refuses to open above 100 Mbit/s.
+    if (out.VideoCodec == "libsvtav1")
+        request.MaxVideoBitRate = 100'000'000;
     return request;
 }
 

@@ -27,6 +27,7 @@ struct TSourcePicture {
     int Rotation = 0;          // clockwise turn that shows it upright: 0, 90, 180, 270
     int64_t Duration = -1;     // microseconds of the output (the row's trimmed part); -1 unknown
     double FrameRate = 0;      // frames per second of the source; 0 unknown
+    int AudioStreamCount = -1; // -1 unknown
 };
 
 // The sound's bits per second in a job with these options: 0 without sound; plain samples

@@ -95,7 +95,7 @@ bool SupportsTwoPass(const std::string& encoder)
 TSizeFitSteps::TSizeFitSteps(const TOutputOptions& out, const TSizePlan& plan)
     : m_out(out)
     , m_fit(plan)
-    , m_plannedRate(plan.VideoBitRate)
+    , m_plannedRate(out.VideoBitrate > 0 ? out.VideoBitrate : plan.VideoBitRate)
     , m_prefix(passlog::DefaultPrefix(out.FileName) + "-fit")
 {
     m_result.TwoPass = SupportsTwoPass(out.VideoCodec);

@@ -37,7 +37,8 @@ bool SupportsTwoPass(const std::string& encoder);
 // pass log is private to the output's name.
 class TSizeFitSteps {
 public:
-    // out: the job's output options as the option builder made them.
+    // out: the job's output options as the option builder made them; plan may give another
+    // rate than out's (a batch limit's share), and the rate caps follow it.
     TSizeFitSteps(const TOutputOptions& out, const TSizePlan& plan);
 
     // The options of the next encode; nullopt when none is due (the last one decided, failed

@@ -86,6 +86,7 @@ TFixedPart FixedPartOf(const TSizeRequest& r)
 TSizePlan PlanSize(const TSizeRequest& request)
 {
     TSizePlan plan;
+    plan.Request = request;
     if (request.LimitBytes <= 0) {
         plan.Refusal = QCoreApplication::translate("SizeTarget", "No file size is set.");
         return plan;
@@ -118,7 +119,19 @@ TSizePlan PlanSize(const TSizeRequest& request)
                            .arg(kMinVideoBitRate / 1000);
         return plan;
     }
+    if (request.MinVideoBitRate > 0 && videoRate < static_cast<double>(request.MinVideoBitRate)) {
+        plan.Refusal = QCoreApplication::translate("SizeTarget", "%1 leaves only %2 kbit/s for the picture over %3 s; the target's encoder takes no less than %4 kbit/s. "
+                          "Choose a larger size or a shorter part.")
+                           .arg(SizeText(request.LimitBytes))
+                           .arg(static_cast<int>(videoRate / 1000))
+                           .arg(seconds, 0, 'f', 1)
+                           .arg(request.MinVideoBitRate / 1000);
+        return plan;
+    }
     plan.VideoBitRate = static_cast<int64_t>(videoRate);
+    // A disc's encoder refuses a rate above its cap: the file then stays under the limit.
+    if (request.MaxVideoBitRate > 0)
+        plan.VideoBitRate = std::min(plan.VideoBitRate, request.MaxVideoBitRate);
     plan.Possible = true;
     return plan;
 }
@@ -152,6 +165,22 @@ bool TSizeFit::Record(int64_t writtenBytes)
     const double written = static_cast<double>(std::max<int64_t>(writtenBytes - m_plan.FixedBytes, 1));
     const double wanted = static_cast<double>(std::max<int64_t>(m_plan.AimBytes - m_plan.FixedBytes, 1));
     double next = static_cast<double>(m_rate) * wanted / written;
+    // Two misses on the same side tell how this encoder answers a change of rate (the AV1
+    // encoder's rate control on short files answers far from in proportion): the next rate is
+    // read off the line through them, on log scales.
+    const size_t n = m_sizes.size();
+    if (n >= 2 && (m_sizes[n - 2] > m_limit) == over && m_rates[n - 2] != m_rates[n - 1]) {
+        const double before = static_cast<double>(m_sizes[n - 2] - m_plan.FixedBytes);
+        if (before > 0 && written > 1) {
+            const double answer = std::log(written / before)
+                / std::log(static_cast<double>(m_rates[n - 1]) / static_cast<double>(m_rates[n - 2]));
+            if (std::isfinite(answer) && answer > 0)
+                next = static_cast<double>(m_rate) * std::pow(wanted / written, 1 / std::clamp(answer, 0.5, 3.0));
+        }
+    }
+    // A file whose sound or container came out far from the estimate says little about its
+    // picture: no step of more than four times.
+    next = std::clamp(next, static_cast<double>(m_rate) / 4, static_cast<double>(m_rate) * 4);
     // Encoders answer a rate change less than in proportion: step at least a little, and stay
     // between the fastest rate that fitted and the slowest that did not.
     if (over)
@@ -167,11 +196,20 @@ bool TSizeFit::Record(int64_t writtenBytes)
     }
     if (fits > 0 && misses > 0 && (next <= static_cast<double>(fits) || next >= static_cast<double>(misses)))
         next = std::sqrt(static_cast<double>(fits) * static_cast<double>(misses));
-    // Below the floor the picture is mush: one more try at the floor, no lower.
-    if (next < static_cast<double>(kMinVideoBitRate)) {
-        if (m_rate <= kMinVideoBitRate)
+    // Above the target's cap the encoder refuses to open: one more try at the cap, no higher.
+    const int64_t cap = m_plan.Request.MaxVideoBitRate;
+    if (cap > 0 && next > static_cast<double>(cap)) {
+        if (m_rate >= cap)
             return false;
-        next = static_cast<double>(kMinVideoBitRate);
+        next = static_cast<double>(cap);
+    }
+    // Below the floor the picture is mush (or the target's encoder refuses it): one more try at
+    // the floor, no lower.
+    const int64_t floor = std::max(kMinVideoBitRate, m_plan.Request.MinVideoBitRate);
+    if (next < static_cast<double>(floor)) {
+        if (m_rate <= floor)
+            return false;
+        next = static_cast<double>(floor);
     }
     m_rate = static_cast<int64_t>(next);
     return true;

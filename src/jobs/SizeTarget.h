@@ -37,6 +37,8 @@ struct TSizeRequest {
     double FrameRate = 25;      // video packets per second
     double AudioPacketRate = 47; // sound packets per second (1024-sample frames at 48 kHz)
     QString Container;
+    int64_t MaxVideoBitRate = 0; // the most the target's encoder takes (a disc's cap); 0: none
+    int64_t MinVideoBitRate = 0; // the least it takes (the VCD's constant rate); 0: none
 };
 
 // The video rate of a file-size plan, or why there is none.
@@ -47,6 +49,7 @@ struct TSizePlan {
     int64_t LimitBytes = 0;
     int64_t AimBytes = 0;       // the size aimed at, a little under the limit
     int64_t FixedBytes = 0;     // sound and container: what the video rate does not change
+    TSizeRequest Request;       // what the plan was computed from
 };
 
 // The lowest video rate a plan accepts: below it a picture is mush, and the encoder's own

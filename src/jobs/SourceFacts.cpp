@@ -26,6 +26,7 @@ TSourcePicture ReadSourcePicture(TAVProbe& probe)
         if (video.FrameRateNum > 0 && video.FrameRateDen > 0)
             picture.FrameRate = static_cast<double>(video.FrameRateNum) / video.FrameRateDen;
     }
+    picture.AudioStreamCount = std::max(probe.AudioStreamCount(), 0);
     if (TFileStreamInfo file; probe.GetFileStreamInfo(file))
         picture.Duration = file.Duration;
     return picture;

@@ -151,3 +151,9 @@ const TCatalogueEdition& ModernFormatsCatalogue()
     static const TCatalogueEdition edition = MakeModernFormats();
     return edition;
 }
+
+bool IsDiscProfile(int code)
+{
+    const int category = code / 100;
+    return code >= 0 && (category == 22 || category == 23 || category == 24);
+}

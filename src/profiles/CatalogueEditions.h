@@ -31,6 +31,10 @@ const TCatalogueEdition& MovFlvCatalogue();
 // formats" (category 28, served by both profile parameter files).
 const TCatalogueEdition& ModernFormatsCatalogue();
 
+// A profile of the disc categories ("DVD Video", "SVCD Video", "VCD Video"): its files are
+// burnt together onto one disc.
+bool IsDiscProfile(int code);
+
 // The icon of the "Modern formats" header in the catalogue box's icon list, after the
 // MOV-to-FLV edition's three.
 constexpr int kModernFormatsIcon = 3;

@@ -12,6 +12,7 @@
 #include "profiles/RateModePanel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -68,6 +69,9 @@ TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
     c.edtRateValue->setObjectName(QStringLiteral("edtRateValue"));
     c.edtRateValue->setAccessibleName(QCoreApplication::translate("TOptionPanel", "Quality or file size"));
     c.edtRateValue->setGeometry(rightList(2).x() + 76, rightList(2).y(), rightList(2).width() - 76, kRowHeight);
+    c.ckSizeForBatch = new QCheckBox(QCoreApplication::translate("TOptionPanel", "Whole batch"), video);
+    c.ckSizeForBatch->setObjectName(QStringLiteral("ckSizeForBatch"));
+    c.ckSizeForBatch->setGeometry(rightList(2).x(), rightList(2).bottom() + 2, rightList(2).width(), 18);
 
     auto label = [](int row) { return QRect(8, 20 + row * 25, 104, kRowHeight); };
     auto list = [](int row) { return QRect(112, 20 + row * 25, 133, kRowHeight); };
@@ -83,7 +87,7 @@ TOptionPanel::TOptionPanel(const TOptionControls& controls, TOptionPanelContext 
     : QObject(parent)
     , m_c(controls)
     , m_context(std::move(context))
-    , m_rate(new TRateModePanel(m_c.cmbRateMode, m_c.edtRateValue, m_c.cmbVideoBitRate,
+    , m_rate(new TRateModePanel(m_c.cmbRateMode, m_c.edtRateValue, m_c.ckSizeForBatch, m_c.cmbVideoBitRate,
                                 {m_context.Messages, m_context.SettingsPath, [this] { return Section(); }, m_context.Parent},
                                 this))
 {

@@ -14,6 +14,7 @@
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QCheckBox;
 class TRateModePanel;
 class QWidget;
 class TIniFile;
@@ -33,6 +34,7 @@ struct TOptionControls {
     QComboBox* cmbVolume = nullptr;       // pick only
     QComboBox* cmbRateMode = nullptr;     // pick only: bit rate, quality, file size
     QLineEdit* edtRateValue = nullptr;    // the quality or the size per file
+    QCheckBox* ckSizeForBatch = nullptr;  // file size mode: the size is for the whole batch
 };
 
 // Creates the ten lists and the rate control with their captions inside the two groups.

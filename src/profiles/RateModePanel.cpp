@@ -7,6 +7,7 @@
 #include "profiles/ProfileValues.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,11 +18,12 @@ const QString kDefaultSize = QStringLiteral("25M");
 
 } // namespace
 
-TRateModePanel::TRateModePanel(QComboBox* modes, QLineEdit* value, QComboBox* bitRate, TContext context,
-                               QObject* parent)
+TRateModePanel::TRateModePanel(QComboBox* modes, QLineEdit* value, QCheckBox* forBatch, QComboBox* bitRate,
+                               TContext context, QObject* parent)
     : QObject(parent)
     , m_modes(modes)
     , m_value(value)
+    , m_forBatch(forBatch)
     , m_bitRate(bitRate)
     , m_context(std::move(context))
 {
@@ -32,6 +34,10 @@ TRateModePanel::TRateModePanel(QComboBox* modes, QLineEdit* value, QComboBox* bi
     m_modes->setCurrentIndex(0);
     connect(m_modes, &QComboBox::activated, this, &TRateModePanel::cmbRateModeChange);
     connect(m_value, &QLineEdit::editingFinished, this, &TRateModePanel::edtRateValueExit);
+    m_forBatch->setToolTip(QCoreApplication::translate("TRateModePanel", "The size is for all checked files together (one disc): "
+                                                                         "it is shared among them by their length"));
+    m_forBatch->hide();
+    connect(m_forBatch, &QCheckBox::clicked, this, &TRateModePanel::ckSizeForBatchClick);
 }
 
 TRateMode TRateModePanel::Mode() const
@@ -68,7 +74,9 @@ void TRateModePanel::ShowValue()
     }
     m_value->setText(StoredValue(mode));
     if (mode == TRateMode::rmFileSize) {
-        m_value->setToolTip(QCoreApplication::translate("TRateModePanel", "Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB"));
+        m_value->setToolTip(m_forBatch->isChecked()
+                                ? QCoreApplication::translate("TRateModePanel", "Size of all output files together, such as 700M or 4.7G")
+                                : QCoreApplication::translate("TRateModePanel", "Size of each output file, such as 25 (MB), 700M, 4.7G or 1.5GiB"));
     } else {
         const TQualityScale scale = QualityScaleOf(Encoder());
         m_value->setToolTip(QCoreApplication::translate("TRateModePanel", "Quality from %1 (best) to %2 (smallest); %3 is the encoder's usual")
@@ -82,6 +90,7 @@ void TRateModePanel::Load(const TProfileValues& values)
 {
     m_loadedEncoder = values.Value(QStringLiteral("paraVideoEncoder"), QString());
     m_modes->setCurrentIndex(static_cast<int>(RateModeFromText(values.Value(kParaRateMode, QString()))));
+    m_forBatch->setChecked(SizeIsForBatch(values));
     ShowValue();
 }
 
@@ -91,6 +100,8 @@ void TRateModePanel::ApplyEnabling(bool video)
     const TRateMode mode = Mode();
     m_modes->setEnabled(video);
     m_value->setEnabled(video && mode != TRateMode::rmBitRate);
+    m_forBatch->setVisible(mode == TRateMode::rmFileSize);
+    m_forBatch->setEnabled(video && mode == TRateMode::rmFileSize);
     if (mode != TRateMode::rmBitRate)
         m_bitRate->setEnabled(false);
     else if (video)
@@ -146,6 +157,14 @@ void TRateModePanel::edtRateValueExit()
         return;
     m_context.Messages->Show(m_context.Parent, error, QApplication::applicationName(), TMsgButtons::mbOK,
                              TMsgIcon::miNone);
+    ShowValue();
+}
+
+void TRateModePanel::ckSizeForBatchClick()
+{
+    TIniFile settings(m_context.SettingsPath());
+    settings.WriteString(m_context.Section(), kParaSizeForBatch,
+                         m_forBatch->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
     ShowValue();
 }
 

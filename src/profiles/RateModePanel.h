@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -17,9 +18,11 @@ class TMessageBoxes;
 class TProfileValues;
 
 // The rate control of a video profile in the option panel: a list of the three modes ("Bit
-// rate", "Quality", "File size") and a field for the quality or the size per file. Stores the
+// rate", "Quality", "File size") and a field for the quality or the size per file, with, in the
+// file size mode, a check box that makes the size one for the whole batch (a disc). Stores the
 // user's changes at once in the profile's section ("paraRateMode", "paraQuality",
-// "paraTargetSize"); the bit rate list is used only in the bit rate mode. Main thread only.
+// "paraTargetSize", "paraSizeForBatch"); the bit rate list is used only in the bit rate mode.
+// Main thread only.
 class TRateModePanel : public QObject {
 public:
     struct TContext {
@@ -29,8 +32,9 @@ public:
         QWidget* Parent = nullptr;
     };
 
-    // modes and value are the panel's own; bitRate is the option panel's bit rate list.
-    TRateModePanel(QComboBox* modes, QLineEdit* value, QComboBox* bitRate, TContext context, QObject* parent = nullptr);
+    // modes, value and forBatch are the panel's own; bitRate is the option panel's bit rate list.
+    TRateModePanel(QComboBox* modes, QLineEdit* value, QCheckBox* forBatch, QComboBox* bitRate, TContext context,
+                   QObject* parent = nullptr);
 
     // Shows the profile's values (programmatic: writes nothing).
     void Load(const TProfileValues& values);
@@ -43,6 +47,7 @@ public:
     // Handlers of the user's actions, public so tests drive them as the user would.
     void cmbRateModeChange();
     void edtRateValueExit();
+    void ckSizeForBatchClick();
     // The video encoder changed: a quality is shown on the new encoder's scale.
     void VideoEncoderChanged();
 
@@ -53,6 +58,7 @@ private:
 
     QComboBox* m_modes;
     QLineEdit* m_value;
+    QCheckBox* m_forBatch;
     QComboBox* m_bitRate;
     TContext m_context;
     bool m_video = false;

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "profiles/RateModes.h"
 
+#include "profiles/CatalogueEditions.h"
+#include "profiles/ProfileValues.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -28,6 +31,18 @@ QString RateModeText(TRateMode mode)
         break;
     }
     return QStringLiteral("bitrate");
+}
+
+bool SizeIsForBatch(const TProfileValues& values)
+{
+    const QString stored = values.Value(kParaSizeForBatch, QString()).trimmed().toLower();
+    if (stored == QLatin1String("true") || stored == QLatin1String("1"))
+        return true;
+    if (stored == QLatin1String("false") || stored == QLatin1String("0"))
+        return false;
+    bool ok = false;
+    const int code = values.Code().toInt(&ok);
+    return ok && IsDiscProfile(code);
 }
 
 std::optional<int64_t> ParseSizeText(const QString& text)

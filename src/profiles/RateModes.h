@@ -13,6 +13,9 @@
 inline const QString kParaRateMode = QStringLiteral("paraRateMode");
 inline const QString kParaQuality = QStringLiteral("paraQuality");
 inline const QString kParaTargetSize = QStringLiteral("paraTargetSize");
+inline const QString kParaSizeForBatch = QStringLiteral("paraSizeForBatch");
+
+class TProfileValues;
 
 // How a video profile sets the encoder's rate ("paraRateMode" of the settings file).
 enum class TRateMode {
@@ -24,6 +27,10 @@ enum class TRateMode {
 // "bitrate", "quality", "size"; anything else is the bit rate mode.
 TRateMode RateModeFromText(const QString& text);
 QString RateModeText(TRateMode mode);
+
+// In the file size mode, whether the size is for the whole batch ("paraSizeForBatch" "true")
+// rather than for each file; by default for the disc profiles.
+bool SizeIsForBatch(const TProfileValues& values);
 
 // A size for the user: "25M", "25 MB", "4.7G", "700MB", "500k", "1.5GiB", "25" (megabytes).
 // K, M, G and T with or without "B" are powers of 1000 (as discs and file hosts count);

@@ -451,4 +451,38 @@ TEST_F(BatchRunSizeFitTest, CancelDuringAFitLeavesNoTrialFile)
     EXPECT_NE(ProgressColumn()[0], "100%");
 }
 
+// A size for the whole batch: the rows of 2 and 4 s share it by length, one after the other, and
+// the files together stay under it; a size their sound fills is refused before any encode.
+TEST_F(BatchRunSizeFitTest, AWholeBatchSizeIsSharedByLength)
+{
+    testmedia::WriteMediaFile(Source("short.mov"), testmedia::GrainClip(2));
+    testmedia::WriteMediaFile(Source("long.mov"), testmedia::GrainClip(4));
+    Settings().WriteString("formatInfo1", "paraSizeForBatch", "true");
+    TfrmMain& w = OpenInFileSizeMode("mpeg4", "1500k");
+    AddFiles({Source("short.mov"), Source("long.mov")});
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
+    EXPECT_EQ(OutFiles(), QStringList({"long_(new).mp4", "short_(new).mp4"})) << w.Files().Row(0)->toolTip(fcProgress).toStdString();
+    const qint64 first = QFileInfo(Out("short_(new).mp4")).size(), second = QFileInfo(Out("long_(new).mp4")).size();
+    EXPECT_LE(first + second, 1'500'000);
+    EXPECT_NEAR(first, 500'000, 100'000);   // a third of the size
+    EXPECT_NEAR(second, 1'000'000, 200'000); // the rest, with what the first left
+
+    window.reset();
+    QDir(OutDir()).removeRecursively();
+    QDir().mkpath(OutDir());
+    fakes.Messages->Shown.clear();
+    encodes = 0;
+    TfrmMain& refused = OpenInFileSizeMode("mpeg4", "40k"); // 6 s of 64 kbit/s sound are 48 kB
+    AddFiles({Source("short.mov"), Source("long.mov")});
+    refused.btnStart->click();
+    jobstest::PumpFor(200);
+    EXPECT_FALSE(refused.Batch().Running());
+    EXPECT_EQ(encodes, 0);
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    EXPECT_TRUE(fakes.Messages->Shown[0].Text.contains("whole batch")) << fakes.Messages->Shown[0].Text.toStdString();
+    EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
+}
+
 } // namespace

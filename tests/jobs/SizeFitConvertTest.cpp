@@ -9,6 +9,7 @@
 #include "jobs/BatchBuilder.h"
 #include "jobs/SizeFitRun.h"
 #include "support/FakePlatform.h"
+#include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -31,6 +32,13 @@ protected:
         ASSERT_TRUE(testmedia::RequireConverterLibraries()) << FFLoader().LastError();
         sourceDir = new QTemporaryDir;
         testmedia::WriteMediaFile(sourceDir->filePath("noise.mov"), testmedia::GrainClip(kSeconds));
+        // Small and short, for the slow encoders.
+        testmedia::TMediaSpec small = testmedia::GrainClip(2);
+        small.Video->Width = 160;
+        small.Video->Height = 120;
+        testmedia::WriteMediaFile(sourceDir->filePath("small.mov"), small);
+        small.Audio.reset();
+        testmedia::WriteMediaFile(sourceDir->filePath("silent.mov"), small);
     }
     static void TearDownTestSuite()
     {
@@ -49,15 +57,32 @@ protected:
         int64_t Limit = 0;
     };
 
+    // What a profile of the test converts with besides the size.
+    struct TProfileSpec {
+        QString Encoder = "libx264";
+        QString Source = "noise.mov";
+        QString FileExt = "mp4";
+        QString VideoSize = "320x240";
+        QString AudioEncoder = "aac";
+        QString SampleRate = "44100";
+    };
+
     // Converts the clip with a profile of the given size per file, H.264 in MP4 unless told.
     TFitRun Convert(const QString& size, const QString& encoder = "libx264", const QString& format = "mp4")
     {
-        profiles.WriteString("formatInfo7", "Format", format);
-        profiles.WriteString("formatInfo7", "FileExt", format);
+        TProfileSpec spec;
+        spec.Encoder = encoder;
+        spec.FileExt = format;
+        return Convert(size, spec);
+    }
+    TFitRun Convert(const QString& size, const TProfileSpec& spec)
+    {
+        profiles.WriteString("formatInfo7", "Format", spec.FileExt);
+        profiles.WriteString("formatInfo7", "FileExt", spec.FileExt);
         const std::map<QString, QString> values = {
-            {"paraVideoEncoder", encoder}, {"paraVideoSize", "320x240"}, {"paraFrameRate", "25"},
-            {"paraAudioEncoder", "aac"},   {"paraAudioBitRate", "64"},   {"paraSampleRate", "44100"},
-            {"paraRateMode", "size"},      {"paraTargetSize", size},     {"parazoom", "full"},
+            {"paraVideoEncoder", spec.Encoder},   {"paraVideoSize", spec.VideoSize}, {"paraFrameRate", "25"},
+            {"paraAudioEncoder", spec.AudioEncoder}, {"paraAudioBitRate", "64"},   {"paraSampleRate", spec.SampleRate},
+            {"paraRateMode", "size"},             {"paraTargetSize", size},          {"parazoom", "full"},
         };
         for (const auto& [key, value] : values)
             settings.WriteString("formatInfo7", key, value);
@@ -67,7 +92,7 @@ protected:
         TOutputNamer namer(outDir.path());
         TBatchBuilder builder(converter, TProfileValues::Read(settings, "7"), profiles, namer, messages);
         TlvFilesRecord record;
-        record.SourceFile = sourceDir->filePath("noise.mov");
+        record.SourceFile = sourceDir->filePath(spec.Source);
         const TBatchBuilder::TResult batch = builder.Build({{0, &record, true}});
         EXPECT_EQ(batch.Jobs.size(), 1u) << (batch.Skipped.empty() ? "" : batch.Skipped[0].Error.toStdString());
         if (batch.Jobs.size() != 1 || !batch.Jobs[0].SizePlan)
@@ -170,6 +195,42 @@ TEST_F(SizeFitConvertTest, SinglePassEncodersAreCheckedToo)
         EXPECT_EQ(LeftOver(), QStringList{QFileInfo(fit.Output).fileName()});
         QFile::remove(fit.Output);
     }
+}
+
+// AV1 in WebM with Opus, as the modern formats' profile makes it: a short small clip fitted
+// and played back by an independent reader.
+TEST_F(SizeFitConvertTest, Av1FitsAndPlays)
+{
+    TProfileSpec spec;
+    spec.Encoder = "libsvtav1";
+    spec.Source = "small.mov";
+    spec.FileExt = "webm";
+    spec.VideoSize = "160x120";
+    spec.AudioEncoder = "libopus";
+    spec.SampleRate = "48000";
+    const TFitRun fit = Convert("60k", spec); // 240 kbit/s over 2 s
+    ASSERT_TRUE(fit.Result.Info.Finished) << fit.Result.Info.ExceptionMsg << " " << fit.Result.Note.toStdString();
+    EXPECT_FALSE(fit.Result.TwoPass);
+    const qint64 written = QFileInfo(fit.Output).size();
+    EXPECT_LE(written, fit.Limit);
+    EXPECT_EQ(LeftOver(), QStringList{QFileInfo(fit.Output).fileName()});
+    const oracle::TFile probed = oracle::Probe(fit.Output, true);
+    ASSERT_TRUE(probed.Ok) << probed.Error;
+    const oracle::TStream* video = probed.First("video");
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->Codec, "av1");
+    EXPECT_EQ(video->Frames, 50);
+    ASSERT_NE(probed.First("audio"), nullptr);
+    EXPECT_NEAR(probed.Duration, 2.0, 0.1);
+    QFile::remove(fit.Output);
+
+    // Without sound, at a size where the picture gets what the sound would have had: the
+    // encoder refused rates past its maximum that a retry asked for when the sound was counted.
+    spec.Source = "silent.mov";
+    const TFitRun silent = Convert("30k", spec);
+    ASSERT_TRUE(silent.Result.Info.Finished) << silent.Result.Info.ExceptionMsg << " " << silent.Result.Note.toStdString();
+    EXPECT_LE(QFileInfo(silent.Output).size(), silent.Limit);
+    EXPECT_EQ(oracle::Probe(silent.Output).First("audio"), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
+#include "jobs/BatchBudget.h"
 #include "jobs/SizeTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -183,4 +185,164 @@ TEST(SizeTargetTest, ARetryStaysBetweenTheRatesThatFitAndThatMissed)
     EXPECT_LT(rates[2], rates[0]);
 }
 
+// Encoders that answer a change of rate far from in proportion (the AV1 encoder on short files):
+// after two misses on one side the third encode follows the line through them and lands in
+// the band, where a proportional step would miss again.
+TEST(SizeTargetTest, TwoMissesOnOneSideTeachTheEncodersAnswer)
+{
+    const int64_t limit = 10'000'000;
+    const double fixed = 128'000.0 / 8 * 60 + 4096 + 12.0 * 60 * 72;
+    const double planned = PlanSize({limit, 60'000'000, 128'000, 25, 47, "mp4"}).VideoBitRate;
+    const struct {
+        double Power; // the video's bytes grow as the rate to this power
+        double Start; // the first encode's video against the aim
+    } cases[] = {
+        {0.6, 1.5}, // answers little: the proportional step is too small, three times over
+        {2.0, 0.6}, // answers much: steps up past the limit
+        {0.6, 0.7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Power);
+        const double aim = limit * kAimShare - fixed;
+        const TSizeFit fit = Fit(limit, [&](int64_t rate) {
+            return static_cast<int64_t>(fixed + c.Start * aim * std::pow(static_cast<double>(rate) / planned, c.Power));
+        });
+        ASSERT_TRUE(fit.Best().has_value());
+        EXPECT_FALSE(fit.Missed()) << fit.Note().toStdString();
+        EXPECT_LE(fit.Encodes(), 1 + kMaxExtraEncodes);
+    }
+}
+
+// A file far under its estimate of sound and container (a source without sound) tells nothing
+// of its picture: the retry steps no more than four times up, where the proportional step would
+// ask the encoder for a rate it refuses to open with.
+TEST(SizeTargetTest, ARetryStepsAtMostFourTimes)
+{
+    const TSizePlan plan = PlanSize({1'000'000, 10'000'000, 128'000, 25, 47, "mp4"});
+    TSizeFit fit(plan);
+    ASSERT_TRUE(fit.Record(plan.FixedBytes / 2));
+    EXPECT_EQ(fit.Rate(), plan.VideoBitRate * 4);
+    ASSERT_TRUE(fit.Record(2'000'000));
+    EXPECT_GE(fit.Rate(), plan.VideoBitRate);
+}
+
 } // namespace
+
+namespace {
+
+TSizeRequest Clip(int seconds, int64_t soundRate = 128'000)
+{
+    return TSizeRequest{0, int64_t{seconds} * 1'000'000, soundRate, 25, 47, "mpeg"};
+}
+
+} // namespace
+
+// A batch limit shared by length, and shared again as each file ends with what it wrote: the
+// share of each file at its turn, after the files before it wrote what the table says.
+TEST(SizeTargetTest, BatchLimitIsSharedByLengthAndSharedAgainAfterEachFile)
+{
+    constexpr int64_t kMB = 1'000'000;
+    const struct {
+        const char* Case;
+        std::vector<int> Seconds;
+        std::vector<int64_t> Written;   // by each file as it ends
+        std::vector<int64_t> Shares;    // of each file at its turn
+    } cases[] = {
+        // Each file writes its share: the shares stay as they were at the start.
+        {"on share", {60, 120, 60}, {25 * kMB, 50 * kMB, 25 * kMB}, {25 * kMB, 50 * kMB, 25 * kMB}},
+        // The first comes in 10 MB under: the 10 MB go to the other two by their length.
+        {"under-run", {60, 120, 60}, {15 * kMB, 50 * kMB, 30 * kMB}, {25 * kMB, 56'666'666, 35 * kMB}},
+        // A file that failed leaves nothing: all of its share goes to the rest.
+        {"failure", {30, 30, 60}, {0, 25 * kMB, 45 * kMB}, {25 * kMB, 33'333'333, 75 * kMB}},
+        // The last file takes all that is left.
+        {"last", {10, 90}, {1 * kMB, 99 * kMB}, {10 * kMB, 99 * kMB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TBatchBudget budget(100 * kMB);
+        for (const int seconds : c.Seconds)
+            budget.Add(QString::number(seconds), Clip(seconds));
+        EXPECT_TRUE(budget.Refusal().isEmpty()) << budget.Refusal().toStdString();
+        int64_t sum = 0;
+        for (size_t i = 0; i < c.Seconds.size(); ++i) {
+            EXPECT_EQ(budget.ShareOf(i), c.Shares[i]) << "file " << i;
+            const TSizePlan plan = budget.PlanOf(i);
+            EXPECT_TRUE(plan.Possible);
+            EXPECT_EQ(plan.LimitBytes, c.Shares[i]);
+            budget.Ended(i, c.Written[i]);
+            EXPECT_EQ(budget.ShareOf(i), 0); // an ended file has no share left
+            sum += c.Written[i];
+        }
+        EXPECT_LE(sum, 100 * kMB);
+        EXPECT_EQ(budget.Left(), 100 * kMB - sum);
+    }
+}
+
+// Files that each take their whole share, of lengths that do not divide the limit evenly:
+// together they never pass the limit.
+TEST(SizeTargetTest, BatchSharesNeverAddUpPastTheLimit)
+{
+    TBatchBudget budget(4'700'000'000);
+    for (const int seconds : {1234, 777, 3, 4999, 61})
+        budget.Add(QString(), Clip(seconds));
+    int64_t sum = 0;
+    for (size_t i = 0; i < budget.Count(); ++i) {
+        const int64_t share = budget.ShareOf(i);
+        sum += share;
+        budget.Ended(i, share);
+    }
+    EXPECT_LE(sum, 4'700'000'000);
+    EXPECT_GE(sum, 4'700'000'000 - 5);
+}
+
+TEST(SizeTargetTest, BatchLimitsThatCannotBeMadeAreRefused)
+{
+    // Three minutes of 256 kbit/s sound are 5.76 MB: a 5 MB disc cannot hold it.
+    TBatchBudget sound(5'000'000);
+    for (const int seconds : {60, 60, 60})
+        sound.Add(QString(), Clip(seconds, 256'000));
+    EXPECT_TRUE(sound.Refusal().contains("sound of the batch's files alone")) << sound.Refusal().toStdString();
+    EXPECT_TRUE(sound.Refusal().contains("5.00 MB")) << sound.Refusal().toStdString();
+
+    // Room for the sound, but the share of each file leaves its picture under the floor; the
+    // text names the first such file.
+    TBatchBudget picture(3'400'000);
+    picture.Add("a.mpg", Clip(60, 128'000));
+    picture.Add("b.mpg", Clip(120, 128'000));
+    const QString refusal = picture.Refusal();
+    EXPECT_TRUE(refusal.contains("a.mpg")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("kbit/s for its picture")) << refusal.toStdString();
+
+    // The same files with a limit that leaves the pictures enough.
+    TBatchBudget enough(20'000'000);
+    enough.Add("a.mpg", Clip(60, 128'000));
+    enough.Add("b.mpg", Clip(120, 128'000));
+    EXPECT_TRUE(enough.Refusal().isEmpty()) << enough.Refusal().toStdString();
+    EXPECT_GE(enough.PlanOf(1).VideoBitRate, enough.PlanOf(0).VideoBitRate * 99 / 100);
+}
+
+// A disc's encoder refuses rates above its cap: neither the plan nor a retry after a file came
+// far under goes past it, and once at the cap a file under the limit stays as it is.
+TEST(SizeTargetTest, ADiscsRateCapBoundsThePlanAndItsRetries)
+{
+    const TSizeRequest svcd{1'000'000, 1'000'000, 192'000, 25, 47, "mpeg", 2'516'000};
+    const TSizePlan capped = PlanSize(svcd);
+    ASSERT_TRUE(capped.Possible);
+    EXPECT_EQ(capped.VideoBitRate, 2'516'000);
+    TSizeFit atCap(capped);
+    EXPECT_FALSE(atCap.Record(400'000)); // far under, but no higher rate is allowed
+    EXPECT_EQ(atCap.Best(), 0);
+
+    const TSizeRequest dvd{1'000'000, 1'000'000, 192'000, 25, 47, "mpeg", 9'000'000};
+    TSizeFit below(PlanSize(dvd));
+    EXPECT_LT(below.Rate(), 9'000'000);
+    EXPECT_TRUE(below.Record(100'000)); // a still picture: the proportional step would pass the cap
+    EXPECT_EQ(below.Rate(), 9'000'000);
+    EXPECT_FALSE(below.Record(150'000));
+
+    // The VCD's encoder takes its constant rate only: a size that leaves less is refused.
+    TSizeRequest vcd{1'000'000, 2'000'000, 224'000, 25, 47, "mpeg", 1'150'000, 1'150'000};
+    EXPECT_EQ(PlanSize(vcd).VideoBitRate, 1'150'000);
+    vcd.LimitBytes = 300'000;
+    EXPECT_TRUE(PlanSize(vcd).Refusal.contains("no less than 1150 kbit/s")) << PlanSize(vcd).Refusal.toStdString();
+}

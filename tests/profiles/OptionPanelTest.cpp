@@ -5,6 +5,7 @@
 #include "profiles/OptionRules.h"
 #include "support/FakePlatform.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -62,6 +63,16 @@ paraGop=250
 AudioEncoder=MP3
 Volume=100%
 iVolume=7
+
+[formatInfo2200]
+FileExt=mpg
+Format=ntsc-dvd
+VideoSize=720x480
+iVideoSize=0
+VideoEncoder=MPEG-2
+iVideoEncoder=0
+AudioEncoder=AC3
+Volume=100%
 )";
 
 class OptionPanelTest : public ::testing::Test {
@@ -516,6 +527,41 @@ TEST_F(OptionPanelTest, RateModesAreStoredPerProfile)
     panel->LoadProfilePanel();
     EXPECT_FALSE(c.cmbRateMode->isEnabled());
     EXPECT_FALSE(c.edtRateValue->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// In the file size mode a check box makes the size one for the whole batch: on by default for
+// the disc profiles only, stored per profile once the user clicks it, and hidden in the other
+// modes.
+TEST_F(OptionPanelTest, TheSizeIsForTheWholeBatchOnDiscProfiles)
+{
+    panel->LoadProfilePanel();
+    EXPECT_FALSE(c.ckSizeForBatch->isVisibleTo(&video));
+    Choose(c.cmbRateMode, 2);
+    EXPECT_TRUE(c.ckSizeForBatch->isVisibleTo(&video));
+    EXPECT_TRUE(c.ckSizeForBatch->isEnabled());
+    EXPECT_FALSE(c.ckSizeForBatch->isChecked()); // a size per file
+    c.ckSizeForBatch->click();
+    EXPECT_EQ(Stored("paraSizeForBatch"), "true");
+
+    code = "2200";
+    panel->LoadProfilePanel();
+    Choose(c.cmbRateMode, 2);
+    EXPECT_TRUE(c.ckSizeForBatch->isChecked()); // a disc's files go together
+    EXPECT_EQ(Stored("paraSizeForBatch"), "<none>");
+    c.ckSizeForBatch->click();
+    EXPECT_EQ(Stored("paraSizeForBatch"), "false");
+    panel->LoadProfilePanel();
+    EXPECT_FALSE(c.ckSizeForBatch->isChecked());
+
+    code = "7";
+    panel->LoadProfilePanel();
+    EXPECT_TRUE(c.ckSizeForBatch->isChecked());
+    Choose(c.cmbRateMode, 1);
+    EXPECT_FALSE(c.ckSizeForBatch->isVisibleTo(&video));
 }
 
 } // namespace

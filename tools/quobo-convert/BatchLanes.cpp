@@ -5,12 +5,14 @@
 #include "ConsoleRun.h"
 #include "engine/MediaConverter.h"
 #include "avlibs/VectorState.h"
+#include "jobs/BatchBudget.h"
 #include "jobs/SizeFitRun.h"
 #include "platform/FileNames.h"
 #include "ToolText.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -42,7 +44,9 @@ TBatchLanes::TBatchLanes(const std::vector<std::string>& files, TProfileValues p
 void TBatchLanes::Run(int count)
 {
     std::vector<std::thread> others;
-    for (int i = 1; i < count && static_cast<size_t>(i) < m_files.size(); ++i)
+    // A size for the whole batch shares what each file leaves with the next: one lane.
+    const bool oneLane = m_sizeForBatch && RateModeFromText(m_profile.Value(kParaRateMode, QString())) == TRateMode::rmFileSize;
+    for (int i = 1; i < count && static_cast<size_t>(i) < m_files.size() && !oneLane; ++i)
         others.emplace_back(&TBatchLanes::Lane, this);
     Lane();
     for (std::thread& lane : others)
@@ -80,12 +84,68 @@ void TBatchLanes::PrintUnstarted()
     }
 }
 
+bool TBatchLanes::RunKept(TMediaConverter& converter, size_t file, const TQueuedJob& job,
+                          const std::optional<TSizePlan>& plan, int64_t* written)
+{
+    const std::string label = DisplayFileName(SourceName(m_files[file])).toStdString();
+    const std::string output = NativeFileName(job.Output);
+    const auto run = [&](TMediaConverter& c) {
+        return console::RunJobs(c, m_printLock, [&](int) { return label; });
+    };
+    converter.ClearTasks(); // the job runs again from its options
+    TTerminateInfo info;
+    std::string note;
+    if (plan) {
+        const TSizeFitResult fit = RunSizeFit(converter, job.In, job.Out, *plan, run);
+        info = fit.Info;
+        if (written)
+            *written = std::max<int64_t>(fit.Size, 0);
+        // What the fit did: its encodes, and a word when the size was missed.
+        note = " (" + std::to_string(fit.Encodes) + (fit.Encodes == 1 ? " encode" : " encodes")
+            + (fit.TwoPass ? " after a first pass" : "") + (m_sizeForBatch ? " to " + SizeText(plan->LimitBytes).toStdString() + " of the batch" : "")
+            + (fit.Note.isEmpty() ? "" : "; " + fit.Note.toStdString()) + ")";
+    } else {
+        // Nothing to fit (no picture): the job runs as it was set up.
+        const int task = converter.AddTask(job.In.FileName, &job.In);
+        if (task < 0 || !converter.SetOutputFile(task, job.Out.FileName, &job.Out)) {
+            info.Exception = true;
+            info.ExceptionMsg = converter.LastErrMsg();
+        } else {
+            const std::vector<TTerminateInfo> ended = run(converter);
+            if (!ended.empty())
+                info = ended.front();
+        }
+        converter.ClearTasks();
+        std::error_code error;
+        const auto size = std::filesystem::file_size(output, error);
+        if (written)
+            *written = info.Finished && !error ? static_cast<int64_t>(size) : 0;
+    }
+    const bool stopped = !info.Finished && !info.Exception;
+    if (info.Finished) {
+        Report(file, "done", output, output + note);
+    } else if (!stopped) {
+        Report(file, "failed", std::string(), tooltext::WithoutLead(output, info.ExceptionMsg));
+    } else if (m_exact) {
+        // Only a finished output carries an exact name: a re-run converts this file again.
+        std::error_code error;
+        std::filesystem::remove(output, error);
+        if (written)
+            *written = 0;
+        Report(file, "stopped", std::string(), "the unfinished output was removed");
+    } else {
+        Report(file, "stopped", std::string(), console::StoppedText(info, output) + note);
+    }
+    return !stopped;
+}
+
 void TBatchLanes::FitLane()
 {
     CleanVectorState(); // a lane thread inherits the state of the one that made it
     TMediaConverter converter;
     TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
     builder.SetAudioLanguage(m_audioLanguage);
+    builder.KeepOptions(true);
     for (;;) {
         const std::optional<size_t> next = TakeFile();
         if (!next)
@@ -93,55 +153,111 @@ void TBatchLanes::FitLane()
         const size_t file = *next;
         TlvFilesRecord record;
         record.SourceFile = SourceName(m_files[file]);
+        if (m_exact && SettledByName(builder, file, record.SourceFile))
+            continue;
         TBatchBuilder::TResult batch;
         if (!AddRow(builder, file, record, batch))
             return;
-        const std::string label = DisplayFileName(record.SourceFile).toStdString();
+        converter.ClearTasks();
         if (batch.Jobs.empty()) {
-            converter.ClearTasks();
-            Report(file, "failed", std::string(),
-                   batch.Skipped.empty() ? std::string("not converted")
-                                         : tooltext::WithoutLead(label, batch.Skipped.front().Error.toStdString()));
+            ReportSkipped(file, batch);
             continue;
         }
-        const TQueuedJob job = batch.Jobs.front();
-        const std::string output = NativeFileName(job.Output);
-        const auto run = [&](TMediaConverter& c) {
-            return console::RunJobs(c, m_printLock, [&](int) { return label; });
-        };
-        TTerminateInfo info;
-        std::string note;
-        if (job.SizePlan) {
-            converter.ClearTasks(); // the fit queues its own encodes
-            const TSizeFitResult fit = RunSizeFit(converter, job.In, job.Out, *job.SizePlan, run);
-            info = fit.Info;
-            // What the fit did: its encodes, and a word when the size was missed.
-            note = " (" + std::to_string(fit.Encodes) + (fit.Encodes == 1 ? " encode" : " encodes")
-                + (fit.TwoPass ? " after a first pass" : "") + (fit.Note.isEmpty() ? "" : "; " + fit.Note.toStdString())
-                + ")";
-        } else {
-            // Nothing to fit (no picture): the job runs as it was set up.
-            const std::vector<TTerminateInfo> ended = run(converter);
-            if (static_cast<size_t>(job.TaskIndex) < ended.size())
-                info = ended[static_cast<size_t>(job.TaskIndex)];
-            converter.ClearTasks();
-        }
-        const bool stopped = !info.Finished && !info.Exception;
-        if (info.Finished)
-            Report(file, "done", output, output + note);
-        else if (!stopped)
-            Report(file, "failed", std::string(), tooltext::WithoutLead(output, info.ExceptionMsg));
-        else
-            Report(file, "stopped", std::string(), console::StoppedText(info, output) + note);
-        if (stopped)
+        const TQueuedJob& job = batch.Jobs.front();
+        if (!RunKept(converter, file, job, job.SizePlan, nullptr))
             return;
     }
+}
+
+void TBatchLanes::BudgetLane()
+{
+    CleanVectorState(); // a lane thread inherits the state of the one that made it
+    TMediaConverter converter;
+    TBatchBuilder builder(converter, m_profile, m_profiles, m_namer, m_messages);
+    builder.SetAudioLanguage(m_audioLanguage);
+    builder.KeepOptions(true);
+    struct TKept {
+        size_t File;
+        TQueuedJob Job;
+        size_t Share; // in the budget, for a fitted file
+    };
+    std::vector<TKept> plain, fitted;
+    std::optional<TBatchBudget> budget;
+    QString refusal;
+    // Every file is set up before any converts: the shares need every file's length.
+    while (const std::optional<size_t> next = TakeFile()) {
+        const size_t file = *next;
+        TlvFilesRecord record;
+        record.SourceFile = SourceName(m_files[file]);
+        if (m_exact && SettledByName(builder, file, record.SourceFile))
+            continue;
+        TBatchBuilder::TResult batch;
+        if (!AddRow(builder, file, record, batch))
+            return;
+        converter.ClearTasks();
+        if (batch.Jobs.empty()) {
+            // A file that cannot be made small enough alone cannot be with a share either.
+            if (!batch.Skipped.empty() && batch.Skipped.front().SizeRefused && refusal.isEmpty())
+                refusal = DisplayFileName(record.SourceFile) + QStringLiteral(": ") + batch.Skipped.front().Error;
+            ReportSkipped(file, batch);
+            continue;
+        }
+        const TQueuedJob& job = batch.Jobs.front();
+        if (!job.SizePlan) {
+            plain.push_back({file, job, 0});
+            continue;
+        }
+        if (!budget)
+            budget.emplace(job.SizePlan->Request.LimitBytes);
+        fitted.push_back({file, job, budget->Add(QFileInfo(record.SourceFile).fileName(), job.SizePlan->Request)});
+    }
+    if (refusal.isEmpty() && budget)
+        refusal = budget->Refusal();
+    if (!refusal.isEmpty()) {
+        for (const std::vector<TKept>* list : {&plain, &fitted})
+            for (const TKept& kept : *list)
+                Report(kept.File, "failed", std::string(), "the batch cannot be made that small: " + refusal.toStdString());
+        return;
+    }
+    // The files without a picture first: their size is what it is, and the shares come from
+    // what they leave.
+    for (const TKept& kept : plain) {
+        int64_t written = 0;
+        if (!RunKept(converter, kept.File, kept.Job, std::nullopt, &written))
+            return;
+        if (budget)
+            budget->Spend(written);
+    }
+    for (const TKept& kept : fitted) {
+        const TSizePlan plan = budget->PlanOf(kept.Share);
+        if (!plan.Possible) {
+            budget->Ended(kept.Share, 0);
+            Report(kept.File, "failed", std::string(), "what is left of the batch: " + plan.Refusal.toStdString());
+            continue;
+        }
+        int64_t written = 0;
+        const bool goOn = RunKept(converter, kept.File, kept.Job, plan, &written);
+        budget->Ended(kept.Share, written);
+        if (!goOn)
+            return;
+    }
+}
+
+void TBatchLanes::ReportSkipped(size_t file, const TBatchBuilder::TResult& batch)
+{
+    const std::string label = DisplayFileName(SourceName(m_files[file])).toStdString();
+    Report(file, "failed", std::string(),
+           batch.Skipped.empty() ? std::string("not converted")
+                                 : tooltext::WithoutLead(label, batch.Skipped.front().Error.toStdString()));
 }
 
 void TBatchLanes::Lane()
 {
     if (RateModeFromText(m_profile.Value(kParaRateMode, QString())) == TRateMode::rmFileSize) {
-        FitLane();
+        if (m_sizeForBatch)
+            BudgetLane();
+        else
+            FitLane();
         return;
     }
     CleanVectorState(); // a lane thread inherits the state of the one that made it
@@ -201,23 +317,8 @@ bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batc
     const size_t file = *next;
     TlvFilesRecord record;
     record.SourceFile = SourceName(m_files[file]);
-    if (m_exact) {
-        const QString name = m_namer.MakeOutputFileName(record.SourceFile, builder.OutputSuffix());
-        const std::string output = NativeFileName(name);
-        bool twice = false;
-        {
-            std::lock_guard<std::mutex> lock(m_resultLock);
-            twice = !m_exactNames.insert(name).second;
-        }
-        if (twice)
-            Report(file, "failed", std::string(), output + " is the output of another file too");
-        else if (FileNameExists(name) && m_skipExisting)
-            Report(file, "skipped", output, output);
-        else if (FileNameExists(name))
-            Report(file, "failed", std::string(), output + " exists (--skip-existing skips such a file)");
-        if (twice || FileNameExists(name))
-            return true;
-    }
+    if (m_exact && SettledByName(builder, file, record.SourceFile))
+        return true;
     const size_t queued = batch.Jobs.size();
     const size_t skipped = batch.Skipped.size();
     if (!AddRow(builder, file, record, batch))
@@ -236,6 +337,24 @@ bool TBatchLanes::SetUpNext(TBatchBuilder& builder, TBatchBuilder::TResult& batc
                                      row.Error.toStdString()));
     }
     return true;
+}
+
+bool TBatchLanes::SettledByName(TBatchBuilder& builder, size_t file, const QString& source)
+{
+    const QString name = m_namer.MakeOutputFileName(source, builder.OutputSuffix());
+    const std::string output = NativeFileName(name);
+    bool twice = false;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        twice = !m_exactNames.insert(name).second;
+    }
+    if (twice)
+        Report(file, "failed", std::string(), output + " is the output of another file too");
+    else if (FileNameExists(name) && m_skipExisting)
+        Report(file, "skipped", output, output);
+    else if (FileNameExists(name))
+        Report(file, "failed", std::string(), output + " exists (--skip-existing skips such a file)");
+    return twice || FileNameExists(name);
 }
 
 void TBatchLanes::Ended(const TTerminateInfo& info, const TJob& job)

@@ -23,7 +23,9 @@ class TMessageBoxes;
 // a converter of its own and sets up the next file it takes while the one before converts, so
 // that files overlap their set-up and their conversion and a long list holds only the jobs
 // under way. The lanes share the list, the naming of the outputs and the results. In the file
-// size mode each lane converts its files one after the other through RunSizeFit.
+// size mode each lane converts its files one after the other through RunSizeFit; with a size
+// for the whole batch one lane sets up every file first and shares the size among them
+// (TBatchBudget).
 class TBatchLanes {
 public:
     // files: the names' own bytes, as given; audioLanguage: the sound languages every file
@@ -36,6 +38,10 @@ public:
     // (Ctrl-C) came. Throws std::runtime_error with the option builder's text when a stored
     // value cannot be used at all; nothing more is then set up.
     void Run(int count);
+
+    // The file size mode's size is for all files together: one lane converts them one after
+    // another, each to its share of what is left. Before Run.
+    void ShareSizeAmongFiles(bool share) { m_sizeForBatch = share; }
 
     // Names each output exactly by nameTemplate (see TOutputNamer::SetTemplate) instead of
     // numbering it beside what is there: a file whose output exists fails, or with
@@ -61,6 +67,17 @@ private:
     void Lane();
     // A lane of the file size mode: one file at a time, each through its checked encodes.
     void FitLane();
+    // The lane of a size for the whole batch: every file set up, the batch checked against the
+    // size, then the files without a picture and the fitted ones each to its share.
+    void BudgetLane();
+    // Converts a job set up earlier (its options kept) and reports its end; false after a stop.
+    bool RunKept(TMediaConverter& converter, size_t file, const TQueuedJob& job, const std::optional<TSizePlan>& plan,
+                 int64_t* written);
+    // With exact names: claims the output name of file; true when the file ends here (another
+    // file has that output, or it exists: reported as failed or skipped).
+    bool SettledByName(TBatchBuilder& builder, size_t file, const QString& source);
+    // A file that could not be set up.
+    void ReportSkipped(size_t file, const TBatchBuilder::TResult& batch);
     // The next file to set up; none when the list is done or an error stopped every lane.
     std::optional<size_t> TakeFile();
     // Adds file's row to batch; false when the builder failed, which stops every lane.
@@ -85,5 +102,6 @@ private:
     std::set<QString> m_exactNames;          // the outputs given so far; guarded by m_resultLock
     bool m_exact = false;
     bool m_skipExisting = false;
+    bool m_sizeForBatch = false;
     std::string m_fatal;                     // guarded by m_resultLock
 };

@@ -49,7 +49,7 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
             args.SkipExisting = true;
         } else if (arg == "--profile" || arg == "--outdir" || arg == "--settings" || arg == "--jobs"
                    || arg == "--output-name" || arg == "--quality"
-                   || arg == "--target-size") {
+                   || arg == "--target-size" || arg == "--batch-size") {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -71,12 +71,17 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
                 args.OutputName = value;
                 continue;
             }
-            if (arg == "--target-size") {
+            if (arg == "--target-size" || arg == "--batch-size") {
                 if (!ParseSizeText(QString::fromLocal8Bit(value.c_str()))) {
-                    error = "--target-size " + value + ": give a size such as 25M, 700MB, 4.7G or 1.5GiB (a bare number is megabytes)";
+                    error = arg + " " + value + ": give a size such as 25M, 700MB, 4.7G or 1.5GiB (a bare number is megabytes)";
+                    return false;
+                }
+                if (args.TargetSize && args.SizeForBatch != (arg == "--batch-size")) {
+                    error = "--target-size and --batch-size: give one of them";
                     return false;
                 }
                 args.TargetSize = value;
+                args.SizeForBatch = arg == "--batch-size";
                 continue;
             }
             bool ok = false;
@@ -115,7 +120,7 @@ bool ParseProfileArguments(int argc, char** argv, TProfileArguments& args, std::
         return false;
     }
     if (args.Quality && args.TargetSize) {
-        error = "--quality and --target-size: give one of them";
+        error = std::string("--quality and ") + (args.SizeForBatch ? "--batch-size" : "--target-size") + ": give one of them";
         return false;
     }
     return haveCode && !args.Files.empty();
@@ -173,8 +178,11 @@ int RunProfileBatch(const TProfileArguments& args)
     } else if (args.TargetSize) {
         profile.Set(kParaRateMode, RateModeText(TRateMode::rmFileSize));
         profile.Set(kParaTargetSize, QString::fromLocal8Bit(args.TargetSize->c_str()));
+        profile.Set(kParaSizeForBatch, args.SizeForBatch ? QStringLiteral("true") : QStringLiteral("false"));
     }
+    const bool sizeForBatch = SizeIsForBatch(profile);
     TBatchLanes lanes(args.Files, std::move(profile), audioLanguage, profiles, outputFolder, messages, printLock);
+    lanes.ShareSizeAmongFiles(sizeForBatch);
     if (!args.OutputName.empty()) {
         QString nameTemplate = QString::fromStdString(args.OutputName);
         lanes.NameExactly(nameTemplate.replace(QStringLiteral("{profile}"), code), args.SkipExisting);

@@ -7,7 +7,8 @@
 #include <vector>
 
 // quobo-convert --profile CODE [--outdir DIR] [--settings FILE] [--jobs N]
-//               [--quality N | --target-size SIZE] [--output-name TEMPLATE [--skip-existing]] FILE...
+//               [--quality N | --target-size SIZE | --batch-size SIZE] [--output-name TEMPLATE [--skip-existing]]
+//               FILE...
 // (--audio-lang, common to both forms, is read before.)
 struct TProfileArguments {
     int Code = 0;
@@ -23,6 +24,7 @@ struct TProfileArguments {
     // encoder's scale, or a size per file (its text, as ParseSizeText reads it).
     std::optional<int> Quality;
     std::optional<std::string> TargetSize;
+    bool SizeForBatch = false; // TargetSize is for all files together (--batch-size)
     // The sound languages the files prefer, normalized; unset: the settings' "AudioLanguage".
     std::optional<std::string> AudioLanguage;
 };

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 // quobo-convert [OPTION]... [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT
 // quobo-convert [OPTION]... --profile CODE [--outdir DIR] [--settings FILE] [--jobs N]
-//               [--quality N | --target-size SIZE] [--output-name TEMPLATE [--skip-existing]] FILE...
+//               [--quality N | --target-size SIZE | --batch-size SIZE] [--output-name TEMPLATE [--skip-existing]]
+//               FILE...
 // The first form converts one file with the converter component. The -i values are the
 // input's option lines, the -o values the output's; --audio-lang names the sound languages
 // the input prefers (both forms). Progress goes to stdout (one line kept up
@@ -41,7 +42,7 @@ namespace {
 
 const char* const kUsage =
     "usage: quobo-convert [-v] [-y] [--progress=FORM] [--audio-lang LANGS] [-i NAME=VALUE]... INPUT [-o NAME=VALUE]... OUTPUT\n"
-    "       quobo-convert [-v] [--progress=FORM] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] [--quality N | --target-size SIZE] [--output-name TEMPLATE [--skip-existing]] FILE...\n";
+    "       quobo-convert [-v] [--progress=FORM] --profile CODE [--outdir DIR] [--settings FILE] [--jobs N] [--audio-lang LANGS] [--quality N | --target-size SIZE | --batch-size SIZE] [--output-name TEMPLATE [--skip-existing]] FILE...\n";
 
 // The manual page is made from this text at build time (cmake/HelpToMan.cmake): its first line
 // names the program, blank lines part paragraphs, a line ending in ":" starts a section whose
@@ -92,6 +93,14 @@ const char* const kHelp =
     "  --target-size SIZE  the profile form makes each file at most SIZE: 25M, 700MB, 4.7G (powers\n"
     "                    of 1000), 1.5GiB (of 1024), or a bare number of megabytes; a file that\n"
     "                    cannot be made that small fails and leaves nothing\n"
+    "  --batch-size SIZE  the profile form makes all files together at most SIZE (one disc, e.g.\n"
+    "                    4.7G): every file is opened first, the size is shared among them by their\n"
+    "                    length, and what a file leaves unused goes to the files after it; the files\n"
+    "                    convert one at a time (--jobs does not apply). A size the files' sound\n"
+    "                    fills, or that leaves a picture too few bits, fails every file before any\n"
+    "                    is converted. Without --target-size or --batch-size, a disc profile (DVD,\n"
+    "                    SVCD, VCD) in the file size mode of the settings takes its size for the\n"
+    "                    whole batch, as the window does, unless \"Whole batch\" was unchecked\n"
     "  --audio-lang LANGS  the sound track to convert when a file has several, by language: codes\n"
     "                    of two or three letters in order of preference, e.g. eng or ger,eng;\n"
     "                    \"\" means the file's default track. The profile form takes it in place\n"
@@ -201,7 +210,7 @@ int main(int argc, char** argv)
     // "--name=value" read as "--name value"; a switch given a value is refused.
     tooltext::TGnuArguments gnu(argc, argv,
                                 {"--audio-lang", "--progress", "--profile", "--outdir", "--settings", "--jobs", "--output-name",
-                                 "--quality", "--target-size"},
+                                 "--quality", "--target-size", "--batch-size"},
                                 {"--help", "--version", "--verbose", "--overwrite", "--skip-existing"});
     if (!gnu.Error().empty())
         return Usage(gnu.Error());
