@@ -254,8 +254,10 @@ bool MeasureSeek(const QString& source)
         bool arrived = false;
         while (!arrived && NowMicroseconds() - start < 5000000) {
             const auto shown = sink.Shown();
+            // Until the seek is done the playing pictures go on (the targets lie 2 s or more
+            // from where the playback is).
             for (size_t k = before; k < shown.size(); ++k)
-                if (shown[k].Pts > target - period + 1e-3) {
+                if (shown[k].Pts > target - period + 1e-3 && shown[k].Pts < target + 1.0) {
                     latencies.push_back((shown[k].At - start) / 1000.0);
                     cpuTimes.push_back((CpuSeconds() - cpuStart) * 1000.0);
                     distances.push_back(std::fmod(target, 10.0));
