@@ -119,6 +119,23 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
     endOfFile = false;
 }
 
+// Sleeps for the given time on the read thread, or less when a seek or the abort comes.
+void ReadNap(TVideoState& playback, std::chrono::milliseconds time)
+{
+    std::unique_lock<std::mutex> lock(playback.ReadNapMutex);
+    playback.ReadNapCond.wait_for(lock, time, [&playback] {
+        return playback.SeekRequest.load() != 0 || playback.AbortRequest.load() != 0;
+    });
+}
+
+void WakeReadThread(TVideoState& playback)
+{
+    {
+        std::lock_guard<std::mutex> lock(playback.ReadNapMutex);
+    }
+    playback.ReadNapCond.notify_all();
+}
+
 bool QueuesHaveEnough(const TVideoState& playback)
 {
     const int total = playback.AudioQueue.ByteSize() + playback.VideoQueue.ByteSize()
@@ -225,7 +242,7 @@ void ReadLoop(TVideoState& playback)
         if (playback.SeekRequest)
             PerformSeek(playback, endOfFile);
         if (QueuesHaveEnough(playback)) {
-            std::this_thread::sleep_for(10ms);
+            ReadNap(playback, 10ms);
             continue;
         }
         if (endOfFile) {
@@ -236,7 +253,7 @@ void ReadLoop(TVideoState& playback)
                 playback.VideoQueue.Put(drain.get());
                 player.FrameShownEvent.Set();
             }
-            std::this_thread::sleep_for(10ms);
+            ReadNap(playback, 10ms);
             if (playback.AudioQueue.ByteSize() + playback.VideoQueue.ByteSize()
                     + playback.SubtitleQueue.ByteSize()
                 == 0)
@@ -252,7 +269,7 @@ void ReadLoop(TVideoState& playback)
         }
         if (result < 0) {
             if (result == AVERROR(EAGAIN)) {
-                std::this_thread::sleep_for(10ms);
+                ReadNap(playback, 10ms);
                 continue;
             }
             ReportReadError(playback, result);
@@ -370,6 +387,7 @@ bool StreamOpen(TPlaybackHost& player, const QString& fileName, const AVInputFor
 void StreamClose(TVideoState& playback)
 {
     playback.AbortRequest = 1;
+    WakeReadThread(playback);
     if (playback.ReadThread.joinable()) {
         // The read thread's clean-up may log through the main thread.
         PollWhile([&] { return !playback.ReadThreadDone; });
@@ -395,6 +413,7 @@ void StreamSeek(TVideoState& playback, int flags, bool wait, std::int64_t positi
     playback.ExactSerial = (flags & kSeekExact) && relative == 0 ? serial : 0;
     player.SeekDoneEvent.Reset();
     playback.SeekRequest = 1;
+    WakeReadThread(playback);
     if (!wait)
         return;
     auto aborted = [&playback] { return playback.AbortRequest.load() != 0; };

@@ -46,6 +46,8 @@ struct TVideoPicture {
     int Height = 0;
     AVRational SampleAspect{0, 1};
     int Serial = 0;          // the flush it was decoded after (see FlushSerial)
+    // The first picture after a flush (where a seek lands): shown however late it comes.
+    bool First = false;
     // What still turns it upright when shown: the stream's orientation, or none when the
     // video graph has turned it already.
     TPictureOrientation Turn;
@@ -80,6 +82,10 @@ struct TVideoState {
     int LastPaused = 0;                    // read thread only
     std::atomic<int> ReadPauseResult{0};   // read thread; read by StreamPause
     std::atomic<int> SeekRequest{0};
+    // The read thread's naps while its queues are full or the file is read end on: a seek
+    // request or the abort wakes it.
+    std::mutex ReadNapMutex;
+    std::condition_variable ReadNapCond;
     std::atomic<int> SeekFlags{0};
     std::atomic<std::int64_t> SeekPos{0};
     std::atomic<std::int64_t> SeekRel{0};
@@ -154,6 +160,7 @@ struct TVideoState {
     TVideoPicture ShownPicture;
     // Video thread only.
     int PictureSerial = 0; // FlushSerial at the last flush packet taken
+    bool FirstPicture = false; // no picture queued since the last flush packet
     double FrameLastPts = 0;
     double FrameLastDelay = 0;
     std::int64_t FaultyPts = 0;
