@@ -13,6 +13,7 @@
 #include "player/VideoOutput.h"
 #include "probe/ProbeText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -53,6 +54,42 @@ int ChooseStream(AVFormatContext* context, AVMediaType type)
     return -1;
 }
 
+// How far before an exact seek's target the video decoder must stand for the seek to go on
+// from there: what it has taken in may already be decoded and queued under the old number.
+constexpr double kContinueMargin = 0.5;
+
+// An exact seek ahead within the group of pictures the video decoder is in: no key frame has
+// been read between what the decoder has taken in and the target, so going on decoding from
+// there (the pictures nothing refers to skipped, as after a file seek) is less work than
+// decoding again from the key frame before the target. Takes the seek and returns true when
+// so; the file, the queues and the decoders stay as they are.
+bool ContinueToTarget(TVideoState& playback, int serial, double target)
+{
+    if (playback.VideoStream < 0 || playback.ExactSerial != serial || !playback.ReadKnown
+        || playback.ReadPts < target || (playback.SeekFlags & AVSEEK_FLAG_BYTE))
+        return false;
+    TPlaybackHost& player = *playback.Player;
+    {
+        std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+        if (playback.SentSerial != playback.FlushSerial || playback.SentDrain
+            || playback.SentPts == kNoStampSeconds || playback.SentPts > target - kContinueMargin)
+            return false;
+        for (const double key : playback.ReadKeyFrames)
+            if (key > playback.SentPts && key <= target)
+                return false;
+        // As for a file seek: reset before the number changes, or the seek's own picture
+        // could be reported before the reset.
+        player.FrameShownEvent.Reset();
+        playback.ContinueSerial = serial;
+        playback.FlushSerial = serial;
+        playback.ForceDrop = serial;
+    }
+    WakeRefresh(playback); // the queued pictures are stale now
+    if (playback.AudioStream >= 0)
+        playback.AudioExact = true;
+    return true;
+}
+
 void PerformSeek(TVideoState& playback, bool& endOfFile)
 {
     TPlaybackHost& player = *playback.Player;
@@ -66,6 +103,13 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
     const std::int64_t upper =
         relative < 0 ? target - relative - 2 : std::numeric_limits<std::int64_t>::max();
 
+    if (relative == 0 && ContinueToTarget(playback, serial, static_cast<double>(target) / AV_TIME_BASE)) {
+        playback.EofLogged = 0;
+        playback.EofReached = 0;
+        playback.SeekRequest = 0;
+        player.SeekDoneEvent.Set();
+        return;
+    }
     int result = lav::avformat_seek_file(context, -1, lower, target, upper, flags);
     if (result < 0)
         result = lav::av_seek_frame(context, -1, target, flags);
@@ -81,6 +125,9 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
         if (playback.VideoStream >= 0)
             player.FrameShownEvent.Set();
     } else {
+        playback.ReadPts = kNoStampSeconds;
+        playback.ReadKeyFrames.clear();
+        playback.ReadKnown = true;
         if (playback.AudioStream >= 0) {
             playback.AudioQueue.Flush();
             playback.AudioExact = playback.ExactSerial == serial;
@@ -134,6 +181,24 @@ void WakeReadThread(TVideoState& playback)
         std::lock_guard<std::mutex> lock(playback.ReadNapMutex);
     }
     playback.ReadNapCond.notify_all();
+}
+
+// Keeps the time stamp and the key frames of the video packets read, for ContinueToTarget.
+void NoteVideoPacketRead(TVideoState& playback, const AVPacket& packet)
+{
+    if (packet.pts == AV_NOPTS_VALUE) {
+        playback.ReadKnown = false;
+        return;
+    }
+    const double pts = static_cast<double>(packet.pts) * av_q2d(playback.VideoSt->time_base);
+    playback.ReadPts = std::max(playback.ReadPts, pts);
+    if (packet.flags & AV_PKT_FLAG_KEY) {
+        // Past this many (a read-ahead of short groups of pictures) the seeks go to the file.
+        if (playback.ReadKeyFrames.size() >= 1024)
+            playback.ReadKnown = false;
+        else
+            playback.ReadKeyFrames.push_back(pts);
+    }
 }
 
 bool QueuesHaveEnough(const TVideoState& playback)
@@ -285,8 +350,10 @@ void ReadLoop(TVideoState& playback)
         const int index = packet->stream_index;
         if (index == playback.AudioStream)
             playback.AudioQueue.Put(packet.get());
-        else if (index == playback.VideoStream)
+        else if (index == playback.VideoStream) {
+            NoteVideoPacketRead(playback, *packet);
             playback.VideoQueue.Put(packet.get());
+        }
         else if (index == playback.SubtitleStream)
             playback.SubtitleQueue.Put(packet.get());
         else

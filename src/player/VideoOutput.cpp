@@ -62,13 +62,9 @@ bool BuildGraph(TVideoState& playback, const AVFrame* frame, bool upright)
     return true;
 }
 
-// After a flush packet: the decoder forgets, the timing restarts with the first picture
-// queued. The pictures still queued are stale: the refresh drops them by their number while
-// the decoding goes on.
-void RestartAfterFlush(TVideoState& playback)
+// The timing restarts with the first picture queued after a seek numbered serial.
+void RestartTiming(TVideoState& playback, int serial)
 {
-    lav::avcodec_flush_buffers(playback.VideoDecoder.get());
-    WakeRefresh(playback);
     playback.VideoCurrentPos = -1;
     // A picture stamped 0 takes the running clock; after a seek back to the start that clock
     // must not be the one from before the seek.
@@ -81,9 +77,42 @@ void RestartAfterFlush(TVideoState& playback)
     playback.FirstPicture = true;
     playback.SkipFrames = 1;
     playback.SkipFramesIndex = 0;
+    playback.PictureSerial = serial;
+}
+
+// After a flush packet: the decoder forgets, the timing restarts with the first picture
+// queued. The pictures still queued are stale: the refresh drops them by their number while
+// the decoding goes on.
+void RestartAfterFlush(TVideoState& playback)
+{
+    lav::avcodec_flush_buffers(playback.VideoDecoder.get());
+    WakeRefresh(playback);
     // Read after the flush packet was taken: a newer number means the queue was emptied for a
     // newer seek, whose flush packet comes next, so no picture can carry it too early.
-    playback.PictureSerial = playback.FlushSerial;
+    RestartTiming(playback, playback.FlushSerial);
+    std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+    playback.SentSerial = playback.PictureSerial;
+    playback.SentPts = kNoStampSeconds;
+    playback.SentDrain = false;
+}
+
+// Before sending a packet: takes a seek that goes on from here (see ContinueSerial) in place
+// of a flush, and notes the packet as the decoder's position.
+void NoteSending(TVideoState& playback, const AVPacket& packet, bool empty)
+{
+    std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+    const int next = playback.ContinueSerial;
+    if (next != 0 && next == playback.FlushSerial && next != playback.PictureSerial) {
+        // Not FlushSerial again: a file seek may have come since, and this packet is from
+        // before it.
+        RestartTiming(playback, next);
+        playback.SentSerial = next;
+    }
+    if (empty)
+        playback.SentDrain = true;
+    else if (packet.pts != AV_NOPTS_VALUE)
+        playback.SentPts = std::max(playback.SentPts,
+                                    static_cast<double>(packet.pts) * av_q2d(playback.VideoSt->time_base));
 }
 
 // One decoding step: -1 when the queue is aborted, 1 with a picture to show in frame (its
@@ -130,6 +159,7 @@ int DecodeStep(TVideoState& playback, AVFrame* frame, AVPacket* packet)
     }
     // An empty packet (end of file) asks the decoder for the pictures it still holds.
     const bool empty = packet->data == nullptr && packet->size == 0;
+    NoteSending(playback, *packet, empty);
     // On the way from the key frame to an exact seek's target, pictures that nothing refers to
     // are not decoded while they are well before the target, and not deblocked once they end
     // before it: they are dropped unseen. Those that others refer to are decoded in full.
