@@ -7,6 +7,7 @@
 // Wait to the first picture shown at its target, with its CPU time.
 //
 //   quobo-bench-player-sync WORKDIR [--seek-only]    BENCH_SEEKS: number of seeks (default 36)
+//                                                    BENCH_SEEK_BACK: the seeks in reverse order
 //                                                    BENCH_SEEK_DETAIL: each seek's figures
 #include "avlibs/FFmpegLoader.h"
 #include "player/MediaPlayer.h"
@@ -238,14 +239,18 @@ bool MeasureSeek(const QString& source)
     const double period = 1.0 / 30;
     const char* count = std::getenv("BENCH_SEEKS");
     const int seeks = count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : 36;
+    const bool backward = std::getenv("BENCH_SEEK_BACK") != nullptr;
     std::vector<double> latencies;
     std::vector<double> cpuTimes;
     std::vector<double> distances; // from the key frame before the target
     int missed = 0;
     int wrong = 0;
     for (int i = 0; i < seeks; ++i) {
-        // Spread over the key frames' intervals: from just after a key frame to just before one.
-        const double target = 1.3 + std::fmod(2.37 * i, 27.5);
+        // Spread over the key frames' intervals: from just after a key frame to just before one;
+        // each 2.37 s ahead of the one before (within a group of pictures two times in three),
+        // or with BENCH_SEEK_BACK in the reverse order, each back before the one before.
+        const int step = backward ? seeks - 1 - i : i;
+        const double target = 1.3 + std::fmod(2.37 * step, 27.5);
         const double expected = std::floor(target * 30 + 1e-6) / 30; // the picture shown at it
         const size_t before = sink.Shown().size();
         const double cpuStart = CpuSeconds();
@@ -279,9 +284,9 @@ bool MeasureSeek(const QString& source)
     player.Stop(true);
     double loads[3] = {0, 0, 0};
     getloadavg(loads, 3);
-    std::printf("  exact seek -> picture at the target (H.264, key frame every 10 s): median %6.1f ms,"
+    std::printf("  exact seek%s -> picture at the target (H.264, key frame every 10 s): median %6.1f ms,"
                 " 95th percentile %6.1f ms, worst %6.1f ms over %zu seeks%s (goal median under 150)\n",
-                Percentile(latencies, 0.5), Percentile(latencies, 0.95), Percentile(latencies, 1.0),
+                backward ? " back" : "", Percentile(latencies, 0.5), Percentile(latencies, 0.95), Percentile(latencies, 1.0),
                 latencies.size(), missed > 0 ? ", some never arrived" : "");
     std::printf("  CPU per seek                %6.1f ms median, %6.1f ms mean (all threads);"
                 " %d of the pictures were not the target's; load average %.2f\n",
