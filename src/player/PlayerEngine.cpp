@@ -54,6 +54,9 @@ int ChooseStream(AVFormatContext* context, AVMediaType type)
     return -1;
 }
 
+// Key frames read ahead of the video decoder that are kept for ContinueToTarget.
+constexpr size_t kMaxKeyFramesKept = 1024;
+
 // How far before an exact seek's target the video decoder must stand for the seek to go on
 // from there: what it has taken in may already be decoded and queued under the old number.
 constexpr double kContinueMargin = 0.5;
@@ -192,13 +195,24 @@ void NoteVideoPacketRead(TVideoState& playback, const AVPacket& packet)
     }
     const double pts = static_cast<double>(packet.pts) * av_q2d(playback.VideoSt->time_base);
     playback.ReadPts = std::max(playback.ReadPts, pts);
-    if (packet.flags & AV_PKT_FLAG_KEY) {
-        // Past this many (a read-ahead of short groups of pictures) the seeks go to the file.
-        if (playback.ReadKeyFrames.size() >= 1024)
-            playback.ReadKnown = false;
-        else
-            playback.ReadKeyFrames.push_back(pts);
+    if (!(packet.flags & AV_PKT_FLAG_KEY))
+        return;
+    std::vector<double>& keys = playback.ReadKeyFrames;
+    if (keys.size() >= kMaxKeyFramesKept) {
+        // Those the decoder has passed matter no more.
+        double sent;
+        {
+            std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+            sent = playback.SentPts;
+        }
+        keys.erase(std::remove_if(keys.begin(), keys.end(), [sent](double key) { return key <= sent; }),
+                   keys.end());
     }
+    // A read-ahead of that many groups of pictures: the seeks go to the file.
+    if (keys.size() >= kMaxKeyFramesKept)
+        playback.ReadKnown = false;
+    else
+        keys.push_back(pts);
 }
 
 bool QueuesHaveEnough(const TVideoState& playback)

@@ -86,8 +86,8 @@ struct TVideoState {
     int LastPaused = 0;                    // read thread only
     std::atomic<int> ReadPauseResult{0};   // read thread; read by StreamPause
     std::atomic<int> SeekRequest{0};
-    // The read thread's naps while its queues are full or the file is read end on: a seek
-    // request or the abort wakes it.
+    // The read thread's naps (its queues full, the file read to its end): a seek request or
+    // the abort wakes it.
     std::mutex ReadNapMutex;
     std::condition_variable ReadNapCond;
     std::atomic<int> SeekFlags{0};
@@ -181,8 +181,10 @@ struct TVideoState {
     // The picture last shown, kept for repaints and snapshots; guarded by PictureMutex.
     TVideoPicture ShownPicture;
     // Video thread only.
-    int PictureSerial = 0; // FlushSerial at the last flush packet taken
-    bool FirstPicture = false; // no picture queued since the last flush packet
+    // FlushSerial at the last flush packet taken, or the seek taken in place of one
+    // (ContinueSerial).
+    int PictureSerial = 0;
+    bool FirstPicture = false; // no picture queued since then
     double FrameLastPts = 0;
     double FrameLastDelay = 0;
     std::int64_t FaultyPts = 0;
