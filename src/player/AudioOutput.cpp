@@ -18,6 +18,11 @@
 
 namespace {
 
+// Seconds before an exact seek's target from which the sound is decoded again: the frames
+// before are not decoded at all. Enough for a decoder to settle after the gap (overlapping
+// transforms, a bit reservoir, a codec's own pre-roll).
+constexpr double kExactAudioPreroll = 0.2;
+
 // A machine without any sound device says so once per run, not at every opening.
 std::atomic<bool> g_noDeviceLogged{false};
 
@@ -147,6 +152,13 @@ int AudioDecodeFrame(TVideoState& playback)
         if (IsFlushPacket(packet)) {
             lav::avcodec_flush_buffers(decoder);
             packet->data = nullptr;
+            continue;
+        }
+        // After an exact seek, what ends well before the target is left undecoded.
+        if (playback.AudioExact && packet->pts != AV_NOPTS_VALUE && packet->duration > 0
+            && static_cast<double>(packet->pts + packet->duration) * av_q2d(playback.AudioSt->time_base)
+                   < playback.ExactTarget - kExactAudioPreroll) {
+            lav::av_packet_unref(packet);
             continue;
         }
         if (lav::avcodec_send_packet(decoder, packet) < 0)

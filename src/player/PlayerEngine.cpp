@@ -13,6 +13,7 @@
 #include "player/VideoOutput.h"
 #include "probe/ProbeText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -53,6 +54,45 @@ int ChooseStream(AVFormatContext* context, AVMediaType type)
     return -1;
 }
 
+// Key frames read ahead of the video decoder that are kept for ContinueToTarget.
+constexpr size_t kMaxKeyFramesKept = 1024;
+
+// How far before an exact seek's target the video decoder must stand for the seek to go on
+// from there: what it has taken in may already be decoded and queued under the old number.
+constexpr double kContinueMargin = 0.5;
+
+// An exact seek ahead within the group of pictures the video decoder is in: no key frame has
+// been read between what the decoder has taken in and the target, so going on decoding from
+// there (the pictures nothing refers to skipped, as after a file seek) is less work than
+// decoding again from the key frame before the target. Takes the seek and returns true when
+// so; the file, the queues and the decoders stay as they are.
+bool ContinueToTarget(TVideoState& playback, int serial, double target)
+{
+    if (playback.VideoStream < 0 || playback.ExactSerial != serial || !playback.ReadKnown
+        || playback.ReadPts < target || (playback.SeekFlags & AVSEEK_FLAG_BYTE))
+        return false;
+    TPlaybackHost& player = *playback.Player;
+    {
+        std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+        if (playback.SentSerial != playback.FlushSerial || playback.SentDrain
+            || playback.SentPts == kNoStampSeconds || playback.SentPts > target - kContinueMargin)
+            return false;
+        for (const double key : playback.ReadKeyFrames)
+            if (key > playback.SentPts && key <= target)
+                return false;
+        // As for a file seek: reset before the number changes, or the seek's own picture
+        // could be reported before the reset.
+        player.FrameShownEvent.Reset();
+        playback.ContinueSerial = serial;
+        playback.FlushSerial = serial;
+        playback.ForceDrop = serial;
+    }
+    WakeRefresh(playback); // the queued pictures are stale now
+    if (playback.AudioStream >= 0)
+        playback.AudioExact = true;
+    return true;
+}
+
 void PerformSeek(TVideoState& playback, bool& endOfFile)
 {
     TPlaybackHost& player = *playback.Player;
@@ -66,6 +106,13 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
     const std::int64_t upper =
         relative < 0 ? target - relative - 2 : std::numeric_limits<std::int64_t>::max();
 
+    if (relative == 0 && ContinueToTarget(playback, serial, static_cast<double>(target) / AV_TIME_BASE)) {
+        playback.EofLogged = 0;
+        playback.EofReached = 0;
+        playback.SeekRequest = 0;
+        player.SeekDoneEvent.Set();
+        return;
+    }
     int result = lav::avformat_seek_file(context, -1, lower, target, upper, flags);
     if (result < 0)
         result = lav::av_seek_frame(context, -1, target, flags);
@@ -81,6 +128,9 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
         if (playback.VideoStream >= 0)
             player.FrameShownEvent.Set();
     } else {
+        playback.ReadPts = kNoStampSeconds;
+        playback.ReadKeyFrames.clear();
+        playback.ReadKnown = true;
         if (playback.AudioStream >= 0) {
             playback.AudioQueue.Flush();
             playback.AudioExact = playback.ExactSerial == serial;
@@ -117,6 +167,52 @@ void PerformSeek(TVideoState& playback, bool& endOfFile)
         player.Seeking = false;
     player.SeekDoneEvent.Set();
     endOfFile = false;
+}
+
+// Sleeps for the given time on the read thread, or less when a seek or the abort comes.
+void ReadNap(TVideoState& playback, std::chrono::milliseconds time)
+{
+    std::unique_lock<std::mutex> lock(playback.ReadNapMutex);
+    playback.ReadNapCond.wait_for(lock, time, [&playback] {
+        return playback.SeekRequest.load() != 0 || playback.AbortRequest.load() != 0;
+    });
+}
+
+void WakeReadThread(TVideoState& playback)
+{
+    {
+        std::lock_guard<std::mutex> lock(playback.ReadNapMutex);
+    }
+    playback.ReadNapCond.notify_all();
+}
+
+// Keeps the time stamp and the key frames of the video packets read, for ContinueToTarget.
+void NoteVideoPacketRead(TVideoState& playback, const AVPacket& packet)
+{
+    if (packet.pts == AV_NOPTS_VALUE) {
+        playback.ReadKnown = false;
+        return;
+    }
+    const double pts = static_cast<double>(packet.pts) * av_q2d(playback.VideoSt->time_base);
+    playback.ReadPts = std::max(playback.ReadPts, pts);
+    if (!(packet.flags & AV_PKT_FLAG_KEY))
+        return;
+    std::vector<double>& keys = playback.ReadKeyFrames;
+    if (keys.size() >= kMaxKeyFramesKept) {
+        // Those the decoder has passed matter no more.
+        double sent;
+        {
+            std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+            sent = playback.SentPts;
+        }
+        keys.erase(std::remove_if(keys.begin(), keys.end(), [sent](double key) { return key <= sent; }),
+                   keys.end());
+    }
+    // A read-ahead of that many groups of pictures: the seeks go to the file.
+    if (keys.size() >= kMaxKeyFramesKept)
+        playback.ReadKnown = false;
+    else
+        keys.push_back(pts);
 }
 
 bool QueuesHaveEnough(const TVideoState& playback)
@@ -225,7 +321,7 @@ void ReadLoop(TVideoState& playback)
         if (playback.SeekRequest)
             PerformSeek(playback, endOfFile);
         if (QueuesHaveEnough(playback)) {
-            std::this_thread::sleep_for(10ms);
+            ReadNap(playback, 10ms);
             continue;
         }
         if (endOfFile) {
@@ -236,7 +332,7 @@ void ReadLoop(TVideoState& playback)
                 playback.VideoQueue.Put(drain.get());
                 player.FrameShownEvent.Set();
             }
-            std::this_thread::sleep_for(10ms);
+            ReadNap(playback, 10ms);
             if (playback.AudioQueue.ByteSize() + playback.VideoQueue.ByteSize()
                     + playback.SubtitleQueue.ByteSize()
                 == 0)
@@ -252,7 +348,7 @@ void ReadLoop(TVideoState& playback)
         }
         if (result < 0) {
             if (result == AVERROR(EAGAIN)) {
-                std::this_thread::sleep_for(10ms);
+                ReadNap(playback, 10ms);
                 continue;
             }
             ReportReadError(playback, result);
@@ -268,8 +364,10 @@ void ReadLoop(TVideoState& playback)
         const int index = packet->stream_index;
         if (index == playback.AudioStream)
             playback.AudioQueue.Put(packet.get());
-        else if (index == playback.VideoStream)
+        else if (index == playback.VideoStream) {
+            NoteVideoPacketRead(playback, *packet);
             playback.VideoQueue.Put(packet.get());
+        }
         else if (index == playback.SubtitleStream)
             playback.SubtitleQueue.Put(packet.get());
         else
@@ -370,6 +468,7 @@ bool StreamOpen(TPlaybackHost& player, const QString& fileName, const AVInputFor
 void StreamClose(TVideoState& playback)
 {
     playback.AbortRequest = 1;
+    WakeReadThread(playback);
     if (playback.ReadThread.joinable()) {
         // The read thread's clean-up may log through the main thread.
         PollWhile([&] { return !playback.ReadThreadDone; });
@@ -395,6 +494,7 @@ void StreamSeek(TVideoState& playback, int flags, bool wait, std::int64_t positi
     playback.ExactSerial = (flags & kSeekExact) && relative == 0 ? serial : 0;
     player.SeekDoneEvent.Reset();
     playback.SeekRequest = 1;
+    WakeReadThread(playback);
     if (!wait)
         return;
     auto aborted = [&playback] { return playback.AbortRequest.load() != 0; };

@@ -62,19 +62,9 @@ bool BuildGraph(TVideoState& playback, const AVFrame* frame, bool upright)
     return true;
 }
 
-// After a flush packet: the decoder forgets, the queued pictures go, the timing restarts.
-void RestartAfterFlush(TVideoState& playback)
+// The timing restarts with the first picture queued after a seek numbered serial.
+void RestartTiming(TVideoState& playback, int serial)
 {
-    lav::avcodec_flush_buffers(playback.VideoDecoder.get());
-    {
-        std::unique_lock<std::mutex> lock(playback.PictureMutex);
-        for (TVideoPicture& slot : playback.PictureQueue)
-            slot.TargetClock = 0;
-        playback.PictureCond.notify_all(); // the refresh drops what is queued at once
-        playback.PictureCond.wait(lock, [&playback] {
-            return playback.PictureCount == 0 || Aborted(playback);
-        });
-    }
     playback.VideoCurrentPos = -1;
     // A picture stamped 0 takes the running clock; after a seek back to the start that clock
     // must not be the one from before the seek.
@@ -84,11 +74,45 @@ void RestartAfterFlush(TVideoState& playback)
     playback.FrameLastPts = static_cast<double>(kNoStamp);
     playback.FrameLastDelay = 0;
     playback.FrameTimer = NowSeconds();
+    playback.FirstPicture = true;
     playback.SkipFrames = 1;
     playback.SkipFramesIndex = 0;
+    playback.PictureSerial = serial;
+}
+
+// After a flush packet: the decoder forgets, the timing restarts with the first picture
+// queued. The pictures still queued are stale: the refresh drops them by their number while
+// the decoding goes on.
+void RestartAfterFlush(TVideoState& playback)
+{
+    lav::avcodec_flush_buffers(playback.VideoDecoder.get());
+    WakeRefresh(playback);
     // Read after the flush packet was taken: a newer number means the queue was emptied for a
     // newer seek, whose flush packet comes next, so no picture can carry it too early.
-    playback.PictureSerial = playback.FlushSerial;
+    RestartTiming(playback, playback.FlushSerial);
+    std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+    playback.SentSerial = playback.PictureSerial;
+    playback.SentPts = kNoStampSeconds;
+    playback.SentDrain = false;
+}
+
+// Before sending a packet: takes a seek that goes on from here (see ContinueSerial) in place
+// of a flush, and notes the packet as the decoder's position.
+void NoteSending(TVideoState& playback, const AVPacket& packet, bool empty)
+{
+    std::lock_guard<std::mutex> lock(playback.DecodePositionMutex);
+    const int next = playback.ContinueSerial;
+    if (next != 0 && next == playback.FlushSerial && next != playback.PictureSerial) {
+        // Not FlushSerial again: a file seek may have come since, and this packet is from
+        // before it.
+        RestartTiming(playback, next);
+        playback.SentSerial = next;
+    }
+    if (empty)
+        playback.SentDrain = true;
+    else if (packet.pts != AV_NOPTS_VALUE)
+        playback.SentPts = std::max(playback.SentPts,
+                                    static_cast<double>(packet.pts) * av_q2d(playback.VideoSt->time_base));
 }
 
 // One decoding step: -1 when the queue is aborted, 1 with a picture to show in frame (its
@@ -135,14 +159,20 @@ int DecodeStep(TVideoState& playback, AVFrame* frame, AVPacket* packet)
     }
     // An empty packet (end of file) asks the decoder for the pictures it still holds.
     const bool empty = packet->data == nullptr && packet->size == 0;
+    NoteSending(playback, *packet, empty);
     // On the way from the key frame to an exact seek's target, pictures that nothing refers to
-    // are not decoded while they are well before the target (they would be dropped unseen).
+    // are not decoded while they are well before the target, and not deblocked once they end
+    // before it: they are dropped unseen. Those that others refer to are decoded in full.
     const int exact = playback.ExactSerial;
-    const bool wayToTarget =
-        exact != 0 && exact == playback.PictureSerial && !empty && packet->pts != AV_NOPTS_VALUE
-        && static_cast<double>(packet->pts) * av_q2d(playback.VideoSt->time_base)
-               < playback.ExactTarget - kExactSkipMargin;
-    decoder->skip_frame = wayToTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    const bool stamped =
+        exact != 0 && exact == playback.PictureSerial && !empty && packet->pts != AV_NOPTS_VALUE;
+    const double timeBase = av_q2d(playback.VideoSt->time_base);
+    const double start = stamped ? static_cast<double>(packet->pts) * timeBase : 0.0;
+    const double end = start + static_cast<double>(std::max<std::int64_t>(packet->duration, 0)) * timeBase;
+    decoder->skip_frame =
+        stamped && start < playback.ExactTarget - kExactSkipMargin ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    decoder->skip_loop_filter =
+        stamped && end <= playback.ExactTarget + 1e-6 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
     if (lav::avcodec_send_packet(decoder, empty ? nullptr : packet) == AVERROR(EAGAIN)) {
         // Cannot happen after a receive asked for input; keep the packet's data anyway.
     }
@@ -185,7 +215,13 @@ int QueuePicture(TVideoState& playback, const AVFrame* picture, double pts, std:
     slot.Pts = pts;
     slot.Pos = pos;
     slot.Serial = playback.PictureSerial;
+    slot.First = playback.FirstPicture;
     playback.PictureWriteIndex = (playback.PictureWriteIndex + 1) % 2;
+    // The pictures after a flush are timed from the first one, not from the flush: the
+    // decoding from the key frame to a seek's target would make them all late.
+    if (playback.FirstPicture)
+        playback.FrameTimer = NowSeconds();
+    playback.FirstPicture = false;
     slot.TargetClock = ComputeTargetTime(playback, pts);
     ++playback.PictureCount;
     lock.unlock();
@@ -223,6 +259,19 @@ void VideoThread(TVideoState& playback)
             break;
         if (step == 0)
             continue;
+        // An exact seek lands on the picture shown at its target: those decoded on the way
+        // from the key frame before it are dropped unseen, before they are converted.
+        int exact = playback.ExactSerial;
+        if (exact != 0 && exact == playback.PictureSerial) {
+            const double timeBase = av_q2d(playback.VideoSt->time_base);
+            const double pts = static_cast<double>(decoded->pts) * timeBase;
+            const double length = decoded->pkt_duration > 0 ? decoded->pkt_duration * timeBase : 0.0;
+            if (pts + length <= playback.ExactTarget + 1e-6) {
+                lav::av_frame_unref(decoded.get());
+                continue;
+            }
+            playback.ExactSerial.compare_exchange_strong(exact, 0);
+        }
         const bool upright = !playback.VideoOrientation.Upright() && player.HooksPictures();
         if ((playback.Graph == nullptr || decoded->width != playback.GraphWidth
              || decoded->height != playback.GraphHeight || decoded->format != playback.GraphFormat
@@ -239,17 +288,6 @@ void VideoThread(TVideoState& playback)
         while (lav::av_buffersink_get_frame(playback.OutputFilter, filtered.get()) >= 0) {
             const double pts =
                 filtered->pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(filtered->pts) * timeBase;
-            // An exact seek lands on the picture shown at its target: those decoded on the way
-            // from the key frame before it are dropped unseen.
-            int exact = playback.ExactSerial;
-            if (exact != 0 && exact == playback.PictureSerial) {
-                const double length = filtered->pkt_duration > 0 ? filtered->pkt_duration * timeBase : 0.0;
-                if (pts + length <= playback.ExactTarget + 1e-6 && filtered->pts != AV_NOPTS_VALUE) {
-                    lav::av_frame_unref(filtered.get());
-                    continue;
-                }
-                playback.ExactSerial.compare_exchange_strong(exact, 0);
-            }
             const int queued = OutputPicture(playback, filtered.get(), pts, filtered->pkt_pos);
             lav::av_frame_unref(filtered.get());
             if (queued < 0)
@@ -489,6 +527,7 @@ void VideoRefresh(TVideoState& playback, bool consume)
         double otherTarget = 0;
         double pts = 0;
         std::int64_t pos = -1;
+        bool first = false;
         {
             std::lock_guard<std::mutex> lock(playback.PictureMutex);
             count = playback.PictureCount;
@@ -500,6 +539,7 @@ void VideoRefresh(TVideoState& playback, bool consume)
                 target = slot.TargetClock;
                 pts = slot.Pts;
                 pos = slot.Pos;
+                first = slot.First;
                 otherTarget =
                     playback.PictureQueue[static_cast<size_t>(1 - playback.PictureReadIndex)]
                         .TargetClock;
@@ -527,7 +567,8 @@ void VideoRefresh(TVideoState& playback, bool consume)
             playback.SkipFrames = playback.SkipFrames * 1.05f;
             // Paused, the last picture is kept however late: nothing comes after it (a
             // playback opened paused may start showing long after its pictures were queued).
-            if (count > 1 || (now > nextTarget + 0.5 && !playback.Paused)) {
+            // Where a seek lands is shown too, however soon the next picture follows.
+            if (!first && (count > 1 || (now > nextTarget + 0.5 && !playback.Paused))) {
                 ReleaseReadSlot(playback);
                 report = false;
                 continue;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class TPlaybackHost;
 
@@ -24,6 +25,9 @@ class TPlaybackHost;
 inline constexpr int kMaxQueueBytes = 15 * 1024 * 1024;
 inline constexpr int kMinAudioQueueBytes = 327680;
 inline constexpr int kMinQueuePackets = 5;
+
+// A time stamp in seconds not known yet.
+inline constexpr double kNoStampSeconds = -1e300;
 
 // Sizes of the audio output's buffers.
 inline constexpr int kAudioBufferBytes = 288000;
@@ -46,6 +50,8 @@ struct TVideoPicture {
     int Height = 0;
     AVRational SampleAspect{0, 1};
     int Serial = 0;          // the flush it was decoded after (see FlushSerial)
+    // The first picture after a flush (where a seek lands): shown however late it comes.
+    bool First = false;
     // What still turns it upright when shown: the stream's orientation, or none when the
     // video graph has turned it already.
     TPictureOrientation Turn;
@@ -80,6 +86,10 @@ struct TVideoState {
     int LastPaused = 0;                    // read thread only
     std::atomic<int> ReadPauseResult{0};   // read thread; read by StreamPause
     std::atomic<int> SeekRequest{0};
+    // The read thread's naps (its queues full, the file read to its end): a seek request or
+    // the abort wakes it.
+    std::mutex ReadNapMutex;
+    std::condition_variable ReadNapCond;
     std::atomic<int> SeekFlags{0};
     std::atomic<std::int64_t> SeekPos{0};
     std::atomic<std::int64_t> SeekRel{0};
@@ -101,6 +111,24 @@ struct TVideoState {
     // queued with another number are stale and dropped unseen.
     std::atomic<int> FlushSerial{0};
     std::atomic<int> OpenPausedCounter{0};
+    // An exact seek ahead within the group of pictures being decoded goes on decoding from
+    // where the video decoder stands rather than seeking the file and decoding again from
+    // the key frame before the target. Guarded by DecodePositionMutex: the video thread's
+    // position (the flush it decodes after, the latest time stamp it has sent to the decoder
+    // in seconds, whether it has drained it), and the number of the seek that goes on so
+    // (0 none), which the video thread takes in place of a flush packet before it sends the
+    // next packet.
+    std::mutex DecodePositionMutex;
+    int SentSerial = 0;
+    double SentPts = kNoStampSeconds;
+    bool SentDrain = false;
+    int ContinueSerial = 0;
+    // Read thread only: the latest video time stamp read and the key frames read since the
+    // file was last sought (seconds); ReadKnown false once a video packet came without a
+    // time stamp or too many key frames came to keep.
+    double ReadPts = kNoStampSeconds;
+    std::vector<double> ReadKeyFrames;
+    bool ReadKnown = true;
 
     // The file. Written by the read thread before Ready becomes 1, fixed afterwards.
     TInputContextPtr FormatContext;
@@ -153,7 +181,10 @@ struct TVideoState {
     // The picture last shown, kept for repaints and snapshots; guarded by PictureMutex.
     TVideoPicture ShownPicture;
     // Video thread only.
-    int PictureSerial = 0; // FlushSerial at the last flush packet taken
+    // FlushSerial at the last flush packet taken, or the seek taken in place of one
+    // (ContinueSerial).
+    int PictureSerial = 0;
+    bool FirstPicture = false; // no picture queued since then
     double FrameLastPts = 0;
     double FrameLastDelay = 0;
     std::int64_t FaultyPts = 0;

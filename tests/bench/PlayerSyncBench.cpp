@@ -4,7 +4,11 @@
 // against its beep in the sound written by SDL's disk driver (the capture's growth, polled
 // every millisecond, dates its samples), CPU time per second of a 720p preview at 243x171,
 // and seek-to-picture on an H.264 file with a key frame every 10 s: from an exact seek with
-// Wait to the first picture shown at its target.
+// Wait to the first picture shown at its target, with its CPU time.
+//
+//   quobo-bench-player-sync WORKDIR [--seek-only]    BENCH_SEEKS: number of seeks (default 36)
+//                                                    BENCH_SEEK_BACK: the seeks in reverse order
+//                                                    BENCH_SEEK_DETAIL: each seek's figures
 #include "avlibs/FFmpegLoader.h"
 #include "player/MediaPlayer.h"
 #include "player/VideoState.h"
@@ -24,7 +28,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -218,7 +224,9 @@ bool MeasureSync(const QString& source, const QString& capture)
 }
 
 // Exact seeks with Wait into a file with a key frame every 10 s; prints the latency to the
-// first picture shown at the target. False on failure.
+// first picture shown at the target, its 95th percentile, the process's CPU time per seek
+// (from the request to that picture) and how many of those pictures were not the one shown
+// at the target. BENCH_SEEKS seeks (default 36). False on failure.
 bool MeasureSeek(const QString& source)
 {
     TMediaPlayer player;
@@ -229,20 +237,41 @@ bool MeasureSeek(const QString& source)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const double period = 1.0 / 30;
+    const char* count = std::getenv("BENCH_SEEKS");
+    const int seeks = count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : 36;
+    const bool backward = std::getenv("BENCH_SEEK_BACK") != nullptr;
     std::vector<double> latencies;
+    std::vector<double> cpuTimes;
+    std::vector<double> distances; // from the key frame before the target
     int missed = 0;
-    for (int i = 0; i < 12; ++i) {
-        // Spread over the key frames' intervals: from just after a key frame to just before one.
-        const double target = 1.3 + 2.37 * i;
+    int wrong = 0;
+    for (int i = 0; i < seeks; ++i) {
+        // Spread over the key frames' intervals: from just after a key frame to just before one;
+        // each 2.37 s ahead of the one before (within a group of pictures two times in three),
+        // or with BENCH_SEEK_BACK in the reverse order, each back before the one before.
+        const int step = backward ? seeks - 1 - i : i;
+        const double target = 1.3 + std::fmod(2.37 * step, 27.5);
+        const double expected = std::floor(target * 30 + 1e-6) / 30; // the picture shown at it
         const size_t before = sink.Shown().size();
+        const double cpuStart = CpuSeconds();
         const std::int64_t start = NowMicroseconds();
         player.Seek(static_cast<std::int64_t>(target * 1000000), kSeekExact, true);
         bool arrived = false;
         while (!arrived && NowMicroseconds() - start < 5000000) {
             const auto shown = sink.Shown();
+            // Until the seek is done the playing pictures go on (the targets lie 2 s or more
+            // from where the playback is).
             for (size_t k = before; k < shown.size(); ++k)
-                if (shown[k].Pts > target - period + 1e-3) {
+                if (shown[k].Pts > target - period + 1e-3 && shown[k].Pts < target + 1.0) {
                     latencies.push_back((shown[k].At - start) / 1000.0);
+                    cpuTimes.push_back((CpuSeconds() - cpuStart) * 1000.0);
+                    distances.push_back(std::fmod(target, 10.0));
+                    if (std::fabs(shown[k].Pts - expected) > 1e-3) {
+                        ++wrong;
+                        if (std::getenv("BENCH_SEEK_DETAIL") != nullptr)
+                            std::printf("    target %.3f s: shown %.3f s, not %.3f s\n", target,
+                                        shown[k].Pts, expected);
+                    }
                     arrived = true;
                     break;
                 }
@@ -253,10 +282,22 @@ bool MeasureSeek(const QString& source)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     player.Stop(true);
-    std::printf("  exact seek -> picture at the target (H.264, key frame every 10 s): median %6.1f ms,"
-                " worst %6.1f ms over %zu seeks%s (goal median under 150)\n",
-                Percentile(latencies, 0.5), Percentile(latencies, 1.0), latencies.size(),
-                missed > 0 ? ", some never arrived" : "");
+    double loads[3] = {0, 0, 0};
+    getloadavg(loads, 3);
+    std::printf("  exact seek%s -> picture at the target (H.264, key frame every 10 s): median %6.1f ms,"
+                " 95th percentile %6.1f ms, worst %6.1f ms over %zu seeks%s (goal median under 150)\n",
+                backward ? " back" : "", Percentile(latencies, 0.5), Percentile(latencies, 0.95), Percentile(latencies, 1.0),
+                latencies.size(), missed > 0 ? ", some never arrived" : "");
+    std::printf("  CPU per seek                %6.1f ms median, %6.1f ms mean (all threads);"
+                " %d of the pictures were not the target's; load average %.2f\n",
+                Percentile(cpuTimes, 0.5),
+                cpuTimes.empty() ? 0.0
+                                 : std::accumulate(cpuTimes.begin(), cpuTimes.end(), 0.0) / cpuTimes.size(),
+                wrong, loads[0]);
+    if (std::getenv("BENCH_SEEK_DETAIL") != nullptr)
+        for (size_t k = 0; k < latencies.size(); ++k)
+            std::printf("    %5.2f s after the key frame: %6.1f ms, CPU %6.1f ms\n", distances[k],
+                        latencies[k], cpuTimes[k]);
     return true;
 }
 
@@ -282,7 +323,9 @@ int main(int argc, char** argv)
     }
     EnsureBenchClip(longGop, "mp4", "libx264", "aac", 30, "H.264/AAC, a key frame every 10 s",
                     [](testmedia::TMediaSpec& spec) { spec.Video->KeyFrameInterval = 300; });
-    if (!MeasureSync(source, work.filePath(captureName)))
+    // --seek-only: the seek row alone.
+    if ((argc < 3 || std::strcmp(argv[2], "--seek-only") != 0)
+        && !MeasureSync(source, work.filePath(captureName)))
         return 1;
     return MeasureSeek(longGop) ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
+#include "avlibs/AVResources.h"
 #include "avlibs/FFmpegLoader.h"
 #include "avlibs/FFmpegLogger.h"
+#include "engine/PictureConverter.h"
 #include "player/MediaPlayer.h"
 #include "player/PlayerEventRing.h"
 #include "player/Snapshot.h"
@@ -25,6 +27,7 @@
 #include <atomic>
 #include <mutex>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 using namespace playertest;
@@ -359,6 +362,101 @@ TEST_F(MediaPlayerTest, AnExactSeekLandsOnItsTargetNotTheKeyFrameBefore)
             player.Stop(true);
         }
     }
+}
+
+// The picture shown at each of the given times (microseconds from the file's start) by a
+// decoding of the file's video stream from its start, one picture after another on one
+// thread: its time and the bytes of the player's snapshot bitmap of it.
+struct TShownPicture {
+    std::int64_t Time = -1;
+    QByteArray Bytes;
+};
+std::map<std::int64_t, TShownPicture> DecodeInOrder(const QString& path, const std::vector<std::int64_t>& times)
+{
+    std::map<std::int64_t, TShownPicture> pictures;
+    AVFormatContext* raw = nullptr;
+    if (lav::avformat_open_input(&raw, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return pictures;
+    TInputContextPtr input(raw);
+    lav::avformat_find_stream_info(input.get(), nullptr);
+    const int index = lav::av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return pictures;
+    const AVStream* stream = input->streams[index];
+    const AVCodec* codec = lav::avcodec_find_decoder(stream->codecpar->codec_id);
+    TCodecContextPtr decoder(lav::avcodec_alloc_context3(codec));
+    lav::avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+    decoder->pkt_timebase = stream->time_base;
+    decoder->thread_count = 1;
+    if (lav::avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return pictures;
+    // Counted from the file's start, as the player counts.
+    const std::int64_t start = input->start_time != AV_NOPTS_VALUE ? input->start_time : 0;
+    TPacketPtr packet(lav::av_packet_alloc());
+    TFramePtr frame(lav::av_frame_alloc());
+    TPictureConverter converter;
+    auto take = [&] {
+        while (lav::avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            const std::int64_t at =
+                lav::av_rescale_q(frame->best_effort_timestamp, stream->time_base, {1, 1000000}) - start;
+            for (const std::int64_t time : times)
+                if (at <= time && converter.ToBitmap(frame.get())) {
+                    const TBitmap24& bitmap = converter.Bitmap();
+                    pictures[time] = {at, QByteArray(reinterpret_cast<const char*>(bitmap.Bits()),
+                                                     bitmap.BytesPerLine() * bitmap.Height())};
+                }
+            lav::av_frame_unref(frame.get());
+        }
+    };
+    while (lav::av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == index)
+            lav::avcodec_send_packet(decoder.get(), packet.get());
+        lav::av_packet_unref(packet.get());
+        take();
+    }
+    lav::avcodec_send_packet(decoder.get(), nullptr);
+    take();
+    return pictures;
+}
+
+// Exact seeks into a group of pictures 6 s long (H.264 with reordered pictures, with sound),
+// ahead within it, back to before the picture shown and ahead again: each shows the picture
+// at its target with the very pixels of a decoding from the start, however the way to it
+// skips pictures nothing refers to and their deblocking, or goes on from where the decoder
+// stands instead of from the key frame.
+TEST_F(MediaPlayerTest, ExactSeeksIntoALongGroupOfPicturesShowTheTargetPictureIntact)
+{
+    TMediaSpec spec = VideoWithTone("matroska", "libx264", "aac");
+    spec.Video->Width = 320;
+    spec.Video->Height = 240;
+    spec.Video->Frames = 150;
+    spec.Video->KeyFrameInterval = 150;
+    spec.Audio->Seconds = 6;
+    const QString clip = m_dir.filePath(QStringLiteral("long-group.mkv"));
+    WriteMediaFile(clip, spec);
+    const std::vector<std::int64_t> targets = {3330000, 1730000, 2450000, 5210000};
+    const std::map<std::int64_t, TShownPicture> expected = DecodeInOrder(clip, targets);
+    ASSERT_EQ(expected.size(), targets.size());
+
+    TMediaPlayer player;
+    std::vector<TPlayState> states;
+    player.OnState = [&](TCustomPlayer*, TPlayState state) { states.push_back(state); };
+    ASSERT_TRUE(player.Open(clip, &m_sink, true)) << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return !states.empty() && states.back() == TPlayState::psPause; }, 20000));
+    for (const std::int64_t target : targets) {
+        SCOPED_TRACE(target);
+        const TShownPicture& shown = expected.at(target);
+        player.Seek(target, kSeekExact, true);
+        std::int64_t pts = -1;
+        EXPECT_TRUE(WaitUntil([&] {
+            player.CurrentFrame(pts);
+            return std::llabs(pts - shown.Time) <= 1000;
+        }, 5000)) << pts << " for " << shown.Time;
+        const TBitmap24& bitmap = player.CurrentFrame(pts);
+        const QByteArray bytes(reinterpret_cast<const char*>(bitmap.Bits()), bitmap.BytesPerLine() * bitmap.Height());
+        EXPECT_TRUE(bytes == shown.Bytes) << "the picture differs from the decoding in order";
+    }
+    player.Stop(true);
 }
 
 // A phone-style clip stored 160x120 with a display matrix, its white band down the stored left

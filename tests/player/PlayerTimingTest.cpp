@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
-// The audio clock's arithmetic and when the refresh thread wakes next.
+// The audio clock's arithmetic, when the refresh thread wakes next and which late picture it
+// drops.
+#include "avlibs/FFmpegLoader.h"
 #include "player/AudioClock.h"
+#include "player/PlaybackHost.h"
 #include "player/VideoOutput.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +65,48 @@ TEST(RefreshTimingTest, TheRefreshSleepsUntilTheFirstPictureIsDueAndNoLonger)
     playback.VideoStream = -1;
     playback.AudioStream = 0;
     EXPECT_EQ(NextRefreshDue(playback, now), kWaveformPeriod);
+}
+
+namespace {
+
+class TShowingHost : public TPlaybackHost {
+public:
+    void ShowPicture(TVideoState&, const TVideoPicture& slot) override { Shown.push_back(slot.Pts); }
+    std::vector<double> Shown;
+};
+
+} // namespace
+
+// Two pictures queued, the first already past the time the second is due: the refresh drops
+// the first to catch up, unless a seek lands on it (an exact seek's target must be seen
+// however soon the picture after it was decoded).
+TEST(RefreshTimingTest, ALatePictureIsDroppedUnlessASeekLandsOnIt)
+{
+    ASSERT_TRUE(LoadAVLib(PlayerLibraries, "")) << FFLoader().LastError();
+    for (const bool landing : {false, true}) {
+        SCOPED_TRACE(landing ? "landing" : "playing on");
+        TShowingHost host;
+        TVideoState playback;
+        playback.Player = &host;
+        playback.VideoStream = 0;
+        playback.FlushSerial = 1;
+        playback.VideoClock = 10.08;
+        const double now = static_cast<double>(lav::av_gettime()) / 1000000.0;
+        for (int i = 0; i < 2; ++i) {
+            TVideoPicture& slot = playback.PictureQueue[static_cast<size_t>(i)];
+            slot.Frame.reset(lav::av_frame_alloc());
+            slot.Frame->format = AV_PIX_FMT_YUV420P;
+            slot.Frame->width = slot.Width = 16;
+            slot.Frame->height = slot.Height = 16;
+            ASSERT_GE(lav::av_frame_get_buffer(slot.Frame.get(), 0), 0);
+            slot.Serial = 1;
+            slot.Pts = 10.0 + 0.04 * i;
+            slot.TargetClock = now - 0.1 + 0.04 * i; // both late, the second by less than a picture
+        }
+        playback.PictureQueue[0].First = landing;
+        playback.PictureCount = 2;
+        VideoRefresh(playback, true);
+        ASSERT_EQ(host.Shown.size(), 1u);
+        EXPECT_EQ(host.Shown[0], landing ? 10.0 : 10.04);
+    }
 }
