@@ -221,13 +221,8 @@ bool TBatchRun::SetUpSharedBatch(QString& refusal)
     std::vector<TShared::TKept> plain, fitted;
     std::optional<TBatchBudget> budget;
     while (session.Next < session.Rows.size()) {
-        const TBatchRow row = session.Rows[session.Next++];
-        TBatchBuilder::TResult result;
-        session.Builder.AddRow(row, result);
+        const TBatchBuilder::TResult result = AddNextRow();
         for (const TSkippedRow& skipped : result.Skipped) {
-            m_files.SetProgressText(skipped.RowIndex, tr("Error"), skipped.Error);
-            m_failedRows.push_back(skipped.RowIndex);
-            --m_jobCount;
             // A file that cannot be made small enough alone cannot be with a share either.
             if (skipped.SizeRefused && refusal.isEmpty())
                 if (const TFileListItem* item = m_files.Row(skipped.RowIndex))
@@ -302,20 +297,27 @@ bool TBatchRun::QueueNextShared()
     return false;
 }
 
+TBatchBuilder::TResult TBatchRun::AddNextRow()
+{
+    TSession& session = *m_session;
+    const TBatchRow row = session.Rows[session.Next++];
+    TBatchBuilder::TResult result;
+    session.Builder.AddRow(row, result);
+    for (const TSkippedRow& skipped : result.Skipped) {
+        m_files.SetProgressText(skipped.RowIndex, tr("Error"), skipped.Error);
+        m_failedRows.push_back(skipped.RowIndex);
+        --m_jobCount; // "[n/N]" counts the rows that run
+    }
+    return result;
+}
+
 bool TBatchRun::QueueNextRow()
 {
     if (m_shared)
         return QueueNextShared();
     TSession& session = *m_session;
     while (session.Next < session.Rows.size()) {
-        const TBatchRow row = session.Rows[session.Next++];
-        TBatchBuilder::TResult result;
-        session.Builder.AddRow(row, result);
-        for (const TSkippedRow& skipped : result.Skipped) {
-            m_files.SetProgressText(skipped.RowIndex, tr("Error"), skipped.Error);
-            m_failedRows.push_back(skipped.RowIndex);
-            --m_jobCount; // "[n/N]" counts the rows that run
-        }
+        const TBatchBuilder::TResult result = AddNextRow();
         bool queued = false;
         for (const TQueuedJob& job : result.Jobs) {
             if (job.TaskIndex < 0)

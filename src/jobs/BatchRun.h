@@ -5,6 +5,7 @@
 #include "core/AdvertList.h"
 #include "engine/Bitmap24.h"
 #include "engine/JobRecords.h"
+#include "jobs/BatchBuilder.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,8 @@ private:
     // Sets up the job of the next checked row that can become one, skipping (and marking) the
     // rows that cannot; false when no row is left. Throws what the batch builder throws.
     bool QueueNextRow();
+    // Sets up the session's next row; its skipped rows are marked failed and leave the count.
+    TBatchBuilder::TResult AddNextRow();
     // A size for the whole batch: sets up every row, checks the batch against the size (refusal
     // says why it cannot be made) and starts the first job; false when none started.
     bool SetUpSharedBatch(QString& refusal);
