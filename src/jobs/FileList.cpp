@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -186,7 +187,24 @@ void TFileList::Setup(std::function<int()> themeIndex)
     // Rows of one folder differ at the end of their paths: keep both ends in sight.
     m_view->setTextElideMode(Qt::ElideMiddle);
     m_input = std::make_unique<TFileListInput>(*this, m_view);
+    // A size for the whole batch is shared by the checked rows: a check box changes the rest.
+    QObject::connect(m_view, &QTreeWidget::itemChanged, m_input.get(), [this](QTreeWidgetItem*, int column) {
+        if (column == fcSource)
+            RefreshSizesLater();
+    });
     CreateColumns();
+}
+
+void TFileList::RefreshSizesLater()
+{
+    if (m_sizesDue)
+        return;
+    m_sizesDue = true;
+    // Once for every check box the same turn changes (Check All on a long list).
+    QTimer::singleShot(0, m_input.get(), [this] {
+        m_sizesDue = false;
+        RefreshSizes();
+    });
 }
 
 void TFileList::CreateColumns()
@@ -403,12 +421,21 @@ void TFileList::RefreshSizes()
         settings.ReadInteger(settings::kSection, settings::kFormatCode, settings::kFormatCodeDefault));
     const TIniFile profiles(m_context.FormatPath());
     const TSizeEstimator estimator(ConversionValues(settings, m_context.FormatPath(), code), profiles);
+    std::vector<TSizeEstimator::TRow> rows(static_cast<size_t>(RowCount()));
+    for (int row = 0; row < RowCount(); ++row) {
+        const TFileListItem* item = Row(row);
+        TSizeEstimator::TRow& r = rows[static_cast<size_t>(row)];
+        r.Source = &item->Source();
+        r.TrimStart = item->Record().TrimStart;
+        r.TrimLength = item->Record().TrimLength;
+        r.Converted = item->checkState(fcSource) == Qt::Checked && !item->Missing();
+        r.Name = item->text(fcSource);
+    }
+    const std::vector<TSizeEstimate> estimates = estimator.EstimateRows(rows);
     for (int row = 0; row < RowCount(); ++row) {
         TFileListItem* item = Row(row);
-        const TlvFilesRecord& record = item->Record();
         // A row that is gone converts nothing: an empty cell.
-        const TSizeEstimate estimate =
-            item->Missing() ? TSizeEstimate() : estimator.Estimate(item->Source(), record.TrimStart, record.TrimLength);
+        const TSizeEstimate estimate = item->Missing() ? TSizeEstimate() : estimates[static_cast<size_t>(row)];
         // Only what changed: every text set is a change the view and the kept list hear of.
         if (const QString text = estimate.Text(); item->text(fcSize) != text)
             item->setText(fcSize, text);

@@ -103,6 +103,8 @@ public:
     // option values of the settings file, as Start reads them, and the row's trim. Reads the
     // settings once; the rows are not opened again.
     void RefreshSizes();
+    // RefreshSizes on the next turn of the event loop, once however often it is asked.
+    void RefreshSizesLater();
     void Remove();
     void Clear();
     void CheckAll();
@@ -144,6 +146,7 @@ private:
     QString m_lastFolder;
     QString m_lastFilter; // the Add dialog's filter entry left shown
     std::unique_ptr<QObject> m_input; // drops and keys on the view
+    bool m_sizesDue = false;          // RefreshSizesLater is pending
 };
 
 // The extensions a folder's files are added by (a dropped one, or one chosen or given), lower

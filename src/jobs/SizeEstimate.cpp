@@ -3,6 +3,7 @@
 #include "jobs/SizeEstimate.h"
 
 #include "core/IniFile.h"
+#include "jobs/BatchBudget.h"
 #include "platform/Dialogs.h"
 #include "profiles/ProfileValues.h"
 
@@ -59,6 +60,7 @@ TSizeEstimator::TSizeEstimator(const TProfileValues& values, const TIniFile& pro
     m_mode = m_builder->RateMode();
     m_limitText = values.Value(kParaTargetSize, QString());
     m_limit = ParseSizeText(m_limitText);
+    m_forBatch = SizeIsForBatch(values);
     const int code = values.Code().toInt();
     try {
         TSourcePicture picture;
@@ -72,13 +74,18 @@ TSizeEstimator::TSizeEstimator(const TProfileValues& values, const TIniFile& pro
 
 TSizeEstimator::~TSizeEstimator() = default;
 
+const TOutputOptions& TSizeEstimator::OptionsFor(const TSourceFacts& source) const
+{
+    return source.VideoStreams > 0 ? m_withPicture : m_soundOnly;
+}
+
 TSizeEstimate TSizeEstimator::Estimate(const TSourceFacts& source, int64_t trimStart, int64_t trimLength) const
 {
     if (!source.Known())
         return NoFigure(tr("The source was not read since the list was restored; add the file again for an estimate."));
     if (!m_error.isEmpty())
         return NoFigure(m_error);
-    const TOutputOptions& out = source.VideoStreams > 0 ? m_withPicture : m_soundOnly;
+    const TOutputOptions& out = OptionsFor(source);
     const bool video = !out.DisableVideo;
     const bool sound = !out.DisableAudio && source.AudioStreams > 0;
     if (!video && !sound)
@@ -124,4 +131,50 @@ TSizeEstimate TSizeEstimator::Estimate(const TSourceFacts& source, int64_t trimS
     if (!video)
         request.FrameRate = 0;
     return {TEstimateKind::ekAbout, EstimateBytes(request, videoRate), QString()};
+}
+
+std::vector<TSizeEstimate> TSizeEstimator::EstimateRows(const std::vector<TRow>& rows) const
+{
+    std::vector<TSizeEstimate> estimates;
+    estimates.reserve(rows.size());
+    for (const TRow& row : rows)
+        estimates.push_back(Estimate(*row.Source, row.TrimStart, row.TrimLength));
+    if (m_mode != TRateMode::rmFileSize || !m_forBatch || !m_limit)
+        return estimates;
+
+    TBatchBudget budget(*m_limit);
+    std::vector<std::optional<size_t>> shares(rows.size());
+    QString refusal;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TRow& row = rows[i];
+        TSizeEstimate& estimate = estimates[i];
+        if (!row.Converted) {
+            estimate = TSizeEstimate();
+            continue;
+        }
+        if (estimate.Kind == TEstimateKind::ekAbout) { // no picture: it writes what it writes
+            budget.Spend(estimate.Bytes);
+        } else if (estimate.Kind == TEstimateKind::ekLimit) {
+            TSourcePicture picture;
+            picture.VideoStreamCount = row.Source->VideoStreams;
+            picture.VideoBitRate = row.Source->VideoBitRate;
+            picture.FrameRate = row.Source->FrameRate;
+            picture.Duration = TrimmedDuration(row.Source->Duration, row.TrimStart, row.TrimLength);
+            shares[i] = budget.Add(row.Name, m_builder->SizeRequest(OptionsFor(*row.Source), picture, *m_limit));
+        } else if (refusal.isEmpty() && !estimate.Reason.isEmpty() && row.Source->VideoStreams > 0) {
+            // A file that cannot be made small enough alone cannot be with a share either.
+            refusal = row.Name + QStringLiteral(": ") + estimate.Reason;
+        }
+    }
+    if (refusal.isEmpty())
+        refusal = budget.Refusal();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!shares[i])
+            continue;
+        estimates[i] = refusal.isEmpty()
+            ? TSizeEstimate{TEstimateKind::ekLimit, budget.ShareOf(*shares[i]), QString()}
+            : NoFigure(QCoreApplication::translate("TBatchRun", "The files cannot be made to fit the size for the whole batch:")
+                       + u'\n' + refusal);
+    }
+    return estimates;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TIniFile;
 class TProfileValues;
@@ -49,11 +50,28 @@ public:
 
     TSizeEstimate Estimate(const TSourceFacts& source, int64_t trimStart, int64_t trimLength) const;
 
+    // A row of the list as the estimates of a whole list take it.
+    struct TRow {
+        const TSourceFacts* Source = nullptr;
+        int64_t TrimStart = 0;
+        int64_t TrimLength = 0;
+        bool Converted = true; // checked and there: Start converts it
+        QString Name;          // for the words of a refused batch
+    };
+    // Each row's estimate, as Estimate gives it; but when the file size is for the whole
+    // batch, the rows Start converts share it as Start shares it (the rows without a picture
+    // take what they write, the others the rest by their length), and the other rows get no
+    // figure.
+    std::vector<TSizeEstimate> EstimateRows(const std::vector<TRow>& rows) const;
+
 private:
+    const TOutputOptions& OptionsFor(const TSourceFacts& source) const;
+
     std::unique_ptr<TMessageBoxes> m_noQuestions; // the builder's, never asked
     std::unique_ptr<TOptionBuilder> m_builder;
     TRateMode m_mode = TRateMode::rmBitRate;
     std::optional<int64_t> m_limit;  // the file size mode's size per file
+    bool m_forBatch = false;         // or for the whole batch
     QString m_limitText;
     TOutputOptions m_withPicture;    // a job of a source with a picture
     TOutputOptions m_soundOnly;      // and of one without

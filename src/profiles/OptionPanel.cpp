@@ -119,6 +119,8 @@ TOptionPanel::TOptionPanel(const TOptionControls& controls, TOptionPanelContext 
     for (QComboBox* combo : {m_c.cmbVideoBitRate, m_c.cmbSamplerate, m_c.cmbAudioBitRate})
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, changed);
     connect(m_c.edtRateValue, &QLineEdit::editingFinished, this, changed);
+    if (m_c.ckSizeForBatch)
+        connect(m_c.ckSizeForBatch, &QCheckBox::clicked, this, changed);
 
     for (QComboBox* combo : {m_c.cmbVideoSize, m_c.cmbVideoBitRate, m_c.cmbSamplerate, m_c.cmbAudioBitRate})
         combo->lineEdit()->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include "profiles/CatalogueModel.h"
 #include "profiles/OptionPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,53 @@ TEST_F(SizeColumnTest, FollowsATrimMadeInTheTrimDialog)
     ASSERT_GT(w.Files().Row(0)->Record().TrimStart, 900'000);
     ASSERT_LT(part, whole - 0.9);
     EXPECT_EQ(Shown(), Mp4(768, 128, 29.97, part));
+}
+
+// A size for the whole batch: the checked rows share it by their length, as Start shares it;
+// a check box changes the shares of the rest, and a size the batch cannot be made to fit says so.
+TEST_F(SizeColumnTest, AWholeBatchSizeIsSharedByTheCheckedRows)
+{
+    jobstest::WriteClip(Source("long.mov"), 150); // 6 s
+    TfrmMain& w = Open();
+    AddFiles({Source("clip.mov"), Source("long.mov")});
+    ASSERT_EQ(w.Files().RowCount(), 2);
+    const auto shown = [&](int row) { return w.Files().Row(row)->text(fcSize); };
+    // "≤ 3.00 MB" -> 3.00
+    const auto megabytes = [&](int row) { return shown(row).mid(2).section(u' ', 0, 0).toDouble(); };
+
+    Choose(w.OptionPanel().Controls().cmbRateMode, "File size");
+    QLineEdit* value = w.OptionPanel().Controls().edtRateValue;
+    value->setText("9M");
+    emit value->editingFinished();
+    EXPECT_EQ(shown(0), "\u2264 9.00 MB");
+    EXPECT_EQ(shown(1), "\u2264 9.00 MB");
+
+    w.OptionPanel().Controls().ckSizeForBatch->click();
+    ASSERT_TRUE(w.OptionPanel().Controls().ckSizeForBatch->isChecked());
+    EXPECT_LE(megabytes(0) + megabytes(1), 9.0) << shown(0).toStdString() << " " << shown(1).toStdString();
+    EXPECT_GT(megabytes(0) + megabytes(1), 8.9);
+    EXPECT_NEAR(megabytes(1) / megabytes(0), 2.0, 0.1); // twice the length, twice the share
+
+    // An unchecked row is not in the batch: the other one has it all.
+    w.Files().Row(1)->setCheckState(fcSource, Qt::Unchecked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(0), "\u2264 9.00 MB");
+    EXPECT_EQ(shown(1), "");
+    w.Files().Row(1)->setCheckState(fcSource, Qt::Checked);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(megabytes(1) / megabytes(0), 2.0, 0.1);
+
+    // Too small for the long row alone: it says why, and the other row that the batch is
+    // refused for it.
+    value->setText("100k");
+    emit value->editingFinished();
+    EXPECT_EQ(shown(0), "\u2013");
+    EXPECT_EQ(shown(1), "\u2013");
+    const QString batch = w.Files().Row(0)->toolTip(fcSize);
+    EXPECT_TRUE(batch.startsWith("The files cannot be made to fit the size for the whole batch:")) << batch.toStdString();
+    EXPECT_TRUE(batch.contains("long.mov")) << batch.toStdString();
+    EXPECT_TRUE(w.Files().Row(1)->toolTip(fcSize).startsWith("The sound alone needs"))
+        << w.Files().Row(1)->toolTip(fcSize).toStdString();
 }
 
 } // namespace
