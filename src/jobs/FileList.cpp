@@ -554,30 +554,34 @@ std::vector<TStoredRow> TFileList::StoredRows() const
 {
     std::vector<TStoredRow> rows;
     rows.reserve(RowCount());
-    for (int index = 0; index < RowCount(); ++index) {
-        const TFileListItem* item = Row(index);
-        TStoredRow row = item->Missing() ? item->Kept() : TStoredRow();
-        row.Record = item->Record();
-        row.Length = item->text(fcLength);
-        row.TrimmedLength = item->text(fcTrimmedLength);
-        row.Source = item->Source();
-        if (!item->Missing()) {
-            row.Checked = item->checkState(fcSource) == Qt::Checked;
-            // BatchRun writes "100%" for a converted row and "Error" with the reason for a
-            // failed one; a stopped row's percentage is not an outcome.
-            const QString progress = item->text(fcProgress);
-            const QString reason = item->toolTip(fcProgress);
-            if (progress == QStringLiteral("100%")) {
-                row.Outcome = TRowOutcome::roDone;
-            } else if (progress == QStringLiteral("Error") || progress == QCoreApplication::translate("TBatchRun", "Error")
-                       || !reason.isEmpty()) {
-                row.Outcome = TRowOutcome::roFailed;
-                row.FailReason = reason;
-            }
-        }
-        rows.push_back(std::move(row));
-    }
+    for (int index = 0; index < RowCount(); ++index)
+        rows.push_back(StoredRow(index));
     return rows;
+}
+
+TStoredRow TFileList::StoredRow(int index) const
+{
+    const TFileListItem* item = Row(index);
+    TStoredRow row = item->Missing() ? item->Kept() : TStoredRow();
+    row.Record = item->Record();
+    row.Length = item->text(fcLength);
+    row.TrimmedLength = item->text(fcTrimmedLength);
+    row.Source = item->Source();
+    if (!item->Missing()) {
+        row.Checked = item->checkState(fcSource) == Qt::Checked;
+        // BatchRun writes "100%" for a converted row and "Error" with the reason for a
+        // failed one; a stopped row's percentage is not an outcome.
+        const QString progress = item->text(fcProgress);
+        const QString reason = item->toolTip(fcProgress);
+        if (progress == QStringLiteral("100%")) {
+            row.Outcome = TRowOutcome::roDone;
+        } else if (progress == QStringLiteral("Error") || progress == QCoreApplication::translate("TBatchRun", "Error")
+                   || !reason.isEmpty()) {
+            row.Outcome = TRowOutcome::roFailed;
+            row.FailReason = reason;
+        }
+    }
+    return row;
 }
 
 int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)

@@ -126,6 +126,7 @@ public:
 
     // The rows as they are kept between runs, in order.
     std::vector<TStoredRow> StoredRows() const;
+    TStoredRow StoredRow(int index) const;
     // Appends kept rows without probing them; a row whose file is gone is restored greyed
     // with the reason in its Progress cell. The number of rows restored.
     int RestoreRows(const std::vector<TStoredRow>& rows);

@@ -113,11 +113,20 @@ void TListKeeper::SaveNow()
     if (m_restoring)
         return;
     m_pending = false;
-    const QByteArray data = TListStore::Encode(m_files.StoredRows());
-    const QByteArray digest = Digest(data);
+    // Written as it is encoded (a long list is rewritten when any row ends) and compared by its
+    // digest: an unchanged list leaves the file as it was.
+    TFileReplacement file(m_store.FileName());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    TListStore::Encode(
+        static_cast<size_t>(m_files.RowCount()), [this](size_t row) { return m_files.StoredRow(static_cast<int>(row)); },
+        [&](const QByteArray& piece) {
+            hash.addData(piece);
+            file.Write(piece);
+        });
+    const QByteArray digest = hash.result();
     if (digest == m_written)
         return;
-    if (!m_store.Write(data)) {
+    if (!file.Commit()) {
         if (!m_writeFailed)
             Warn(QStringLiteral("The file list cannot be written to %1").arg(DisplayFileName(m_store.FileName())));
         m_writeFailed = true;

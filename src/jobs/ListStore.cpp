@@ -259,20 +259,26 @@ QJsonObject RowObject(const TStoredRow& stored, const TlvFilesRecord& d)
 
 } // namespace
 
-QByteArray TListStore::Encode(const std::vector<TStoredRow>& rows)
+void TListStore::Encode(size_t count, const std::function<TStoredRow(size_t)>& rowAt,
+                        const std::function<void(const QByteArray&)>& put)
 {
     // The text a whole document's toJson gives, made one row at a time: a long list never
-    // stands as JSON objects all at once beside its text.
+    // stands as JSON objects all at once, nor whole as text.
     const TStoredRow defaults;
-    QByteArray text = QByteArrayLiteral("{\n    \"Format\": \"") + kFormatName + QByteArrayLiteral("\",\n    \"Rows\": [");
-    for (size_t i = 0; i < rows.size(); ++i) {
-        QByteArray row = QJsonDocument(RowObject(rows[i], defaults.Record)).toJson(QJsonDocument::Indented);
+    put(QByteArrayLiteral("{\n    \"Format\": \"") + kFormatName + QByteArrayLiteral("\",\n    \"Rows\": ["));
+    for (size_t i = 0; i < count; ++i) {
+        QByteArray row = QJsonDocument(RowObject(rowAt(i), defaults.Record)).toJson(QJsonDocument::Indented);
         row.chop(1); // its line feed
-        text += i == 0 ? QByteArrayLiteral("\n        ") : QByteArrayLiteral(",\n        ");
-        text += row.replace('\n', QByteArrayLiteral("\n        "));
+        put((i == 0 ? QByteArrayLiteral("\n        ") : QByteArrayLiteral(",\n        "))
+            + row.replace('\n', QByteArrayLiteral("\n        ")));
     }
-    text += QByteArrayLiteral("\n    ],\n    \"Version\": ");
-    text += QByteArray::number(kVersion) + QByteArrayLiteral("\n}\n");
+    put(QByteArrayLiteral("\n    ],\n    \"Version\": ") + QByteArray::number(kVersion) + QByteArrayLiteral("\n}\n"));
+}
+
+QByteArray TListStore::Encode(const std::vector<TStoredRow>& rows)
+{
+    QByteArray text;
+    Encode(rows.size(), [&](size_t i) { return rows[i]; }, [&](const QByteArray& piece) { text += piece; });
     return text;
 }
 

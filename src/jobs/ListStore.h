@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // What a row's last conversion came to, as its Progress column shows it.
@@ -52,6 +53,9 @@ public:
     const QString& Warning() const { return m_warning; }
 
     static QByteArray Encode(const std::vector<TStoredRow>& rows);
+    // The same text, given piece by piece to put as the rows are taken one at a time.
+    static void Encode(size_t count, const std::function<TStoredRow(size_t)>& rowAt,
+                       const std::function<void(const QByteArray&)>& put);
     // The rows of data; warning gets what was wrong with it.
     static std::vector<TStoredRow> Decode(const QByteArray& data, QString& warning);
 

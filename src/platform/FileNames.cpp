@@ -288,39 +288,78 @@ bool WriteAll(int fd, const QByteArray& data)
 
 bool ReplaceFileBytes(const QString& name, const QByteArray& data)
 {
+    TFileReplacement file(name);
+    file.Write(data);
+    return file.Commit();
+}
+
+TFileReplacement::TFileReplacement(const QString& name)
+{
     if (name.isEmpty())
-        return false;
-    std::string target = NativeFileName(name);
+        return;
+    m_target = NativeFileName(name);
     struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (::lstat(m_target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         std::error_code error;
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(m_target, error);
         if (error)
-            return false;
-        target = resolved.native();
+            return;
+        m_target = resolved.native();
     }
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode))
-        return false;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36).toStdString();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+    m_exists = ::stat(m_target.c_str(), &info) == 0;
+    if (m_exists && !S_ISREG(info.st_mode))
+        return;
+    m_mode = info.st_mode & 07777;
+    for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+        m_temporary = m_target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36).toStdString();
+        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            return;
     }
-    if (fd < 0)
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    Fail();
+}
+
+void TFileReplacement::Fail()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    ::unlink(m_temporary.c_str());
+    m_fd = -1;
+}
+
+void TFileReplacement::Write(const QByteArray& piece)
+{
+    if (m_fd < 0)
+        return;
+    constexpr qsizetype kBlock = 64 * 1024;
+    m_buffer += piece;
+    if (m_buffer.size() < kBlock)
+        return;
+    if (!WriteAll(m_fd, m_buffer))
+        Fail();
+    m_buffer.clear();
+}
+
+bool TFileReplacement::Commit()
+{
+    if (m_fd < 0)
         return false;
-    bool ok = WriteAll(fd, data);
-    if (ok && exists)
-        ok = ::fchmod(fd, info.st_mode & 07777) == 0;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    bool ok = WriteAll(m_fd, m_buffer);
+    m_buffer.clear();
+    if (ok && m_exists)
+        ok = ::fchmod(m_fd, m_mode) == 0;
+    ok = ::fsync(m_fd) == 0 && ok;
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
     if (ok)
-        ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+        ok = ::rename(m_temporary.c_str(), m_target.c_str()) == 0;
     if (!ok)
-        ::unlink(temporary.c_str());
+        ::unlink(m_temporary.c_str());
     return ok;
 }
 

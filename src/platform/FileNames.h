@@ -71,6 +71,33 @@ bool ReadFileBytes(const QString& name, QByteArray& data);
 // link is followed to its target. False, with name untouched, when anything fails.
 bool ReplaceFileBytes(const QString& name, const QByteArray& data);
 
+// The content of a file replaced as ReplaceFileBytes does, written piece by piece: a long
+// content never stands whole in memory. Until Commit, name is untouched; a replacement that is
+// destroyed uncommitted (or failed) leaves no trace.
+class TFileReplacement {
+public:
+    explicit TFileReplacement(const QString& name);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    // False once anything has failed (then the rest is ignored and Commit fails).
+    bool Ok() const { return m_fd >= 0; }
+    void Write(const QByteArray& piece);
+    // Puts the content in the place of name; false, with name untouched, when anything failed.
+    bool Commit();
+
+private:
+    void Fail();
+
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    bool m_exists = false;
+    unsigned m_mode = 0;
+    QByteArray m_buffer; // written when it grows past a block
+};
+
 // The user's home folder from $HOME ("/" when it is unset or empty), and the configuration
 // folder from $XDG_CONFIG_HOME (when absolute) or else <home>/.config, without a trailing "/"
 // (Qt decodes both lossily).

@@ -188,3 +188,43 @@ TEST(FileNames, LocalFileUrlsEncodeTheNamesBytes)
 }
 
 } // namespace
+
+// A file replaced piece by piece: the old content stays whole until Commit, pieces past a block
+// arrive in order, and a replacement left uncommitted leaves nothing behind.
+TEST(FileNames, AReplacementWrittenInPiecesTakesThePlaceOnlyOnCommit)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("list.json"));
+    ASSERT_TRUE(ReplaceFileBytes(name, "old"));
+    QByteArray expected;
+    {
+        TFileReplacement file(name);
+        ASSERT_TRUE(file.Ok());
+        for (int piece = 0; piece < 3000; ++piece) { // past several blocks
+            const QByteArray text = QByteArray::number(piece) + QByteArray(40, 'x') + '\n';
+            file.Write(text);
+            expected += text;
+        }
+        QByteArray now;
+        ASSERT_TRUE(ReadFileBytes(name, now));
+        EXPECT_EQ(now, "old");
+    } // dropped uncommitted
+    QByteArray data;
+    ASSERT_TRUE(ReadFileBytes(name, data));
+    EXPECT_EQ(data, "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"list.json"}));
+
+    TFileReplacement file(name);
+    for (qsizetype at = 0; at < expected.size(); at += 1000)
+        file.Write(expected.mid(at, 1000));
+    ASSERT_TRUE(file.Commit());
+    ASSERT_TRUE(ReadFileBytes(name, data));
+    EXPECT_EQ(data, expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"list.json"}));
+
+    // Nowhere to write: it fails at once and Commit says so.
+    TFileReplacement nowhere(dir.filePath(QStringLiteral("no/such/folder/list.json")));
+    EXPECT_FALSE(nowhere.Ok());
+    nowhere.Write("x");
+    EXPECT_FALSE(nowhere.Commit());
+}
