@@ -112,10 +112,19 @@ int main(int argc, char** argv)
     timer.restart();
     window->btnStart->click();
     int mostJobs = 0;
+    // BENCH_STOP_AFTER=N: the peak of the first N outputs (a long list's whole batch takes long).
+    const int stopAfter = qEnvironmentVariableIntValue("BENCH_STOP_AFTER");
+    QElapsedTimer counted;
+    counted.start();
     while (window->Batch().Running()) {
         mostJobs = std::max(mostJobs, window->CCAVC->LiveTasks());
         PumpMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (stopAfter > 0 && counted.elapsed() > 500) {
+            counted.restart();
+            if (QDir(dir.filePath(QStringLiteral("out"))).entryList({QStringLiteral("*.mp3")}, QDir::Files).size() >= stopAfter)
+                break;
+        }
     }
     const double runSeconds = timer.elapsed() / 1000.0;
     const long peak = StatusKB("VmHWM");
