@@ -7,6 +7,8 @@
 
 #include <QAbstractItemModel>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtDebug>
@@ -60,7 +62,7 @@ TListKeeper::TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, 
                         if (text.isEmpty()) {
                             cleared = true;
                         } else if (!IsPercentOnTheWay(text)) {
-                            SaveNow();
+                            OutcomeChanged();
                             return;
                         }
                     }
@@ -102,9 +104,27 @@ void TListKeeper::Changed()
     });
 }
 
+void TListKeeper::OutcomeChanged()
+{
+    if (m_restoring)
+        return;
+    const qint64 since = m_lastSave.isValid() ? m_lastSave.elapsed() : m_gap;
+    if (m_files.RowCount() < kLongList || since >= m_gap) {
+        SaveNow();
+        return;
+    }
+    if (m_outcomeDue)
+        return;
+    m_outcomeDue = true;
+    QTimer::singleShot(static_cast<int>(m_gap - since), this, [this] {
+        if (m_outcomeDue)
+            SaveNow();
+    });
+}
+
 void TListKeeper::Flush()
 {
-    if (m_pending)
+    if (m_pending || m_outcomeDue)
         SaveNow();
 }
 
@@ -113,6 +133,13 @@ void TListKeeper::SaveNow()
     if (m_restoring)
         return;
     m_pending = false;
+    m_outcomeDue = false;
+    QElapsedTimer took;
+    took.start();
+    const auto timed = qScopeGuard([&] {
+        m_lastSave.start();
+        m_gap = 10 * took.elapsed();
+    });
     // Written as it is encoded (a long list is rewritten when any row ends) and compared by its
     // digest: an unchanged list leaves the file as it was.
     TFileReplacement file(m_store.FileName());

@@ -197,6 +197,32 @@ TEST_F(ListKeepTest, OutcomesClearedTogetherAreWrittenOnceOnTheNextTurn)
         EXPECT_EQ(row.Outcome, TRowOutcome::roNone);
 }
 
+// A long list costs the main thread a while to write: outcomes that end close together are
+// written together once that while has been made up, and closing writes what still waits.
+TEST_F(ListKeepTest, ALongListWritesOutcomesThatEndCloseTogetherOnce)
+{
+    jobstest::WriteClip(Source("a.mov"));
+    std::vector<TStoredRow> rows(TListKeeper::kLongList + 1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].Record.SourceFile = Source(QStringLiteral("f%1.mov").arg(i));
+        ASSERT_TRUE(QFile::link(Source("a.mov"), rows[i].Record.SourceFile));
+    }
+    TfrmMain& w = Open();
+    ASSERT_EQ(w.Files().RestoreRows(rows), int(rows.size()));
+    w.ListKeeper().SaveNow();
+    ASSERT_EQ(OnDisk().size(), rows.size());
+
+    w.Files().SetProgressText(0, QStringLiteral("100%"));
+    w.Files().SetProgressText(1, QStringLiteral("Error"), QStringLiteral("broken"));
+    EXPECT_EQ(OnDisk()[0].Outcome, TRowOutcome::roNone) << "written again at once";
+    ASSERT_TRUE(jobstest::WaitFor([&] { return OnDisk()[1].Outcome == TRowOutcome::roFailed; }, 60));
+    EXPECT_EQ(OnDisk()[0].Outcome, TRowOutcome::roDone);
+
+    w.Files().SetProgressText(2, QStringLiteral("100%"));
+    w.ListKeeper().Flush();
+    EXPECT_EQ(OnDisk()[2].Outcome, TRowOutcome::roDone);
+}
+
 TEST_F(ListKeepTest, AnUnusableListFileStartsEmptyWithALogLineAndLeavesTheSettingsAlone)
 {
     const QString settings = programDir.filePath("quobomovflvconverter.ini");
