@@ -19,8 +19,8 @@ class TFileList;
 // written once, on the next turn of the event loop; a row's outcome is written at once, so a
 // crash mid-batch keeps the rows finished so far. A long list, whose every write holds the
 // main thread a while, has its outcomes written at most once in ten times that while: a
-// batch of thousands of short files is not spent rewriting the list. Nothing is written when the list is as
-// last written. Main thread only.
+// batch of thousands of short files is not spent rewriting the list. Nothing is written when
+// the list is as last written. Main thread only.
 class TListKeeper : public QObject {
 public:
     TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, QObject* parent = nullptr);
