@@ -334,8 +334,9 @@ int TFileList::AddFiles(const QStringList& files)
         if (vanished)
             *record = vanished->Record(); // the file is back: its row takes it with its edits
         const bool trimmed = record->TrimStart > 0 || record->TrimLength > 0;
-        auto* item = NewRow(std::move(record), source, LengthText(source.Duration),
-                            vanished && trimmed ? vanished->text(fcTrimmedLength) : LengthText(source.Duration), true);
+        const QString length = LengthText(source.Duration); // one text for both cells
+        auto* item = NewRow(std::move(record), source, length,
+                            vanished && trimmed ? vanished->text(fcTrimmedLength) : length, true);
         if (vanished) {
             const int at = m_view->indexOfTopLevelItem(vanished);
             delete vanished;
@@ -432,15 +433,18 @@ void TFileList::RefreshSizes()
         r.Name = item->text(fcSource);
     }
     const std::vector<TSizeEstimate> estimates = estimator.EstimateRows(rows);
+    // Rows of one figure or one reason share its text: a long list holds few distinct ones.
+    QSet<QString> texts;
+    const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
     for (int row = 0; row < RowCount(); ++row) {
         TFileListItem* item = Row(row);
         // A row that is gone converts nothing: an empty cell.
         const TSizeEstimate estimate = item->Missing() ? TSizeEstimate() : estimates[static_cast<size_t>(row)];
         // Only what changed: every text set is a change the view and the kept list hear of.
         if (const QString text = estimate.Text(); item->text(fcSize) != text)
-            item->setText(fcSize, text);
+            item->setText(fcSize, shared(text));
         if (const QString hint = estimate.Hint(); item->toolTip(fcSize) != hint)
-            item->setToolTip(fcSize, hint);
+            item->setToolTip(fcSize, shared(hint));
     }
 }
 
