@@ -20,6 +20,17 @@ public:
     }
 };
 
+// What the option builder is told of a row's source: its facts and the trimmed length.
+TSourcePicture PictureOf(const TSourceFacts& source, int64_t trimStart, int64_t trimLength)
+{
+    TSourcePicture picture;
+    picture.VideoStreamCount = source.VideoStreams;
+    picture.VideoBitRate = source.VideoBitRate;
+    picture.FrameRate = source.FrameRate;
+    picture.Duration = TrimmedDuration(source.Duration, trimStart, trimLength);
+    return picture;
+}
+
 TSizeEstimate NoFigure(const QString& reason)
 {
     return {TEstimateKind::ekNone, 0, reason};
@@ -91,11 +102,7 @@ TSizeEstimate TSizeEstimator::Estimate(const TSourceFacts& source, int64_t trimS
     if (!video && !sound)
         return NoFigure(tr("The profile takes nothing from this source."));
 
-    TSourcePicture picture;
-    picture.VideoStreamCount = source.VideoStreams;
-    picture.VideoBitRate = source.VideoBitRate;
-    picture.FrameRate = source.FrameRate;
-    picture.Duration = TrimmedDuration(source.Duration, trimStart, trimLength);
+    const TSourcePicture picture = PictureOf(source, trimStart, trimLength);
 
     // The file size mode fits the file under its size, unless the plan is refused (then Start
     // skips the row with the same words).
@@ -155,11 +162,7 @@ std::vector<TSizeEstimate> TSizeEstimator::EstimateRows(const std::vector<TRow>&
         if (estimate.Kind == TEstimateKind::ekAbout) { // no picture: it writes what it writes
             budget.Spend(estimate.Bytes);
         } else if (estimate.Kind == TEstimateKind::ekLimit) {
-            TSourcePicture picture;
-            picture.VideoStreamCount = row.Source->VideoStreams;
-            picture.VideoBitRate = row.Source->VideoBitRate;
-            picture.FrameRate = row.Source->FrameRate;
-            picture.Duration = TrimmedDuration(row.Source->Duration, row.TrimStart, row.TrimLength);
+            const TSourcePicture picture = PictureOf(*row.Source, row.TrimStart, row.TrimLength);
             shares[i] = budget.Add(row.Name, m_builder->SizeRequest(OptionsFor(*row.Source), picture, *m_limit));
         } else if (refusal.isEmpty() && !estimate.Reason.isEmpty() && row.Source->VideoStreams > 0) {
             // A file that cannot be made small enough alone cannot be with a share either.

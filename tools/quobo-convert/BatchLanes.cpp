@@ -147,18 +147,13 @@ void TBatchLanes::FitLane()
     builder.SetAudioLanguage(m_audioLanguage);
     builder.KeepOptions(true);
     for (;;) {
-        const std::optional<size_t> next = TakeFile();
-        if (!next)
-            return;
-        const size_t file = *next;
-        TlvFilesRecord record;
-        record.SourceFile = SourceName(m_files[file]);
-        if (m_exact && SettledByName(builder, file, record.SourceFile))
-            continue;
+        size_t file = 0;
         TBatchBuilder::TResult batch;
-        if (!AddRow(builder, file, record, batch))
+        const TFitTake taken = TakeFitFile(builder, converter, file, batch);
+        if (taken == TFitTake::ftNoneLeft || taken == TFitTake::ftStop)
             return;
-        converter.ClearTasks();
+        if (taken == TFitTake::ftSettled)
+            continue;
         if (batch.Jobs.empty()) {
             ReportSkipped(file, batch);
             continue;
@@ -185,20 +180,21 @@ void TBatchLanes::BudgetLane()
     std::optional<TBatchBudget> budget;
     QString refusal;
     // Every file is set up before any converts: the shares need every file's length.
-    while (const std::optional<size_t> next = TakeFile()) {
-        const size_t file = *next;
-        TlvFilesRecord record;
-        record.SourceFile = SourceName(m_files[file]);
-        if (m_exact && SettledByName(builder, file, record.SourceFile))
-            continue;
+    for (;;) {
+        size_t file = 0;
         TBatchBuilder::TResult batch;
-        if (!AddRow(builder, file, record, batch))
+        const TFitTake taken = TakeFitFile(builder, converter, file, batch);
+        if (taken == TFitTake::ftNoneLeft)
+            break;
+        if (taken == TFitTake::ftStop)
             return;
-        converter.ClearTasks();
+        if (taken == TFitTake::ftSettled)
+            continue;
+        const QString source = SourceName(m_files[file]);
         if (batch.Jobs.empty()) {
             // A file that cannot be made small enough alone cannot be with a share either.
             if (!batch.Skipped.empty() && batch.Skipped.front().SizeRefused && refusal.isEmpty())
-                refusal = DisplayFileName(record.SourceFile) + QStringLiteral(": ") + batch.Skipped.front().Error;
+                refusal = DisplayFileName(source) + QStringLiteral(": ") + batch.Skipped.front().Error;
             ReportSkipped(file, batch);
             continue;
         }
@@ -209,7 +205,7 @@ void TBatchLanes::BudgetLane()
         }
         if (!budget)
             budget.emplace(job.SizePlan->Request.LimitBytes);
-        fitted.push_back({file, job, budget->Add(QFileInfo(record.SourceFile).fileName(), job.SizePlan->Request)});
+        fitted.push_back({file, job, budget->Add(QFileInfo(source).fileName(), job.SizePlan->Request)});
     }
     if (refusal.isEmpty() && budget)
         refusal = budget->Refusal();
@@ -283,6 +279,23 @@ void TBatchLanes::Lane()
             if (const std::optional<TJob> job = jobOf(info.TaskIndex))
                 Ended(info, *job);
         });
+}
+
+TBatchLanes::TFitTake TBatchLanes::TakeFitFile(TBatchBuilder& builder, TMediaConverter& converter, size_t& file,
+                                               TBatchBuilder::TResult& batch)
+{
+    const std::optional<size_t> next = TakeFile();
+    if (!next)
+        return TFitTake::ftNoneLeft;
+    file = *next;
+    TlvFilesRecord record;
+    record.SourceFile = SourceName(m_files[file]);
+    if (m_exact && SettledByName(builder, file, record.SourceFile))
+        return TFitTake::ftSettled;
+    if (!AddRow(builder, file, record, batch))
+        return TFitTake::ftStop;
+    converter.ClearTasks(); // a fit runs each job again from its options
+    return TFitTake::ftSetUp;
 }
 
 std::optional<size_t> TBatchLanes::TakeFile()

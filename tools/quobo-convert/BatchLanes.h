@@ -80,6 +80,13 @@ private:
     void ReportSkipped(size_t file, const TBatchBuilder::TResult& batch);
     // The next file to set up; none when the list is done or an error stopped every lane.
     std::optional<size_t> TakeFile();
+    // How a fitting lane's next file was taken.
+    enum class TFitTake { ftNoneLeft, ftStop, ftSettled, ftSetUp };
+    // Takes the next file of a fitting lane and sets up its row into batch (jobs kept as
+    // options, nothing queued): ftSettled when its exact name ended it, ftStop when the builder
+    // failed, which stops every lane.
+    TFitTake TakeFitFile(TBatchBuilder& builder, TMediaConverter& converter, size_t& file,
+                         TBatchBuilder::TResult& batch);
     // Adds file's row to batch; false when the builder failed, which stops every lane.
     bool AddRow(TBatchBuilder& builder, size_t file, TlvFilesRecord& record, TBatchBuilder::TResult& batch);
     // Sets up the job of the next file on builder's converter; false when none is left.
