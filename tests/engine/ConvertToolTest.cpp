@@ -314,8 +314,8 @@ TEST_F(ConvertToolTest, ProfileModeConvertsEachFileAndReportsEach)
 TEST_F(ConvertToolTest, ProfileModeStopEndsTheBatchAndLeavesTheRestUnconverted)
 {
     testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
-    spec.Video->Frames = 3000;
-    spec.Audio->Seconds = 120.0;
+    spec.Video->Frames = 7500;
+    spec.Audio->Seconds = 300.0;
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         files << dir.filePath(QStringLiteral("long%1.mp4").arg(i));

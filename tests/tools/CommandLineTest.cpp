@@ -142,12 +142,15 @@ TEST_F(CommandLineTest, OutputNameAndSkipExistingMakeReRunsIdempotent)
         << twice.Out.toStdString();
 
     // Stopped: the unfinished output goes, so that a re-run converts the file again.
-    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
-    spec.Video->Frames = 3000;
-    spec.Audio->Seconds = 120.0;
-    testmedia::WriteMediaFile(dir.filePath("long.mp4"), spec);
+    // An hour of narrow FLAC: cheap to write and to read, yet many seconds of encoding, so that
+    // the signal lands mid-file however fast the machine (two minutes took 0.6 s).
+    testmedia::TMediaSpec spec = testmedia::ToneOnly("flac", "flac");
+    spec.Audio->SampleRate = 8000;
+    spec.Audio->Channels = 1;
+    spec.Audio->Seconds = 3600.0;
+    testmedia::WriteMediaFile(dir.filePath("long.flac"), spec);
     QProcess tool;
-    tool.start(QUOBO_CONVERT_TOOL, common + QStringList{dir.filePath("long.mp4")});
+    tool.start(QUOBO_CONVERT_TOOL, common + QStringList{dir.filePath("long.flac")});
     ASSERT_TRUE(tool.waitForStarted());
     QString progress;
     while (!progress.contains("%") && tool.state() == QProcess::Running) {
@@ -157,7 +160,7 @@ TEST_F(CommandLineTest, OutputNameAndSkipExistingMakeReRunsIdempotent)
     ::kill(static_cast<pid_t>(tool.processId()), SIGTERM);
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 1);
-    EXPECT_TRUE(QString(tool.readAllStandardOutput()).contains("long.mp4 -> stopped: the unfinished output was removed"));
+    EXPECT_TRUE(QString(tool.readAllStandardOutput()).contains("long.flac -> stopped: the unfinished output was removed"));
     EXPECT_FALSE(QFile::exists(out + "/long-2700.mp3"));
     EXPECT_TRUE(toolrun::PartFiles(out).isEmpty());
 }

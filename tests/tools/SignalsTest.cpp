@@ -47,8 +47,8 @@ TEST_F(SignalsTest, ReaderOfStdoutGoingAwayStopsAProfileBatch)
 {
     // Long enough that the batch is still converting when the second line is printed.
     testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
-    spec.Video->Frames = 3000;
-    spec.Audio->Seconds = 120.0;
+    spec.Video->Frames = 7500;
+    spec.Audio->Seconds = 300.0;
     testmedia::WriteMediaFile(dir.filePath("long.mp4"), spec);
     const toolrun::TRun run = Shell(
         "\"$Q\" --profile 0 --outdir o --settings none.ini long.mp4 | head -1; echo status=${PIPESTATUS[0]}", dir.path());
