@@ -33,7 +33,7 @@ namespace pk = profilekeys;
 
 namespace {
 
-// A list row for a file: checkable, its name shown (and in full as the tooltip), its lengths.
+// A list row for a file: checkable, its name shown, its lengths.
 TFileListItem* NewRow(std::unique_ptr<TlvFilesRecord> record, const TSourceFacts& source, const QString& length,
                       const QString& trimmedLength, bool checked)
 {
@@ -42,7 +42,6 @@ TFileListItem* NewRow(std::unique_ptr<TlvFilesRecord> record, const TSourceFacts
     item->SetSource(source);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setText(fcSource, shown);
-    item->setToolTip(fcSource, shown);
     item->setText(fcLength, length);
     item->setText(fcTrimmedLength, trimmedLength);
     item->setCheckState(fcSource, checked ? Qt::Checked : Qt::Unchecked);
@@ -128,6 +127,17 @@ QString AddDialogFilter()
 TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
     : m_record(std::move(record))
 {
+}
+
+QVariant TFileListItem::data(int column, int role) const
+{
+    if (role == Qt::ToolTipRole) {
+        if (column == fcSource)
+            return text(fcSource);
+        if (column == fcDestination)
+            return m_destinationFolder.isEmpty() ? QString() : m_destinationFolder + text(fcDestination);
+    }
+    return QTreeWidgetItem::data(column, role);
 }
 
 const TStoredRow& TFileListItem::Kept() const
@@ -398,18 +408,20 @@ void TFileList::RefreshDestinations()
     const QString suffix = u'.' + TProfileFile(m_context.FormatPath(), code).FileExt();
     // Start names the checked rows in order, each name taken for the rows after it.
     TOutputNamer namer(settings, *m_context.Messages, m_context.Parent);
+    QSet<QString> folders; // one text for the rows of a folder
     for (int row = 0; row < RowCount(); ++row) {
         TFileListItem* item = Row(row);
         if (item->Missing()) { // never converted: it writes nothing
             item->setText(fcDestination, QString());
-            item->setToolTip(fcDestination, QString());
+            item->SetDestinationFolder(QString());
             continue;
         }
         const QString output = namer.MakeOutputFileName(item->Record().SourceFile, suffix);
         if (item->checkState(fcSource) == Qt::Checked)
             namer.Reserve(output);
-        item->setText(fcDestination, DisplayFileName(QFileInfo(output).fileName()));
-        item->setToolTip(fcDestination, DisplayFileName(output));
+        const qsizetype slash = output.lastIndexOf(u'/');
+        item->setText(fcDestination, DisplayFileName(output.mid(slash + 1)));
+        item->SetDestinationFolder(*folders.insert(DisplayFileName(output.left(slash + 1))));
     }
 }
 
@@ -550,7 +562,9 @@ void TFileList::SetProgressText(int row, const QString& text, const QString& rea
 {
     if (TFileListItem* item = Row(row)) {
         item->setText(fcProgress, text);
-        item->setToolTip(fcProgress, reason);
+        // No reason and none before: no tooltip entry, which every finished row would keep.
+        if (!reason.isEmpty() || !item->toolTip(fcProgress).isEmpty())
+            item->setToolTip(fcProgress, reason);
     }
 }
 

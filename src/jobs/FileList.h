@@ -43,9 +43,18 @@ public:
     // What a missing row was restored with; the defaults for any other row.
     const TStoredRow& Kept() const;
 
+    // The folder the Destination cell's file goes to, as shown (ending in "/"); empty when the
+    // row writes nothing. Rows of one folder should share its text.
+    void SetDestinationFolder(const QString& folder) { m_destinationFolder = folder; }
+
+    // The tooltips of the Source and Destination cells are made when asked for, from the
+    // cells' texts: a long list holds no second copy of every name.
+    QVariant data(int column, int role) const override;
+
 private:
     std::unique_ptr<TlvFilesRecord> m_record;
     TSourceFacts m_source;
+    QString m_destinationFolder;
     std::unique_ptr<TStoredRow> m_kept; // the check box and outcome of a missing row only
 };
 

@@ -9,6 +9,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// What the reserved set keeps of a name.
+size_t NameKey(const QString& name)
+{
+    return qHash(name, size_t(0));
+}
+
+} // namespace
+
 TOutputNamer::TOutputNamer(TIniFile& settings, TMessageBoxes& messages, QWidget* parent)
     : m_settings(&settings)
     , m_messages(&messages)
@@ -41,14 +51,14 @@ QString TOutputNamer::MakeOutputFileName(const QString& source, const QString& s
 void TOutputNamer::Reserve(const QString& name)
 {
     std::lock_guard<std::mutex> lock(m_reserving);
-    m_reserved.insert(name);
+    m_reserved.insert(NameKey(name));
 }
 
 QString TOutputNamer::ReserveOutputFileName(const QString& source, const QString& suffix)
 {
     std::lock_guard<std::mutex> lock(m_reserving);
     const QString name = FreeName(source, suffix);
-    m_reserved.insert(name);
+    m_reserved.insert(NameKey(name));
     return name;
 }
 
@@ -65,7 +75,7 @@ QString TOutputNamer::FreeName(const QString& source, const QString& suffix)
     }
     const QString base = folder + QFileInfo(source).completeBaseName();
     // The base name keeps the source's bytes, and the check looks for exactly those bytes.
-    auto taken = [this](const QString& name) { return FileNameExists(name) || m_reserved.contains(name); };
+    auto taken = [this](const QString& name) { return FileNameExists(name) || m_reserved.contains(NameKey(name)); };
     QString name = base + QStringLiteral("_(new)") + suffix;
     for (int n = 1; taken(name); ++n)
         name = base + QStringLiteral("_(new_%1)").arg(n) + suffix;

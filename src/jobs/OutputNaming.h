@@ -45,6 +45,9 @@ private:
     QWidget* m_parent = nullptr;
     QString m_folder; // the fixed folder, when there are no settings
     std::mutex m_reserving; // guards m_reserved
-    QSet<QString> m_reserved;
+    // The 64-bit hashes of the names given, not the names: a batch of many thousand rows
+    // holds a few bytes for each. Two names of one hash would only make the later one pass
+    // over a free name to the next number, never give a taken one.
+    QSet<size_t> m_reserved;
     QString m_template; // empty: "<base>_(new)<suffix>" with a number when taken
 };

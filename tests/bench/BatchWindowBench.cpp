@@ -106,6 +106,7 @@ int main(int argc, char** argv)
     timer.start();
     window->Files().AddFiles(sources);
     const double addSeconds = timer.elapsed() / 1000.0;
+    sources = QStringList(); // the bench's own names are no part of the window's footprint
     const long listed = StatusKB("VmRSS");
 
     ResetPeak();
