@@ -3,12 +3,14 @@
 #include "core/IniFile.h"
 #include "profiles/OptionPanel.h"
 #include "profiles/OptionRules.h"
+#include "profiles/RateModePanel.h"
 #include "support/FakePlatform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -562,6 +564,35 @@ TEST_F(OptionPanelTest, TheSizeIsForTheWholeBatchOnDiscProfiles)
     EXPECT_TRUE(c.ckSizeForBatch->isChecked());
     Choose(c.cmbRateMode, 1);
     EXPECT_FALSE(c.ckSizeForBatch->isVisibleTo(&video));
+}
+
+// However large the font (or long the translation), every mode shows in full: the list grows
+// into the room its label leaves, and the value box beside it keeps its place.
+TEST(RateModeLayoutTest, TheModesShowInFullBesideTheValue)
+{
+    for (const int points : {9, 14}) {
+        SCOPED_TRACE(points);
+        QGroupBox video;
+        QGroupBox audio;
+        QFont font = video.font();
+        font.setPointSize(points);
+        video.setFont(font);
+        const TOptionControls c = CreateOptionControls(&video, &audio);
+        const QRect value = c.edtRateValue->geometry();
+        TRateModePanel rate(c.cmbRateMode, c.edtRateValue, c.ckSizeForBatch, c.cmbVideoBitRate, {});
+        QLabel* label = nullptr;
+        for (QLabel* l : video.findChildren<QLabel*>())
+            if (l->buddy() == c.cmbRateMode)
+                label = l;
+        ASSERT_NE(label, nullptr);
+        const QRect modes = c.cmbRateMode->geometry();
+        EXPECT_GE(modes.width(), c.cmbRateMode->sizeHint().width()) << "File size is cut";
+        EXPECT_LT(modes.right(), value.left());
+        EXPECT_EQ(c.edtRateValue->geometry(), value);
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_LT(label->geometry().right(), modes.left());
+        EXPECT_EQ(c.ckSizeForBatch->x(), modes.x());
+    }
 }
 
 } // namespace
