@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace pk = profilekeys;
 
 namespace {
@@ -48,6 +50,27 @@ QComboBox* MakeList(QWidget* group, const QString& caption, QRect labelRect, QRe
     return combo;
 }
 
+// Widens a list to its longest entry, to the left into the room its label leaves: whatever is
+// to its right keeps its place. A list wide enough already stays as it is.
+void FitToEntries(QComboBox* list)
+{
+    QLabel* label = nullptr;
+    for (QLabel* candidate : list->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (candidate->buddy() == list)
+            label = candidate;
+    // Measured as a list that fits its contents; left so, it would resize itself on a timer.
+    const QComboBox::SizeAdjustPolicy policy = list->sizeAdjustPolicy();
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int wanted = list->sizeHint().width();
+    list->setSizeAdjustPolicy(policy);
+    const QRect box = list->geometry();
+    const int leftmost = label ? label->x() + label->sizeHint().width() + 4 : box.left();
+    const int left = std::max(leftmost, std::min(box.left(), box.right() + 1 - wanted));
+    list->setGeometry(left, box.top(), box.right() + 1 - left, box.height());
+    if (label)
+        label->resize(std::max(0, left - 4 - label->x()), label->height());
+}
+
 } // namespace
 
 TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
@@ -62,6 +85,10 @@ TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
     c.cmbVideoBitRate = MakeList(video, TOptionPanel::tr("BitRate (Kbps):"), left(2), leftList(2), true, QStringLiteral("cmbVideoBitRate"));
     c.cmbFrameRate = MakeList(video, TOptionPanel::tr("FrameRate (Fps):"), right(0), rightList(0), false, QStringLiteral("cmbFrameRate"));
     c.cmbZoom = MakeList(video, TOptionPanel::tr("Zoom:"), right(1), rightList(1), false, QStringLiteral("cmbZoom"));
+    // Fitted to the entries of both sets it shows (translations run long), then given the first.
+    c.cmbZoom->addItems(InitialZoomEntries() + LoadedZoomEntries());
+    FitToEntries(c.cmbZoom);
+    c.cmbZoom->clear();
     c.cmbZoom->addItems(InitialZoomEntries());
     c.cmbRateMode = MakeList(video, QCoreApplication::translate("TOptionPanel", "Rate:"), right(2),
                              QRect(rightList(2).x(), rightList(2).y(), 72, kRowHeight), false, QStringLiteral("cmbRateMode"));
@@ -91,6 +118,10 @@ TOptionPanel::TOptionPanel(const TOptionControls& controls, TOptionPanelContext 
                                 {m_context.Messages, m_context.SettingsPath, [this] { return Section(); }, m_context.Parent},
                                 this))
 {
+    // The rate panel has filled its list of modes: it fits them, and the box under it follows.
+    FitToEntries(m_c.cmbRateMode);
+    if (m_c.ckSizeForBatch)
+        m_c.ckSizeForBatch->move(m_c.cmbRateMode->x(), m_c.ckSizeForBatch->y());
     // The user's actions only: a selection made by the program itself writes nothing.
     connect(m_c.cmbVideoSize, &QComboBox::activated, this, &TOptionPanel::cmbVideoSizeSelect);
     connect(m_c.cmbVideoEncoder, &QComboBox::activated, this, &TOptionPanel::cmbVideoEncoderChange);

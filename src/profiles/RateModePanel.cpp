@@ -10,31 +10,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-
-#include <algorithm>
 
 namespace {
 
 const QString kDefaultSize = QStringLiteral("25M");
-
-// Widens the list of modes to its longest entry, to the left into the room its label leaves:
-// the value box beside it keeps its place and width.
-void FitToEntries(QComboBox* modes)
-{
-    QLabel* label = nullptr;
-    for (QLabel* candidate : modes->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        if (candidate->buddy() == modes)
-            label = candidate;
-    modes->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const QRect box = modes->geometry();
-    const int leftmost = label ? label->x() + label->sizeHint().width() + 4 : box.left();
-    const int left = std::max(leftmost, std::min(box.left(), box.right() + 1 - modes->sizeHint().width()));
-    modes->setGeometry(left, box.top(), box.right() + 1 - left, box.height());
-    if (label)
-        label->resize(std::max(0, left - 4 - label->x()), label->height());
-}
 
 } // namespace
 
@@ -52,8 +32,6 @@ TRateModePanel::TRateModePanel(QComboBox* modes, QLineEdit* value, QCheckBox* fo
                        QCoreApplication::translate("TRateModePanel", "Quality"),
                        QCoreApplication::translate("TRateModePanel", "File size")});
     m_modes->setCurrentIndex(0);
-    FitToEntries(m_modes);
-    m_forBatch->move(m_modes->x(), m_forBatch->y());
     connect(m_modes, &QComboBox::activated, this, &TRateModePanel::cmbRateModeChange);
     connect(m_value, &QLineEdit::editingFinished, this, &TRateModePanel::edtRateValueExit);
     m_forBatch->setToolTip(QCoreApplication::translate("TRateModePanel", "The size is for all checked files together (one disc): "
@@ -133,8 +111,6 @@ void TRateModePanel::ApplyEnabling(bool video)
 void TRateModePanel::ResetToBitRate()
 {
     m_modes->setCurrentIndex(0);
-    FitToEntries(m_modes);
-    m_forBatch->move(m_modes->x(), m_forBatch->y());
     // Only a profile that left the bit rate mode has anything to write back.
     TIniFile settings(m_context.SettingsPath());
     if (RateModeFromText(settings.ReadString(m_context.Section(), kParaRateMode, QString())) != TRateMode::rmBitRate)

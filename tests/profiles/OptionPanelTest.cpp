@@ -3,7 +3,6 @@
 #include "core/IniFile.h"
 #include "profiles/OptionPanel.h"
 #include "profiles/OptionRules.h"
-#include "profiles/RateModePanel.h"
 #include "support/FakePlatform.h"
 
 #include <QCheckBox>
@@ -566,9 +565,9 @@ TEST_F(OptionPanelTest, TheSizeIsForTheWholeBatchOnDiscProfiles)
     EXPECT_FALSE(c.ckSizeForBatch->isVisibleTo(&video));
 }
 
-// However large the font (or long the translation), every mode shows in full: the list grows
-// into the room its label leaves, and the value box beside it keeps its place.
-TEST(RateModeLayoutTest, TheModesShowInFullBesideTheValue)
+// However large the font (or long the translation), the lists of fixed entries show them in
+// full: they grow into the room their labels leave, and what is right of them keeps its place.
+TEST(OptionLayoutTest, FixedEntriesShowInFull)
 {
     for (const int points : {9, 14}) {
         SCOPED_TRACE(points);
@@ -579,19 +578,38 @@ TEST(RateModeLayoutTest, TheModesShowInFullBesideTheValue)
         video.setFont(font);
         const TOptionControls c = CreateOptionControls(&video, &audio);
         const QRect value = c.edtRateValue->geometry();
-        TRateModePanel rate(c.cmbRateMode, c.edtRateValue, c.ckSizeForBatch, c.cmbVideoBitRate, {});
-        QLabel* label = nullptr;
-        for (QLabel* l : video.findChildren<QLabel*>())
-            if (l->buddy() == c.cmbRateMode)
-                label = l;
-        ASSERT_NE(label, nullptr);
-        const QRect modes = c.cmbRateMode->geometry();
-        EXPECT_GE(modes.width(), c.cmbRateMode->sizeHint().width()) << "File size is cut";
-        EXPECT_LT(modes.right(), value.left());
+        const QRect zoomBefore = c.cmbZoom->geometry();
+        TOptionPanel panel(c, {});
+        video.show();
+        const auto labelOf = [&video](const QComboBox* list) {
+            for (QLabel* label : video.findChildren<QLabel*>())
+                if (label->buddy() == list)
+                    return label;
+            return static_cast<QLabel*>(nullptr);
+        };
+        for (const QStringList& entries : {InitialZoomEntries(), LoadedZoomEntries(), QStringList()}) {
+            QComboBox* list = entries.isEmpty() ? c.cmbRateMode : c.cmbZoom;
+            if (!entries.isEmpty()) {
+                list->clear();
+                list->addItems(entries);
+            }
+            SCOPED_TRACE(list->objectName().toStdString());
+            QTest::qWait(50); // a list may resize itself on a timer after its entries change
+            const QLabel* label = labelOf(list);
+            ASSERT_NE(label, nullptr);
+            QComboBox measured;
+            measured.setFont(list->font());
+            measured.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            for (int i = 0; i < list->count(); ++i)
+                measured.addItem(list->itemText(i));
+            EXPECT_GE(list->width(), measured.sizeHint().width()) << "an entry is cut";
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_LT(label->geometry().right(), list->x());
+        }
+        EXPECT_EQ(c.cmbZoom->geometry().right(), zoomBefore.right());
+        EXPECT_LT(c.cmbRateMode->geometry().right(), value.left());
         EXPECT_EQ(c.edtRateValue->geometry(), value);
-        EXPECT_GE(label->width(), label->sizeHint().width());
-        EXPECT_LT(label->geometry().right(), modes.left());
-        EXPECT_EQ(c.ckSizeForBatch->x(), modes.x());
+        EXPECT_EQ(c.ckSizeForBatch->x(), c.cmbRateMode->x());
     }
 }
 
