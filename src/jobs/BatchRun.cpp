@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 TBatchRun::TBatchRun(TMediaConverter& converter, TFileList& files, TBatchRunContext context, QObject* parent)
     : QObject(parent)
@@ -103,8 +104,8 @@ struct TBatchRun::TFit {
 // run (the rows without a picture first: their size is what it is, and the shares come from
 // what they leave), and the size.
 struct TBatchRun::TShared {
-    explicit TShared(int64_t limit)
-        : Budget(limit)
+    explicit TShared(TBatchBudget budget)
+        : Budget(std::move(budget))
     {
     }
     struct TKept {
@@ -249,9 +250,7 @@ bool TBatchRun::SetUpSharedBatch(QString& refusal)
         refusal = tr("The files cannot be made to fit the size for the whole batch:") + u'\n' + refusal;
         return false;
     }
-    m_shared = std::make_unique<TShared>(budget ? budget->Limit() : 0);
-    if (budget)
-        m_shared->Budget = std::move(*budget);
+    m_shared = std::make_unique<TShared>(budget ? std::move(*budget) : TBatchBudget(0));
     m_shared->Jobs = std::move(plain);
     m_shared->Jobs.insert(m_shared->Jobs.end(), std::make_move_iterator(fitted.begin()), std::make_move_iterator(fitted.end()));
     return QueueNextShared();

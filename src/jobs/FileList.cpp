@@ -568,15 +568,6 @@ void TFileList::SetProgressText(int row, const QString& text, const QString& rea
     }
 }
 
-std::vector<TStoredRow> TFileList::StoredRows() const
-{
-    std::vector<TStoredRow> rows;
-    rows.reserve(RowCount());
-    for (int index = 0; index < RowCount(); ++index)
-        rows.push_back(StoredRow(index));
-    return rows;
-}
-
 TStoredRow TFileList::StoredRow(int index) const
 {
     const TFileListItem* item = Row(index);

@@ -133,8 +133,7 @@ public:
     // The Progress cell's text, and the reason behind it as the cell's tooltip.
     void SetProgressText(int row, const QString& text, const QString& reason = QString());
 
-    // The rows as they are kept between runs, in order.
-    std::vector<TStoredRow> StoredRows() const;
+    // A row as it is kept between runs.
     TStoredRow StoredRow(int index) const;
     // Appends kept rows without probing them; a row whose file is gone is restored greyed
     // with the reason in its Progress cell. The number of rows restored.

@@ -47,9 +47,10 @@ TListKeeper::TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, 
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                // The Size column is worked out from the rest and never kept: a refresh of a
-                // long list on every option change need not encode the list again.
-                if (topLeft.column() == fcSize && bottomRight.column() == fcSize)
+                // The Size and Destination columns are worked out from the rest and never kept:
+                // their refresh on every option or profile change need not encode the list again.
+                static_assert(fcDestination == fcSize + 1, "the columns never kept stand together");
+                if (topLeft.column() >= fcSize && bottomRight.column() <= fcDestination)
                     return;
                 // The Progress cell says when a row is done or failed: that is kept at once.
                 // Its percentages on the way are not kept and write nothing.

@@ -40,7 +40,7 @@ TSourceFacts ReadSourceFacts(TAVProbe& probe)
     facts.VideoStreams = picture.VideoStreamCount;
     facts.VideoBitRate = picture.VideoBitRate > 0 ? picture.VideoBitRate : -1;
     facts.FrameRate = std::max(picture.FrameRate, 0.0);
-    facts.AudioStreams = std::max(probe.AudioStreamCount(), 0);
+    facts.AudioStreams = picture.AudioStreamCount;
     if (TAudioStreamInfo audio; facts.AudioStreams > 0 && probe.GetAudioStreamInfo(-1, audio)) {
         facts.SampleRate = std::max(audio.SampleRate, 0);
         facts.Channels = std::max(audio.Channels, 0);
