@@ -10,7 +10,31 @@
 #include "avlibs/VectorState.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+
+#include <malloc.h>
+
+namespace {
+
+// Every job of a feeding run sets up its encoders and buffers on threads of its own and frees
+// them at its end. The allocator keeps much of what was freed, scattered among what is still
+// in use, so over thousands of files a long run would grow for nothing: that memory goes back
+// to the system after jobs are freed, at most once a second.
+void ReturnFreedMemory()
+{
+    using TClock = std::chrono::steady_clock;
+    static std::atomic<TClock::rep> last{0};
+    const TClock::rep now = TClock::now().time_since_epoch().count();
+    TClock::rep before = last.load();
+    if (before != 0 && now - before < std::chrono::duration_cast<TClock::duration>(std::chrono::seconds(1)).count())
+        return;
+    if (last.compare_exchange_strong(before, now))
+        ::malloc_trim(0);
+}
+
+} // namespace
 
 // ---- TCustomMediaConverter ------------------------------------------------------------------
 
@@ -513,6 +537,8 @@ void TMediaConverter::FreeEndedJobs()
     // Outside the locks: each waits for the end of its own thread, which may still be
     // finishing its notification.
     freed.clear();
+    if (!ended.empty())
+        ReturnFreedMemory();
 }
 
 void TMediaConverter::PauseTask()
