@@ -152,6 +152,15 @@ void TFileDownload::Abort()
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
+    EndConnections();
+}
+
+void TFileDownload::EndConnections()
+{
+    // An aborted reply leaves its connection to the network object's cache, and one still in
+    // its secure handshake stays open there as long as the server keeps quiet: a limit that
+    // passed must end the connection too.
+    m_network.clearConnectionCache();
 }
 
 void TFileDownload::Finished()
@@ -166,6 +175,8 @@ void TFileDownload::Finished()
     if (ok) {
         const QByteArray body = reply->readAll();
         ok = body.size() <= m_maxBytes && (!m_accept || m_accept(body)) && ReplaceFileBytes(m_localFile, body);
+    } else {
+        EndConnections();
     }
     if (auto done = std::move(m_done)) {
         m_done = nullptr;
@@ -316,6 +327,9 @@ TAdvertList TUpdateCheck::ReadRows(int count, const TXmlFile& texts, const TXmlF
 
 void TUpdateCheck::Finish(TAdvertList adverts)
 {
+    // The check is over: no connection to the server stays open behind it.
+    if (m_network)
+        m_network->clearConnectionCache();
     m_adverts = std::move(adverts);
     m_running = false;
     m_done = true;

@@ -76,6 +76,8 @@ public:
 
 private:
     void Finished();
+    // Closes every connection the network object keeps, the one of an aborted reply with them.
+    void EndConnections();
 
     QNetworkAccessManager& m_network;
     int m_readTimeoutMs;

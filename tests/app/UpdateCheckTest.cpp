@@ -196,6 +196,36 @@ TEST_F(UpdateCheckTest, ADrippingServerEndsAtTheTotalTimeOut)
     EXPECT_EQ(Texts(check->Adverts()), QStringList{"kept"});
 }
 
+// When a limit passes, the connection ends with the download: a server that accepts and never
+// answers, or one that keeps dripping, is not left holding an open socket.
+TEST_F(UpdateCheckTest, ATimeOutClosesTheConnection)
+{
+    const struct {
+        const char* Name;
+        TLoopbackHttpServer::TMode Mode;
+        const char* Scheme;
+    } cases[] = {
+        {"never answers: the read time-out", TLoopbackHttpServer::TMode::Silent, "http"},
+        {"drips: the total time-out", TLoopbackHttpServer::TMode::Drip, "http"},
+        // The maker's address is https: the server never answers the secure handshake.
+        {"never answers the handshake", TLoopbackHttpServer::TMode::Silent, "https"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLoopbackHttpServer quiet;
+        quiet.Mode = c.Mode;
+        quiet.DripMs = 50;
+        quiet.Body = QByteArray(4096, 'x');
+        TUpdateCheck check(TUpdateConfig{quiet.Url(update::kRemotePath, QString::fromLatin1(c.Scheme)), configFolder, " 3.300 ", 300, update::kMaxDownloadBytes, 1200});
+        check.Start();
+        ASSERT_TRUE(WaitForEvents([&] { return check.Done(); }, 15000));
+        EXPECT_GE(quiet.Connections, 1);
+        // The check object lives on (the main window keeps it): the socket must close anyway.
+        EXPECT_TRUE(WaitForEvents([&] { return quiet.Closed == quiet.Connections; }, 10000))
+            << quiet.Closed << " of " << quiet.Connections << " connections closed";
+    }
+}
+
 // A server that fails in any way leaves the kept copy or, without one, the built-in list.
 TEST_F(UpdateCheckTest, FailedDownloadFallsBack)
 {

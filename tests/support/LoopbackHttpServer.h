@@ -33,6 +33,7 @@ public:
     int DripMs = 100;
     int Requests = 0;
     int Connections = 0; // connections accepted, a request sent on them or not
+    int Closed = 0;      // connections that ended, closed or reset by either side
 
     TLoopbackHttpServer()
     {
@@ -42,13 +43,14 @@ public:
                 ++Connections;
                 socket->setParent(this);
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { ++Closed; });
             }
         });
     }
 
-    QUrl Url(const QString& path = QStringLiteral("/quobo/quobonet.xml")) const
+    QUrl Url(const QString& path = QStringLiteral("/quobo/quobonet.xml"), const QString& scheme = QStringLiteral("http")) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_server.serverPort()).arg(path));
     }
 
 private:
