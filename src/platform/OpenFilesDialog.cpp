@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kFolderRole = Qt::UserRole + 1; // true for a folder row
 constexpr int kNameRole = Qt::UserRole;       // the full name, with its bytes
+constexpr int kFilterShownChars = 24;         // what the filter box asks room for
 
 } // namespace
 
@@ -62,10 +63,17 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
     bottom->addWidget(new QLabel(tr("Files of type:"), this));
     cmbFilter = new QComboBox(this);
     cmbFilter->setAccessibleName(tr("Files of type"));
+    // An entry that names every media extension is far wider than the dialog: the box takes the
+    // room the row leaves it, and the whole entry is in its tooltip.
+    cmbFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFilter->setMinimumContentsLength(kFilterShownChars);
     for (const QString& entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
         cmbFilter->addItem(entry);
     if (cmbFilter->count() == 0)
         cmbFilter->addItem(tr("All files (*)"));
+    for (int i = 0; i < cmbFilter->count(); ++i)
+        cmbFilter->setItemData(i, cmbFilter->itemText(i), Qt::ToolTipRole);
+    cmbFilter->setToolTip(cmbFilter->currentText());
     bottom->addWidget(cmbFilter, 1);
     btnOpen = new QPushButton(tr("&Open"), this);
     btnOpen->setDefault(true);
@@ -80,6 +88,7 @@ TfrmOpenFiles::TfrmOpenFiles(QWidget* parent, const QString& caption, const QStr
     connect(edtFolder, &QLineEdit::returnPressed, this, &TfrmOpenFiles::edtFolderReturn);
     connect(lstFiles, &QListWidget::itemActivated, this, &TfrmOpenFiles::lstFilesActivated);
     connect(cmbFilter, &QComboBox::currentIndexChanged, this, &TfrmOpenFiles::Refill);
+    connect(cmbFilter, &QComboBox::currentTextChanged, cmbFilter, &QWidget::setToolTip);
     connect(lstFiles, &QListWidget::itemSelectionChanged, this, &TfrmOpenFiles::lstFilesSelectionChanged);
     if (btnAddFolder)
         connect(btnAddFolder, &QPushButton::clicked, this, &TfrmOpenFiles::btnAddFolderClick);
@@ -237,6 +246,12 @@ void TfrmOpenFiles::edtFolderReturn()
 
 void TfrmOpenFiles::lstFilesActivated(QListWidgetItem* item)
 {
+    // Enter on a row of a larger choice (Ctrl+A, Shift+arrows) opens the whole choice, as the
+    // Open button does; a double click has made its row the only one chosen already.
+    if (item->isSelected()) {
+        btnOpenClick();
+        return;
+    }
     if (item->data(kFolderRole).toBool()) {
         OpenFolder(item->data(kNameRole).toString());
         return;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -161,6 +162,57 @@ TEST_F(OpenFilesDialogTest, NameBoxHasTheFocusAndTakesNamesPathsAndFolders)
     folders.lstFiles->clearSelection();
     folders.btnAddFolder->click();
     EXPECT_EQ(folders.SelectedFiles(), QStringList({Name("")}));
+}
+
+// Keyboard only: Ctrl+A in the list and Enter open every file chosen, as the Open button does.
+TEST_F(OpenFilesDialogTest, EnterOpensEveryChosenFile)
+{
+    for (int i = 0; i < 30; ++i)
+        ::close(::open((root + "/clip" + std::to_string(10 + i) + ".mov").c_str(), O_WRONLY | O_CREAT, 0644));
+    const QString filters = "MOV files (*.mov);;All files (*)";
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "Open button" : "Enter");
+        TfrmOpenFiles dialog(nullptr, "Open", Name(""), filters);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.lstFiles->setFocus();
+        // The folder first: the current row is a file, as after the arrow keys.
+        dialog.lstFiles->setCurrentRow(1);
+        QTest::keyClick(dialog.lstFiles, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(dialog.lstFiles->selectedItems().size(), 34); // the folder and 33 files
+        if (byButton)
+            dialog.btnOpen->click();
+        else
+            QTest::keyClick(dialog.lstFiles, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.SelectedFiles().size(), 33);
+        EXPECT_TRUE(dialog.SelectedFiles().contains(Name("/clip39.mov")));
+    }
+    // Enter on one file chosen alone (a double click chooses it first) opens that one.
+    TfrmOpenFiles dialog(nullptr, "Open", Name(""), filters);
+    dialog.show();
+    dialog.lstFiles->setFocus();
+    dialog.lstFiles->setCurrentRow(1);
+    QTest::keyClick(dialog.lstFiles, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.SelectedFiles(), QStringList({Name("/b.mov")}));
+}
+
+// A long filter (every media extension) neither widens the dialog nor hides its entries.
+TEST_F(OpenFilesDialogTest, ALongFilterKeepsTheDialogItsSize)
+{
+    QStringList patterns;
+    for (int i = 0; i < 45; ++i)
+        patterns << QStringLiteral("*.ext%1").arg(i);
+    const QString longEntry = QStringLiteral("Media files (%1)").arg(patterns.join(u' '));
+    TfrmOpenFiles dialog(nullptr, "Open", Name(""), longEntry + ";;MOV files (*.mov);;All files (*)");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_LE(dialog.width(), 700);
+    EXPECT_LE(dialog.sizeHint().width(), 700);
+    EXPECT_EQ(dialog.cmbFilter->currentText(), longEntry);
+    // The whole text is still there to read, in the tooltip and the open list.
+    EXPECT_EQ(dialog.cmbFilter->toolTip(), longEntry);
 }
 
 } // namespace
