@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "avlibs/FFmpegException.h"
+#include "platform/AccessibleCombo.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ void TExceptionHandler::Handle(const std::exception_ptr& error, QWidget* parent,
 TQuoboApplication::TQuoboApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    InstallAccessibleComboNames();
 }
 
 void TQuoboApplication::SetExceptionHandler(std::shared_ptr<TMessageBoxes> messages)

@@ -3,6 +3,7 @@
 #include "app/MainKeys.h"
 
 #include "app/frmMain.h"
+#include "profiles/OptionPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,13 +89,16 @@ void InstallMainKeys(TfrmMain& w)
 
     new TPreviewKeys(w);
 
-    // The list first, then the options, the output and Start; the toolbar and the player after.
+    // The list first, then the options (the rate controls where they sit, under Zoom), the output
+    // and Start; the toolbar and the player after.
+    const TOptionControls& rate = w.OptionPanel().Controls();
     QList<QWidget*> order{w.lvFiles, w.cmbVideoSize, w.cmbVideoEncoder, w.cmbVideoBitRate, w.cmbFrameRate,
-                          w.cmbZoom, w.cmbSamplerate, w.cmbAudioEncoder, w.cmbChannel, w.cmbAudioBitRate,
-                          w.cmbVolume, w.edt1, w.imgbtn1, w.btnDefault, w.btnBrows, w.btnOpen, w.SpeedButton1,
-                          w.btnAdd, w.btnRemove, w.btnClear, w.btnEdit, w.btnStart, w.btnExit, w.pnlPreview,
-                          w.trcPreview, w.imgbtnPlay, w.imgbtnPause, w.imgbtnStop, w.imgbtnSnapshot, w.ckMute,
-                          w.trcVolume};
+                          w.cmbZoom, rate.cmbRateMode, rate.edtRateValue, rate.ckSizeForBatch, w.cmbSamplerate,
+                          w.cmbAudioEncoder, w.cmbChannel, w.cmbAudioBitRate, w.cmbVolume, w.edt1, w.imgbtn1,
+                          w.btnDefault, w.btnBrows, w.btnOpen, w.SpeedButton1, w.btnAdd, w.btnRemove, w.btnClear,
+                          w.btnEdit, w.btnStart, w.btnExit, w.pnlPreview, w.trcPreview, w.imgbtnPlay,
+                          w.imgbtnPause, w.imgbtnStop, w.imgbtnSnapshot, w.ckMute, w.trcVolume};
+    order.removeAll(nullptr);
     for (QToolButton* button : {w.btnAdd, w.btnRemove, w.btnClear, w.btnEdit, w.btnStart, w.btnExit, w.SpeedButton1,
                                 w.imgbtn1, w.imgbtnPlay, w.imgbtnPause, w.imgbtnStop, w.imgbtnSnapshot})
         button->setFocusPolicy(Qt::StrongFocus);

@@ -18,6 +18,7 @@
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "jobs/ListKeeper.h"
+#include "platform/AccessibleCombo.h"
 #include "platform/Notifier.h"
 #include "player/PreviewBox.h"
 #include "prefs/frmDirectory.h"
@@ -84,6 +85,8 @@ TfrmMain::TfrmMain(TMainWindowContext context, QWidget* parent)
     , m_context(std::move(context))
     , m_global(std::make_unique<TGlobalObject>())
 {
+    // Before any list exists: Qt keeps the first description made of a widget.
+    InstallAccessibleComboNames();
     if (!m_context.Chooser) {
         TDirectoryContext chooser;
         chooser.Messages = m_context.Services.MessageBoxes;
@@ -728,6 +731,10 @@ void TfrmMain::CataloguePick(const QString& name, const QString& code)
     const bool otherCode = code != CurrentFormatCode;
     CurrentFormatName = name;
     CurrentFormatCode = code;
+    // The catalogue closes after a pick: the focus stays on the profile box it came from
+    // rather than passing to whatever follows the catalogue (the file list).
+    if (lst1->hasFocus())
+        edt1->setFocus();
     if (edt1->text() != name) {
         m_seedPending = true; // the box puts the name into edt1 next, which loads the panel
         return;

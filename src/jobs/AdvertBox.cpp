@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "jobs/AdvertBox.h"
 
+#include "platform/PaletteTone.h"
 #include "platform/Shell.h"
 
 #include <QMouseEvent>
@@ -15,11 +16,28 @@ TAdvertBox::TAdvertBox(std::shared_ptr<TShellOpener> shell, QWidget* parent)
     setReadOnly(true);
     setFrame(false);
     setCursor(Qt::PointingHandCursor);
-    QPalette blue = palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    setPalette(blue);
+    ShowAsLink();
     m_timer.setInterval(kChangeIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &TAdvertBox::ShowRandomEntry);
+}
+
+void TAdvertBox::ShowAsLink()
+{
+    // The palette's link colour, kept readable on the face under it (a dark desktop's blue on
+    // its grey would not be); again whenever the palette changes.
+    const QColor link = ReadableLinkColour(palette());
+    if (palette().color(QPalette::Text) == link)
+        return;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, link);
+    setPalette(colours);
+}
+
+void TAdvertBox::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ShowAsLink();
 }
 
 void TAdvertBox::ShowList(TAdvertList adverts)

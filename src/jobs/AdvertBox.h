@@ -12,9 +12,10 @@
 
 class TShellOpener;
 
-// The progress window's advertisement line: the text of a random entry of the list in blue,
-// another entry every 10 seconds, and a click opens the entry's web page when its address is
-// an http or https one (the list comes from the network). Empty when the list is empty.
+// The progress window's advertisement line: the text of a random entry of the list in the
+// palette's link colour (made readable on its face), another entry every 10 seconds, and a
+// click opens the entry's web page when its address is an http or https one (the list comes
+// from the network). Empty when the list is empty.
 class TAdvertBox : public QLineEdit {
 public:
     static constexpr int kChangeIntervalMs = 10000;
@@ -33,8 +34,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ShowAsLink();
+
     std::shared_ptr<TShellOpener> m_shell;
     TAdvertList m_adverts;
     QTimer m_timer;

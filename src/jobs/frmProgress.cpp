@@ -95,6 +95,7 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     progbarFile->setGeometry(30, 332, 389, 22);
     progbarFile->setRange(0, 100);
     progbarFile->setTextVisible(true);
+    progbarFile->setAccessibleName(tr("File progress"));
 
     ckShutDown = new QCheckBox(tr("Shut down computer after conversion"), this);
     ckShutDown->setGeometry(30, 366, 389, 20);

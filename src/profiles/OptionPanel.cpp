@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/MessageText.h"
+#include "platform/AccessibleCombo.h"
 #include "platform/Dialogs.h"
 #include "profiles/CatalogueDelegate.h"
 #include "profiles/OptionRules.h"
@@ -29,17 +30,21 @@ namespace {
 
 constexpr int kRowHeight = 22;
 
+// spoken: the name a screen reader reads for the list (and the text inside an editable one),
+// which tells the video and the audio group's lists of one caption apart.
 QComboBox* MakeList(QWidget* group, const QString& caption, QRect labelRect, QRect listRect,
-                    bool editable, const QString& name)
+                    bool editable, const QString& name, const QString& spoken)
 {
     auto* label = new QLabel(caption, group);
     label->setGeometry(labelRect);
     auto* combo = new QComboBox(group);
     combo->setObjectName(name);
     combo->setGeometry(listRect);
+    combo->setAccessibleName(spoken);
     label->setBuddy(combo);
     if (editable) {
         combo->setEditable(true);
+        combo->lineEdit()->setAccessibleName(spoken);
         // Typed values are checked and stored by the panel; the list itself never grows,
         // and it must not complete a typed value into an entry behind the user's back.
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -75,23 +80,32 @@ void FitToEntries(QComboBox* list)
 
 TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
 {
+    // The lists are read by their names, not their entries (Qt keeps the first description
+    // made of a widget, so this comes before the lists).
+    InstallAccessibleComboNames();
     TOptionControls c;
     auto left = [](int row) { return QRect(10, 22 + row * 36, 96, kRowHeight); };
     auto leftList = [](int row) { return QRect(106, 22 + row * 36, 134, kRowHeight); };
     auto right = [](int row) { return QRect(256, 22 + row * 36, 104, kRowHeight); };
     auto rightList = [](int row) { return QRect(360, 22 + row * 36, 124, kRowHeight); };
-    c.cmbVideoSize = MakeList(video, TOptionPanel::tr("Frame Size:"), left(0), leftList(0), true, QStringLiteral("cmbVideoSize"));
-    c.cmbVideoEncoder = MakeList(video, TOptionPanel::tr("Encoder:"), left(1), leftList(1), false, QStringLiteral("cmbVideoEncoder"));
-    c.cmbVideoBitRate = MakeList(video, TOptionPanel::tr("BitRate (Kbps):"), left(2), leftList(2), true, QStringLiteral("cmbVideoBitRate"));
-    c.cmbFrameRate = MakeList(video, TOptionPanel::tr("FrameRate (Fps):"), right(0), rightList(0), false, QStringLiteral("cmbFrameRate"));
-    c.cmbZoom = MakeList(video, TOptionPanel::tr("Zoom:"), right(1), rightList(1), false, QStringLiteral("cmbZoom"));
+    c.cmbVideoSize = MakeList(video, TOptionPanel::tr("Frame Size:"), left(0), leftList(0), true,
+                              QStringLiteral("cmbVideoSize"), TOptionPanel::tr("Frame size"));
+    c.cmbVideoEncoder = MakeList(video, TOptionPanel::tr("Encoder:"), left(1), leftList(1), false,
+                                 QStringLiteral("cmbVideoEncoder"), TOptionPanel::tr("Video encoder"));
+    c.cmbVideoBitRate = MakeList(video, TOptionPanel::tr("BitRate (Kbps):"), left(2), leftList(2), true,
+                                 QStringLiteral("cmbVideoBitRate"), TOptionPanel::tr("Video bit rate"));
+    c.cmbFrameRate = MakeList(video, TOptionPanel::tr("FrameRate (Fps):"), right(0), rightList(0), false,
+                              QStringLiteral("cmbFrameRate"), TOptionPanel::tr("Frame rate"));
+    c.cmbZoom = MakeList(video, TOptionPanel::tr("Zoom:"), right(1), rightList(1), false,
+                         QStringLiteral("cmbZoom"), TOptionPanel::tr("Zoom"));
     // Fitted to the entries of both sets it shows (translations run long), then given the first.
     c.cmbZoom->addItems(InitialZoomEntries() + LoadedZoomEntries());
     FitToEntries(c.cmbZoom);
     c.cmbZoom->clear();
     c.cmbZoom->addItems(InitialZoomEntries());
     c.cmbRateMode = MakeList(video, QCoreApplication::translate("TOptionPanel", "Rate:"), right(2),
-                             QRect(rightList(2).x(), rightList(2).y(), 72, kRowHeight), false, QStringLiteral("cmbRateMode"));
+                             QRect(rightList(2).x(), rightList(2).y(), 72, kRowHeight), false,
+                             QStringLiteral("cmbRateMode"), TOptionPanel::tr("Rate"));
     c.edtRateValue = new QLineEdit(video);
     c.edtRateValue->setObjectName(QStringLiteral("edtRateValue"));
     c.edtRateValue->setAccessibleName(QCoreApplication::translate("TOptionPanel", "Quality or file size"));
@@ -102,11 +116,16 @@ TOptionControls CreateOptionControls(QGroupBox* video, QGroupBox* audio)
 
     auto label = [](int row) { return QRect(8, 20 + row * 25, 104, kRowHeight); };
     auto list = [](int row) { return QRect(112, 20 + row * 25, 133, kRowHeight); };
-    c.cmbSamplerate = MakeList(audio, TOptionPanel::tr("SampleRate (Hz):"), label(0), list(0), true, QStringLiteral("cmbSamplerate"));
-    c.cmbAudioEncoder = MakeList(audio, TOptionPanel::tr("Encoder:"), label(1), list(1), false, QStringLiteral("cmbAudioEncoder"));
-    c.cmbChannel = MakeList(audio, TOptionPanel::tr("Channel:"), label(2), list(2), false, QStringLiteral("cmbChannel"));
-    c.cmbAudioBitRate = MakeList(audio, TOptionPanel::tr("BitRate (Kbps):"), label(3), list(3), true, QStringLiteral("cmbAudioBitRate"));
-    c.cmbVolume = MakeList(audio, TOptionPanel::tr("Volume:"), label(4), list(4), false, QStringLiteral("cmbVolume"));
+    c.cmbSamplerate = MakeList(audio, TOptionPanel::tr("SampleRate (Hz):"), label(0), list(0), true,
+                               QStringLiteral("cmbSamplerate"), TOptionPanel::tr("Sample rate"));
+    c.cmbAudioEncoder = MakeList(audio, TOptionPanel::tr("Encoder:"), label(1), list(1), false,
+                                 QStringLiteral("cmbAudioEncoder"), TOptionPanel::tr("Audio encoder"));
+    c.cmbChannel = MakeList(audio, TOptionPanel::tr("Channel:"), label(2), list(2), false,
+                            QStringLiteral("cmbChannel"), TOptionPanel::tr("Channel"));
+    c.cmbAudioBitRate = MakeList(audio, TOptionPanel::tr("BitRate (Kbps):"), label(3), list(3), true,
+                                 QStringLiteral("cmbAudioBitRate"), TOptionPanel::tr("Audio bit rate"));
+    c.cmbVolume = MakeList(audio, TOptionPanel::tr("Volume:"), label(4), list(4), false,
+                           QStringLiteral("cmbVolume"), TOptionPanel::tr("Audio volume"));
     return c;
 }
 

@@ -17,10 +17,13 @@
 #include "support/FakePlatform.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -74,6 +77,96 @@ QStringList Nameless(QWidget* window)
         }
     faults.removeDuplicates();
     return faults;
+}
+
+// What a screen reader reads for the lists, text fields and progress bars of window: a fault
+// for each that has no name, or that is named by its value (a list by its current entry).
+QStringList SpokenFaults(QWidget* window)
+{
+    QStringList faults;
+    auto check = [&](QWidget* w, const QString& kind) {
+        if (!w->isVisibleTo(window))
+            return;
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(w);
+        const QString name = spoken ? spoken->text(QAccessible::Name) : QString();
+        const QString value = spoken ? spoken->text(QAccessible::Value) : QString();
+        const QString where = kind + u' ' + w->objectName() + QStringLiteral(" in ") + w->parentWidget()->objectName();
+        if (name.trimmed().isEmpty())
+            faults << where + QStringLiteral(": no name");
+        else if (name == value && qobject_cast<QComboBox*>(w))
+            faults << where + QStringLiteral(": named by its value \"") + value + u'"';
+    };
+    for (QComboBox* list : window->findChildren<QComboBox*>())
+        check(list, QStringLiteral("list"));
+    // A spin box's own text field is read as part of the box, which is named.
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            check(field, QStringLiteral("field"));
+    for (QAbstractSpinBox* box : window->findChildren<QAbstractSpinBox*>())
+        check(box, QStringLiteral("number box"));
+    for (QProgressBar* bar : window->findChildren<QProgressBar*>())
+        check(bar, QStringLiteral("progress bar"));
+    return faults;
+}
+
+// The option panel's lists by the names a screen reader gives them: each its own, the video
+// and the audio group's lists of one caption told apart, whatever entry is current.
+TEST(AccessibleNamesTest, ListsAndFieldsAreNamedByWhatTheyAreNotByTheirValue)
+{
+    QTemporaryDir programDir;
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    TFakePlatform fakes;
+    {
+        TMainWindowContext context;
+        context.ProgramDir = programDir.path();
+        context.Services = fakes.Services();
+        TfrmMain main(std::move(context));
+        main.show();
+        EXPECT_EQ(SpokenFaults(&main).join(u'\n').toStdString(), "") << "main window";
+
+        const std::pair<QComboBox*, const char*> named[] = {
+            {main.cmbVideoEncoder, "Video encoder"}, {main.cmbAudioEncoder, "Audio encoder"},
+            {main.cmbVideoBitRate, "Video bit rate"}, {main.cmbAudioBitRate, "Audio bit rate"}};
+        for (const auto& [list, name] : named) {
+            // An entry as a profile gives one: the name does not follow it.
+            if (list->isEditable())
+                list->setEditText(QStringLiteral("800"));
+            else
+                list->addItem(QStringLiteral("H264"));
+            list->setCurrentIndex(list->count() - 1);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), name);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Value), list->currentText());
+        }
+        // An editable list's text field, where typing goes, carries the list's name.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(main.cmbVideoBitRate->lineEdit())->text(QAccessible::Name),
+                  "Video bit rate");
+        QStringList names;
+        for (QComboBox* list : main.findChildren<QComboBox*>())
+            if (list->isVisibleTo(&main))
+                names << QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name);
+        EXPECT_EQ(names.size(), 11);
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), 11) << names.join(u',').toStdString();
+
+        TPreferenceContext prefs;
+        prefs.SettingsPath = [&] { return main.SettingsPath(); };
+        TDirectoryContext folders;
+        folders.Messages = fakes.Messages;
+        std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
+        windows.emplace_back("preference", std::make_unique<TfrmPreference>(std::move(prefs)));
+        windows.emplace_back("progress", std::make_unique<TfrmProgress>(*main.CCAVC, TProgressContext{}, nullptr));
+        windows.emplace_back("file info", std::make_unique<TfrmFileInfo>());
+        windows.emplace_back("folder", std::make_unique<TfmDirectory>(folders));
+        windows.emplace_back("open files", std::make_unique<TfrmOpenFiles>(nullptr, "Open", home.path(), "All (*)"));
+        for (const auto& [name, window] : windows)
+            EXPECT_EQ(SpokenFaults(window.get()).join(u'\n').toStdString(), "") << name;
+        windows.clear();
+        fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+        main.close();
+    }
+    qputenv("HOME", oldHome);
 }
 
 TEST(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasAName)

@@ -4,6 +4,10 @@
 #include "app/frmMain.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
+#include "jobs/AdvertBox.h"
+#include "jobs/frmProgress.h"
+#include "engine/MediaConverter.h"
+#include "profiles/OptionPanel.h"
 #include "platform/Notifier.h"
 #include "profiles/CatalogueBox.h"
 #include "support/FakePlatform.h"
@@ -26,6 +30,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -237,11 +243,76 @@ TEST_F(DesktopTest, TabOrderRunsListOptionsOutputStartToolbar)
     EXPECT_EQ(at(w.lvFiles), 0);
     EXPECT_LT(at(w.lvFiles), at(w.cmbVideoSize));
     EXPECT_LT(at(w.cmbVolume), at(w.edt1));
+    // The rate list where it sits, under Zoom, before the audio group; not after the player.
+    QComboBox* rate = w.OptionPanel().Controls().cmbRateMode;
+    EXPECT_LT(at(w.cmbZoom), at(rate));
+    EXPECT_LT(at(rate), at(w.cmbSamplerate));
     EXPECT_LT(at(w.edt1), at(w.SpeedButton1));
     EXPECT_LT(at(w.SpeedButton1), at(w.btnAdd));
     EXPECT_LT(at(w.btnAdd), at(w.btnExit));
     EXPECT_LT(at(w.btnExit), at(w.pnlPreview));
     EXPECT_GT(at(w.trcVolume), at(w.pnlPreview));
+}
+
+// Choosing a profile from the catalogue, by keys or by a click, leaves the focus on the
+// profile box it was opened from, not on the file list that follows it.
+TEST_F(DesktopTest, APickedProfileKeepsTheFocusOnTheProfileBox)
+{
+    TfrmMain& w = Open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString before = w.edt1->text();
+    w.edt1->setFocus();
+    w.imgbtn1->click();
+    ASSERT_TRUE(w.lst1->isVisible());
+    ASSERT_TRUE(w.lst1->hasFocus());
+    // Down to a profile other than the current one (Enter on a category opens or closes it).
+    for (int i = 0; i < 40 && w.lst1->isVisible(); ++i) {
+        QTest::keyClick(w.lst1, Qt::Key_Down);
+        const QString shown = w.lst1->currentIndex().data().toString();
+        if (shown != before)
+            QTest::keyClick(w.lst1, Qt::Key_Return);
+    }
+    ASSERT_FALSE(w.lst1->isVisible());
+    EXPECT_NE(w.edt1->text(), before);
+    EXPECT_EQ(QApplication::focusWidget(), w.edt1);
+}
+
+// The contrast ratio of two colours as the accessibility guidelines define it, 1 to 21.
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The progress window's advertisement line stays readable: at least 4.5:1 against its face, on
+// a dark desktop (whose link colour, if it gives one, may be too dark) and on the themes.
+TEST_F(DesktopTest, TheAdvertLineReadsOnDarkAndLightPalettes)
+{
+    QPalette grey = DarkPalette();
+    grey.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+    grey.setColor(QPalette::Link, QColor(0x09, 0x09, 0xe1));
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"dark", DarkPalette()}, {"dark grey with a dark link", grey}, {"Default theme", TThemeManager::Palette(0)},
+        {"Light blue theme", TThemeManager::Palette(6)}};
+    TMediaConverter converter;
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        TfrmProgress progress(converter, TProgressContext{}, nullptr);
+        const QPalette shown = progress.edtAdvert->palette();
+        EXPECT_GE(Contrast(shown.color(QPalette::Text), shown.color(QPalette::Base)), 4.5)
+            << shown.color(QPalette::Text).name().toStdString() << " on " << shown.color(QPalette::Base).name().toStdString();
+        // A palette that changes while the window lives is followed.
+        QApplication::setPalette(grey);
+        QCoreApplication::processEvents();
+        const QPalette changed = progress.edtAdvert->palette();
+        EXPECT_GE(Contrast(changed.color(QPalette::Text), changed.color(QPalette::Base)), 4.5);
+    }
 }
 
 TEST(BatchNoticeTest, TextSaysHowManyConvertedAndFailed)
