@@ -337,6 +337,50 @@ Der richtige Wert:</translation>
         <source>Whole batch</source>
         <translation>Ganzer Stapel</translation>
     </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source>Video encoder</source>
+        <translation>Video-Encoder</translation>
+    </message>
+    <message>
+        <source>Video bit rate</source>
+        <translation>Video-Bitrate</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Bildrate</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
+        <source>Audio encoder</source>
+        <translation>Audio-Encoder</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Audio bit rate</source>
+        <translation>Audio-Bitrate</translation>
+    </message>
+    <message>
+        <source>Audio volume</source>
+        <translation>Audio-Lautstärke</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -634,7 +678,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <translation>Auf 0</translation>
     </message>
     <message>
         <source>Source File:</source>
@@ -1045,10 +1089,6 @@ Der richtige Wert:</translation>
         <translation>Ordner:</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <translation>Ö&amp;ffnen</translation>
-    </message>
-    <message>
         <source>&amp;Brows</source>
         <translation>&amp;Wählen…</translation>
     </message>
@@ -1098,7 +1138,7 @@ Der richtige Wert:</translation>
     </message>
     <message>
         <source>&amp;Audio language:</source>
-        <translation>A&amp;udiosprache:</translation>
+        <translation>Au&amp;diosprache:</translation>
     </message>
     <message>
         <source>Audio language</source>
@@ -1135,6 +1175,10 @@ Der richtige Wert:</translation>
     <message>
         <source>Check for &amp;updates at start</source>
         <translation>Beim Start nach &amp;Updates suchen</translation>
+    </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation>Ö&amp;ffnen</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1246,10 @@ Der richtige Wert:</translation>
     <message>
         <source>News</source>
         <translation>Neuigkeiten</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Dateifortschritt</translation>
     </message>
 </context>
 <context>

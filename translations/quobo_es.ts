@@ -337,6 +337,50 @@ El valor correcto:</translation>
         <source>Whole batch</source>
         <translation>Todo el lote</translation>
     </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <source>Video encoder</source>
+        <translation>Codificador de vídeo</translation>
+    </message>
+    <message>
+        <source>Video bit rate</source>
+        <translation>Tasa de bits de vídeo</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Fotogramas por segundo</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Tasa</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Frecuencia de muestreo</translation>
+    </message>
+    <message>
+        <source>Audio encoder</source>
+        <translation>Codificador de audio</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canales</translation>
+    </message>
+    <message>
+        <source>Audio bit rate</source>
+        <translation>Tasa de bits de audio</translation>
+    </message>
+    <message>
+        <source>Audio volume</source>
+        <translation>Volumen de audio</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -634,19 +678,19 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation>Restablecer</translation>
+        <translation>A cero</translation>
     </message>
     <message>
         <source>Source File:</source>
-        <translation>Archivo de origen:</translation>
+        <translation>Origen:</translation>
     </message>
     <message>
         <source>Time:</source>
-        <translation>Tiempo:</translation>
+        <translation>Pos.:</translation>
     </message>
     <message>
         <source>Length:</source>
-        <translation>Duración:</translation>
+        <translation>Dur.:</translation>
     </message>
     <message>
         <source>play</source>
@@ -658,7 +702,7 @@ El valor correcto:</translation>
     </message>
     <message>
         <source>&amp;Default</source>
-        <translation>&amp;Predeterminado</translation>
+        <translation>&amp;Por defecto</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -1045,10 +1089,6 @@ El valor correcto:</translation>
         <translation>Carpeta:</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <translation>A&amp;brir</translation>
-    </message>
-    <message>
         <source>&amp;Brows</source>
         <translation>&amp;Examinar</translation>
     </message>
@@ -1136,6 +1176,10 @@ El valor correcto:</translation>
         <source>Check for &amp;updates at start</source>
         <translation>B&amp;uscar actualizaciones al iniciar</translation>
     </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation>A&amp;brir</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProgress</name>
@@ -1202,6 +1246,10 @@ El valor correcto:</translation>
     <message>
         <source>News</source>
         <translation>Novedades</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Progreso del archivo</translation>
     </message>
 </context>
 <context>

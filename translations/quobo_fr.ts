@@ -285,7 +285,7 @@ L&apos;infobulle de la colonne « Progression » en donne la raison.</translatio
     </message>
     <message>
         <source>SampleRate (Hz):</source>
-        <translation>Échantillons (Hz) :</translation>
+        <translation>Fréq. (Hz) :</translation>
     </message>
     <message>
         <source>Channel:</source>
@@ -336,6 +336,50 @@ La valeur correcte :</translation>
     <message>
         <source>Whole batch</source>
         <translation>Tout le lot</translation>
+    </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Taille d&apos;image</translation>
+    </message>
+    <message>
+        <source>Video encoder</source>
+        <translation>Encodeur vidéo</translation>
+    </message>
+    <message>
+        <source>Video bit rate</source>
+        <translation>Débit vidéo</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Images par seconde</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Fréquence d&apos;échantillonnage</translation>
+    </message>
+    <message>
+        <source>Audio encoder</source>
+        <translation>Encodeur audio</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canaux</translation>
+    </message>
+    <message>
+        <source>Audio bit rate</source>
+        <translation>Débit audio</translation>
+    </message>
+    <message>
+        <source>Audio volume</source>
+        <translation>Volume audio</translation>
     </message>
 </context>
 <context>
@@ -634,15 +678,15 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation>Réinitialiser</translation>
+        <translation>À zéro</translation>
     </message>
     <message>
         <source>Source File:</source>
-        <translation>Fichier source :</translation>
+        <translation>Source :</translation>
     </message>
     <message>
         <source>Time:</source>
-        <translation>Temps :</translation>
+        <translation>Pos. :</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -1045,10 +1089,6 @@ La valeur correcte :</translation>
         <translation>Dossier :</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <translation>Ou&amp;vrir</translation>
-    </message>
-    <message>
         <source>&amp;Brows</source>
         <translation>&amp;Parcourir</translation>
     </message>
@@ -1098,7 +1138,7 @@ La valeur correcte :</translation>
     </message>
     <message>
         <source>&amp;Audio language:</source>
-        <translation>Langue a&amp;udio :</translation>
+        <translation>&amp;Langue audio :</translation>
     </message>
     <message>
         <source>Audio language</source>
@@ -1135,6 +1175,10 @@ La valeur correcte :</translation>
     <message>
         <source>Check for &amp;updates at start</source>
         <translation>Rechercher les mises à jo&amp;ur au démarrage</translation>
+    </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation>Ou&amp;vrir</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1246,10 @@ La valeur correcte :</translation>
     <message>
         <source>News</source>
         <translation>Actualités</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Progression du fichier</translation>
     </message>
 </context>
 <context>

@@ -337,6 +337,50 @@ The correct value:</source>
         <source>Whole batch</source>
         <translation>整批</translation>
     </message>
+    <message>
+        <source>Frame size</source>
+        <translation>画面尺寸</translation>
+    </message>
+    <message>
+        <source>Video encoder</source>
+        <translation>视频编码器</translation>
+    </message>
+    <message>
+        <source>Video bit rate</source>
+        <translation>视频比特率</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Audio encoder</source>
+        <translation>音频编码器</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>声道</translation>
+    </message>
+    <message>
+        <source>Audio bit rate</source>
+        <translation>音频比特率</translation>
+    </message>
+    <message>
+        <source>Audio volume</source>
+        <translation>音频音量</translation>
+    </message>
 </context>
 <context>
     <name>TPreviewBox</name>
@@ -1045,10 +1089,6 @@ The correct value:</source>
         <translation>快照文件夹：</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <translation>打开(&amp;O)</translation>
-    </message>
-    <message>
         <source>&amp;Brows</source>
         <translation>浏览(&amp;B)</translation>
     </message>
@@ -1136,6 +1176,10 @@ The correct value:</source>
         <source>Check for &amp;updates at start</source>
         <translation>启动时检查更新(&amp;U)</translation>
     </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation>打开(&amp;P)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProgress</name>
@@ -1202,6 +1246,10 @@ The correct value:</source>
     <message>
         <source>News</source>
         <translation>新闻</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>文件进度</translation>
     </message>
 </context>
 <context>

@@ -434,7 +434,8 @@ void TfrmMain::CreatePlayerGroup(QWidget* central)
         x += 28;
     }
     ckMute = new QCheckBox(tr("Mute"), grpPlayer);
-    ckMute->setGeometry(128, 208, 60, 20);
+    // Wider than 60 only for a caption that needs it (a translation), within the group.
+    ckMute->setGeometry(128, 208, std::clamp(ckMute->sizeHint().width(), 60, 245 - 128), 20);
     auto* lblVolume = new QLabel(tr("Volume:"), grpPlayer);
     const int volumeWidth = std::max(50, lblVolume->sizeHint().width()); // a translation may need more
     lblVolume->setGeometry(8, 232, volumeWidth, 16);
@@ -474,15 +475,35 @@ void TfrmMain::CreateOutputGroup(QWidget* central)
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     SpeedButton1->setIconSize(QSize(28, 28));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setGeometry(632, 12, 116, 56);
     QFont big = SpeedButton1->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 3);
     SpeedButton1->setFont(big);
+    FitOutputButtons();
 
     connect(edDirectory, &QLineEdit::textChanged, this, &TfrmMain::edDirectoryChange);
     connect(btnBrows, &QPushButton::clicked, this, &TfrmMain::btnBrowsClick);
     connect(btnOpen, &QPushButton::clicked, this, &TfrmMain::btnOpenClick);
+}
+
+void TfrmMain::FitOutputButtons()
+{
+    // The default look has room for the English captions; a translation that needs more widens
+    // its buttons to the left, and the boxes beside them give up the room.
+    const int right = 622; // the right edge of Default and Open
+    int button = 64;
+    for (QPushButton* b : {btnDefault, btnBrows, btnOpen})
+        button = std::max(button, b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + 12);
+    const int extra = std::min(button - 64, 60);
+    btnDefault->setGeometry(right - 64 - extra, 12, 64 + extra, 22);
+    btnOpen->setGeometry(right - 64 - extra, 46, 64 + extra, 22);
+    btnBrows->setGeometry(488 - 2 * extra, 46, 64 + extra, 22);
+    imgbtn1->move(530 - extra, 12);
+    edt1->resize(416 - extra, 22);
+    edDirectory->resize(368 - 2 * extra, 22);
+    // Start keeps its right edge and grows to the left up to the buttons.
+    const int start = std::clamp(SpeedButton1->sizeHint().width(), 116, 748 - right - 6);
+    SpeedButton1->setGeometry(748 - start, 12, start, 56);
 }
 
 void TfrmMain::CreateAreas()

@@ -213,6 +213,7 @@ private:
     void CreateAreas();
     void CreateOutputGroup(QWidget* central);
     void CreatePlayerGroup(QWidget* central);
+    void FitOutputButtons();
     void InstallLogHandler();
     void CreateProfileControls(QWidget* central);
     void CataloguePick(const QString& name, const QString& code);

@@ -10,12 +10,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int kWidth = 480;
@@ -26,67 +28,80 @@ constexpr int kDefaultQuality = 20; // what "&Default" sets
 } // namespace
 
 TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmPreference"));
     setWindowTitle(tr("Preference"));
-    setFixedSize(kWidth, kHeight);
 
+    // Laid out by rows that take their texts' room: a translation's longer captions widen the
+    // dialog rather than being cut. The English texts fit the default size.
     grpSnapshot = new QGroupBox(tr("Snapshot"), this);
-    grpSnapshot->setGeometry(12, 8, kWidth - 24, 222);
     auto* lblFolder = new QLabel(tr("Snapshot folder:"), grpSnapshot);
-    lblFolder->setGeometry(12, 24, 120, 18);
     edtSnapDirectory = new QLineEdit(grpSnapshot);
-    edtSnapDirectory->setGeometry(12, 44, 268, 24);
     lblFolder->setBuddy(edtSnapDirectory);
-    btnOpen = new QPushButton(tr("&Open"), grpSnapshot);
-    btnOpen->setGeometry(288, 43, 76, 26);
+    // "O&pen": the "O" belongs to "&Ok".
+    btnOpen = new QPushButton(tr("O&pen"), grpSnapshot);
     btnBrows = new QPushButton(tr("&Brows"), grpSnapshot);
-    btnBrows->setGeometry(370, 43, 76, 26);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(edtSnapDirectory, 1);
+    folderRow->addWidget(btnOpen);
+    folderRow->addWidget(btnBrows);
 
     auto* grpSize = new QGroupBox(tr("Snapshot size:"), grpSnapshot);
-    grpSize->setGeometry(12, 78, 212, 56);
     ckSmallSize = new QCheckBox(tr("Small Size"), grpSize);
-    ckSmallSize->setGeometry(12, 24, 96, 20);
     ckFullSize = new QCheckBox(tr("Full Size"), grpSize);
-    ckFullSize->setGeometry(112, 24, 90, 20);
+    auto* sizeRow = new QHBoxLayout(grpSize);
+    sizeRow->addWidget(ckSmallSize);
+    sizeRow->addWidget(ckFullSize);
+    sizeRow->addStretch(1);
     auto* grpFormat = new QGroupBox(tr("Snapshot format:"), grpSnapshot);
-    grpFormat->setGeometry(234, 78, 212, 56);
     ckBmp = new QCheckBox(QStringLiteral("BMP"), grpFormat);
-    ckBmp->setGeometry(12, 24, 80, 20);
     ckJpg = new QCheckBox(QStringLiteral("JPG"), grpFormat);
-    ckJpg->setGeometry(112, 24, 80, 20);
+    auto* formatRow = new QHBoxLayout(grpFormat);
+    formatRow->addWidget(ckBmp);
+    formatRow->addWidget(ckJpg);
+    formatRow->addStretch(1);
+    auto* groupsRow = new QHBoxLayout;
+    groupsRow->addWidget(grpSize, 1);
+    groupsRow->addWidget(grpFormat, 1);
 
     auto* lblQuality = new QLabel(tr("Jpg Compression Quality:"), grpSnapshot);
-    lblQuality->setGeometry(12, 146, 170, 18);
     spedCmp = new QSpinBox(grpSnapshot);
-    spedCmp->setGeometry(182, 143, 60, 24);
     lblQuality->setBuddy(spedCmp);
     trcCmp = new QSlider(Qt::Horizontal, grpSnapshot);
     trcCmp->setAccessibleName(tr("Jpg Compression Quality"));
-    trcCmp->setGeometry(250, 145, 196, 20);
+    auto* qualityRow = new QHBoxLayout;
+    qualityRow->addWidget(lblQuality);
+    qualityRow->addWidget(spedCmp);
+    qualityRow->addWidget(trcCmp, 1);
     auto* lblNote = new QLabel(tr("(The higher the value, the better the image quality.)"), grpSnapshot);
-    lblNote->setGeometry(12, 176, 430, 18);
+    lblNote->setWordWrap(true);
     for (QSpinBox* box : {spedCmp})
         box->setRange(kQualityMin, kQualityMax);
     trcCmp->setRange(kQualityMin, kQualityMax);
 
+    auto* snapshot = new QVBoxLayout(grpSnapshot);
+    snapshot->addWidget(lblFolder);
+    snapshot->addLayout(folderRow);
+    snapshot->addLayout(groupsRow);
+    snapshot->addLayout(qualityRow);
+    snapshot->addWidget(lblNote);
+
     rdGrpPriority = new QGroupBox(tr("Work priority"), this);
-    rdGrpPriority->setGeometry(12, 238, kWidth - 24, 56);
     m_priority = new QButtonGroup(this);
+    auto* priorityRow = new QHBoxLayout(rdGrpPriority);
     const char* names[] = {QT_TR_NOOP("Idle"), QT_TR_NOOP("Normal"), QT_TR_NOOP("Lower"), QT_TR_NOOP("Lowest")};
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(tr(names[i]), rdGrpPriority);
-        button->setGeometry(12 + i * 110, 24, 100, 20);
+        priorityRow->addWidget(button, 1);
         m_priority->addButton(button, i);
     }
 
     // Between the priority group and the buttons.
     auto* lblAudioLanguage = new QLabel(tr("&Audio language:"), this);
-    lblAudioLanguage->setGeometry(24, 306, 110, 24);
     edtAudioLanguage = new QLineEdit(this);
-    edtAudioLanguage->setGeometry(136, 306, 120, 24);
+    edtAudioLanguage->setFixedWidth(120);
     edtAudioLanguage->setAccessibleName(tr("Audio language"));
     edtAudioLanguage->setToolTip(
         tr("The sound track to convert when a file has several: language codes of two or three "
@@ -94,19 +109,37 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
                        "track."));
     lblAudioLanguage->setBuddy(edtAudioLanguage);
     lblAudioLanguageHint = new QLabel(this);
-    lblAudioLanguageHint->setGeometry(264, 306, kWidth - 276, 24);
+    auto* languageRow = new QHBoxLayout;
+    languageRow->setContentsMargins(12, 0, 0, 0);
+    languageRow->addWidget(lblAudioLanguage);
+    languageRow->addWidget(edtAudioLanguage);
+    languageRow->addWidget(lblAudioLanguageHint, 1);
     ShowAudioLanguageHint(false);
 
     ckCheckUpdates = new QCheckBox(tr("Check for &updates at start"), this);
-    ckCheckUpdates->setGeometry(24, 338, kWidth - 48, 22);
 
     btnDefault = new QPushButton(tr("&Default"), this);
-    btnDefault->setGeometry(12, kHeight - 48, 84, 28);
     btnOk = new QPushButton(tr("&Ok"), this);
-    btnOk->setGeometry(kWidth - 192, kHeight - 48, 84, 28);
     btnCancel = new QPushButton(tr("&Cancel"), this);
-    btnCancel->setGeometry(kWidth - 96, kHeight - 48, 84, 28);
     btnOk->setDefault(true);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(btnDefault);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(btnOk);
+    buttonRow->addWidget(btnCancel);
+    for (QPushButton* button : {btnDefault, btnOk, btnCancel})
+        button->setMinimumWidth(84);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grpSnapshot);
+    layout->addWidget(rdGrpPriority);
+    layout->addLayout(languageRow);
+    auto* updatesRow = new QHBoxLayout;
+    updatesRow->setContentsMargins(12, 0, 0, 0);
+    updatesRow->addWidget(ckCheckUpdates);
+    layout->addLayout(updatesRow);
+    layout->addStretch(1);
+    layout->addLayout(buttonRow);
 
     connect(ckFullSize, &QCheckBox::clicked, this, [this] { KeepOneChecked(ckFullSize, ckSmallSize); });
     connect(ckSmallSize, &QCheckBox::clicked, this, [this] { KeepOneChecked(ckSmallSize, ckFullSize); });
@@ -126,9 +159,14 @@ TfrmPreference::TfrmPreference(TPreferenceContext context, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &TfrmPreference::btnCancelClick);
 }
 
+QSize TfrmPreference::DefaultSize() const
+{
+    return QSize(kWidth, kHeight).expandedTo(sizeHint());
+}
+
 void TfrmPreference::FormShow()
 {
-    resize(kWidth, kHeight);
+    resize(DefaultSize());
     spedCmp->setRange(kQualityMin, kQualityMax);
     trcCmp->setRange(kQualityMin, kQualityMax);
 

@@ -40,6 +40,8 @@ public:
     void FormShow();
     // FormShow, then shown modally.
     int ShowPreferences();
+    // The size shown: 480 by 418, or more where the texts need it (a translation's).
+    QSize DefaultSize() const;
 
     // The selected priority (0 idle, 1 normal, 2 lower, 3 lowest), -1 when none is.
     int PriorityIndex() const;

@@ -9,10 +9,13 @@
 #include "platform/FileNames.h"
 
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <thread>
@@ -21,61 +24,89 @@ namespace {
 constexpr int kWidth = 420;
 constexpr int kHeight = 460;
 
-QLineEdit* MakeBox(QGroupBox* group, const QString& caption, int y)
+constexpr int kNameWidth = 270; // the room of the file's name
+
+// A caption and its read-only box, as the next row of a group's grid.
+QLineEdit* MakeBox(QGroupBox* group, QGridLayout* grid, const QString& caption)
 {
     auto* label = new QLabel(caption, group);
-    label->setGeometry(16, y + 3, 90, 18);
     auto* box = new QLineEdit(group);
     box->setReadOnly(true);
-    box->setGeometry(110, y, 250, 22);
+    box->setMinimumWidth(250);
     label->setBuddy(box);
+    const int row = grid->count() / 2;
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
     return box;
 }
 } // namespace
 
 TfrmFileInfo::TfrmFileInfo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_converter(std::make_unique<TMediaConverter>())
 {
     setObjectName(QStringLiteral("frmFileInfo"));
     setWindowTitle(tr("File infomation"));
-    setFixedSize(kWidth, kHeight);
 
-    auto* caption = new QLabel(tr("File Name:"), this);
-    caption->setGeometry(24, 16, 80, 18);
+    // Rows of a caption and its value: a translation's longer captions widen the dialog rather
+    // than being cut or running into the value. The English texts fit the default size.
+    auto* facts = new QGridLayout;
+    facts->setContentsMargins(8, 0, 0, 0);
+    facts->addWidget(new QLabel(tr("File Name:"), this), 0, 0);
     lblSourceName = new QLabel(this);
-    lblSourceName->setGeometry(110, 16, 270, 18);
-    caption = new QLabel(tr("Duration:"), this);
-    caption->setGeometry(24, 40, 80, 18);
+    // The name is cut to its room, never the room widened to the name.
+    lblSourceName->setFixedWidth(kNameWidth);
+    facts->addWidget(lblSourceName, 0, 1);
+    facts->addWidget(new QLabel(tr("Duration:"), this), 1, 0);
     lblFileLength = new QLabel(this);
-    lblFileLength->setGeometry(110, 40, 270, 18);
+    facts->addWidget(lblFileLength, 1, 1);
+    facts->setColumnStretch(1, 1);
 
     grpVideo = new QGroupBox(tr("Video "), this);
-    grpVideo->setGeometry(16, 68, 388, 170);
-    edtFormat = MakeBox(grpVideo, tr("Format:"), 24);
-    edtResloution = MakeBox(grpVideo, tr("Resloution:"), 52);
-    edtFrameRate = MakeBox(grpVideo, tr("Frame Rate:"), 80);
-    edtTotalFrame = MakeBox(grpVideo, tr("Total Frame:"), 108);
-    edtBitRate = MakeBox(grpVideo, tr("Bit Rate:"), 136);
+    auto* video = new QGridLayout(grpVideo);
+    edtFormat = MakeBox(grpVideo, video, tr("Format:"));
+    edtResloution = MakeBox(grpVideo, video, tr("Resloution:"));
+    edtFrameRate = MakeBox(grpVideo, video, tr("Frame Rate:"));
+    edtTotalFrame = MakeBox(grpVideo, video, tr("Total Frame:"));
+    edtBitRate = MakeBox(grpVideo, video, tr("Bit Rate:"));
 
     grpAudio = new QGroupBox(tr("Audio"), this);
-    grpAudio->setGeometry(16, 246, 388, 142);
-    edtAudioForamt = MakeBox(grpAudio, tr("Format:"), 24);
-    edtSampleRate = MakeBox(grpAudio, tr("Sample Rate:"), 52);
-    edtChannel = MakeBox(grpAudio, tr("Channel:"), 80);
-    edtAudioBitRate = MakeBox(grpAudio, tr("Bit Rate:"), 108);
+    auto* audio = new QGridLayout(grpAudio);
+    edtAudioForamt = MakeBox(grpAudio, audio, tr("Format:"));
+    edtSampleRate = MakeBox(grpAudio, audio, tr("Sample Rate:"));
+    edtChannel = MakeBox(grpAudio, audio, tr("Channel:"));
+    edtAudioBitRate = MakeBox(grpAudio, audio, tr("Bit Rate:"));
 
     btnOk = new QPushButton(tr("&Ok"), this);
-    btnOk->setGeometry(kWidth / 2 - 40, 404, 80, 28);
+    btnOk->setMinimumWidth(80);
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addLayout(facts);
+    layout->addWidget(grpVideo);
+    layout->addWidget(grpAudio);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+QSize TfrmFileInfo::DefaultSize() const
+{
+    return QSize(kWidth, kHeight).expandedTo(sizeHint());
 }
 
 TfrmFileInfo::~TfrmFileInfo() = default;
 
 void TfrmFileInfo::FormShow(const QString& sourceFile)
 {
-    resize(kWidth, kHeight);
+    resize(DefaultSize());
+    // The rows take their places now: the name below is cut to the room it gets.
+    layout()->activate();
     // Nothing of an earlier file may stand for this one.
     lblSourceName->clear();
     lblSourceName->setToolTip(QString());

@@ -28,6 +28,8 @@ public:
     void FormShow(const QString& sourceFile);
     // FormShow, then shown modally.
     int ShowFile(const QString& sourceFile);
+    // The size shown: 420 by 460, or more where the texts need it (a translation's).
+    QSize DefaultSize() const;
 
     TMediaConverter& Converter() { return *m_converter; }
 

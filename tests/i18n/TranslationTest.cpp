@@ -17,6 +17,7 @@
 #include "probe/frmFileInfo.h"
 #include "support/FakePlatform.h"
 #include "support/MainWindowFixture.h"
+#include "support/WidgetChecks.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -240,6 +241,52 @@ TEST_F(TranslationTest, KeyboardLettersAreNotSharedInAnyLanguage)
                 entries << entry->text();
             EXPECT_EQ(Lines(SharedLetters(entries)), "") << language << " " << menu->title().toStdString();
         }
+        window.reset();
+    }
+}
+
+// The Alt letters of one dialog: its buttons' and its labelled controls' captions.
+QStringList DialogLetters(QWidget* dialog)
+{
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy())
+            texts << label->text();
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        texts << button->text();
+    return texts;
+}
+
+// In every language the dialogs' captions fit their room (a longer translation widens the
+// dialog instead of being cut or running into its value), and no two controls of a dialog
+// share an Alt letter.
+TEST_F(TranslationTest, DialogTextsFitAndKeepTheirOwnLettersInEveryLanguage)
+{
+    for (const char* language : {"en", "de", "fr", "es", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        TTranslations translations;
+        translations.Install(QCoreApplication::applicationDirPath(), QLocale(QString::fromLatin1(language)));
+        TfrmPreference preference({[this] { return programDir.filePath("settings.ini"); }, fakes.Shell, nullptr});
+        preference.FormShow();
+        preference.show();
+        TfrmFileInfo info;
+        info.FormShow(QString());
+        info.show();
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&preference, &info}) {
+            SCOPED_TRACE(dialog->objectName().toStdString());
+            EXPECT_EQ(Lines(widgetchecks::CutTexts(dialog)), "");
+            EXPECT_EQ(Lines(SharedLetters(DialogLetters(dialog))), "");
+        }
+        // The English texts keep the default sizes.
+        if (QLatin1String(language) == QLatin1String("en")) {
+            EXPECT_EQ(preference.size(), QSize(480, 418));
+            EXPECT_EQ(info.size(), QSize(420, 460));
+        }
+        // The main window's player and output groups likewise.
+        TfrmMain& w = Open();
+        for (QGroupBox* area : {w.grpPlayer, w.grpOutput})
+            EXPECT_EQ(Lines(widgetchecks::CutTexts(area)), "") << area->metaObject()->className();
+        EXPECT_EQ(Lines(widgetchecks::Overlaps(w.grpOutput)), "");
         window.reset();
     }
 }
