@@ -63,8 +63,9 @@ public:
 
     QAccessibleInterface* childAt(int x, int y) const override
     {
+        // (x, y) is a point on the screen.
         QComboBox* combo = Combo();
-        if (combo->isEditable() && combo->lineEdit()->rect().contains(combo->lineEdit()->mapFrom(combo, QPoint(x, y))))
+        if (combo->isEditable() && combo->lineEdit()->rect().contains(combo->lineEdit()->mapFromGlobal(QPoint(x, y))))
             return child(1);
         return nullptr;
     }
