@@ -90,6 +90,8 @@ void TCustomFFmpeg::Transcode()
         bool limitReached = false;
         for (auto& out : m_outputs) {
             for (TOutputStream& ost : out->Streams) {
+                if (ost.Cover)
+                    continue; // comes with the file's first packets; it paces nothing
                 const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
                     : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
                                                                  : o.MaxDataFrames;
@@ -216,11 +218,12 @@ void TCustomFFmpeg::CheckEveryStreamWritten() const
     for (const auto& out : m_outputs)
         for (const TOutputStream& ost : out->Streams) {
             // A subtitle track may rightly stay empty; a frame limit of 0 asks for nothing. A
-            // first pass may give its statistics alone (the VP9 and AV1 encoders do).
+            // first pass may give its statistics alone (the VP9 and AV1 encoders do). A cover
+            // the file did not hand over again is missed, not a failure.
             const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
                 : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
                                                              : 0;
-            if (ost.PacketsWritten > 0 || ost.PassLogBytes > 0 || limit <= 0)
+            if (ost.PacketsWritten > 0 || ost.PassLogBytes > 0 || limit <= 0 || ost.Cover)
                 continue;
             throw FFmpegException(Format("Output stream #%d.%d (%s) received no frame from input stream #%d.%d",
                                          ost.FileIndex, ost.Index, MediaTypeName(ost.Type), ost.Source->FileIndex,
@@ -266,6 +269,8 @@ void TCustomFFmpeg::PrintReport(bool last, int fileIndex)
     double time = 1e10;
     for (auto& out : m_outputs)
         for (TOutputStream& ost : out->Streams) {
+            if (ost.Cover)
+                continue; // one picture, no time
             if (ost.Type == AVMEDIA_TYPE_VIDEO) {
                 const float q = ost.StreamCopy ? -1.0f : ost.LastQuality;
                 if (!haveVideo) {
