@@ -145,6 +145,8 @@ private:
     void NewVideoStream(TOutputFile& out);
     void NewAudioStream(TOutputFile& out);
     void NewSubtitleStream(TOutputFile& out);
+    // A stream for every attached file of the inputs (fonts) where out's container keeps them.
+    void NewAttachmentStreams(TOutputFile& out);
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
     // The subtitle tracks of the inputs that can go into a file of format, and how.
     std::vector<TSubtitlePlan> PlanSubtitles(const AVOutputFormat& format);

@@ -347,6 +347,7 @@ void TCustomFFmpeg::SetUpStreamCopy(TOutputStream& ost)
             par->block_align = 0;
         break;
     case AVMEDIA_TYPE_SUBTITLE:
+    case AVMEDIA_TYPE_ATTACHMENT:
         break;
     default:
         throw FFmpegException("invalid codec_type of output stream");
@@ -389,6 +390,7 @@ void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
         break;
     }
     case AVMEDIA_TYPE_SUBTITLE:
+    case AVMEDIA_TYPE_ATTACHMENT:
         break;
     default:
         throw FFmpegException("invalid codec_type of output stream");

@@ -90,8 +90,8 @@ void TCustomFFmpeg::Transcode()
         bool limitReached = false;
         for (auto& out : m_outputs) {
             for (TOutputStream& ost : out->Streams) {
-                if (ost.Cover)
-                    continue; // comes with the file's first packets; it paces nothing
+                if (ost.Cover || ost.Attachment)
+                    continue; // comes with the file's first packets, or with none; paces nothing
                 const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
                     : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
                                                                  : o.MaxDataFrames;
@@ -223,7 +223,7 @@ void TCustomFFmpeg::CheckEveryStreamWritten() const
             const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
                 : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
                                                              : 0;
-            if (ost.PacketsWritten > 0 || ost.PassLogBytes > 0 || limit <= 0 || ost.Cover)
+            if (ost.PacketsWritten > 0 || ost.PassLogBytes > 0 || limit <= 0 || ost.Cover || ost.Attachment)
                 continue;
             throw FFmpegException(Format("Output stream #%d.%d (%s) received no frame from input stream #%d.%d",
                                          ost.FileIndex, ost.Index, MediaTypeName(ost.Type), ost.Source->FileIndex,

@@ -640,6 +640,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
             // Music keeps its cover where the container stores one as a picture of the file.
             if (TInputStream* cover = CoverToKeep(*out))
                 NewCoverStream(*out, *cover);
+            NewAttachmentStreams(*out);
         } catch (const std::exception& e) {
             return fail(Format("new_video_stream fail: %s", e.what()));
         }

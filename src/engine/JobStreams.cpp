@@ -144,6 +144,33 @@ TOutputStream& TCustomFFmpeg::NewStream(TOutputFile& out, AVMediaType type,
     return ost;
 }
 
+void TCustomFFmpeg::NewAttachmentStreams(TOutputFile& out)
+{
+    // Fonts and other files carried by Matroska (for its subtitles' styles) go where the
+    // container keeps them too; no other container this build writes has a place for them.
+    if (std::strcmp(out.Ctx->oformat->name, "matroska") != 0)
+        return;
+    for (auto& file : m_inputs)
+        for (TInputStream& ist : file->Streams) {
+            if (ist.Type != AVMEDIA_TYPE_ATTACHMENT || ist.St == nullptr || ist.St->codecpar->extradata_size <= 0)
+                continue;
+            if (out.Streams.size() >= kMaxStreams)
+                throw FFmpegException(Format("max streams per output file %d reached", kMaxStreams));
+            AVStream* st = lav::avformat_new_stream(out.Ctx.get(), nullptr);
+            if (!st)
+                throw FFmpegException("Could not alloc stream");
+            const int index = static_cast<int>(out.Streams.size());
+            TOutputStream& ost = out.Streams.emplace_back();
+            ost.Index = index;
+            ost.GlobalIndex = CountOutputStreams(m_outputs) + index;
+            ost.St = st;
+            ost.Type = AVMEDIA_TYPE_ATTACHMENT;
+            ost.StreamCopy = true;
+            ost.Attachment = true;
+            ost.Preferred = &ist;
+        }
+}
+
 void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
 {
     TOptionState& o = Options.State;

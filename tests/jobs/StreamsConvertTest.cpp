@@ -261,4 +261,53 @@ TEST_F(StreamsConvertTest, OggMusicKeepsItsTags)
         }
 }
 
+TEST_F(StreamsConvertTest, MatroskaKeepsTheFontsOfItsSubtitles)
+{
+    // Styled subtitles and the font their style names, attached to the file.
+    const QString ass = sourceDir->filePath("styled.ass");
+    const QString font = sourceDir->filePath("Quobo Sans.ttf");
+    QFile assFile(ass), fontFile(font);
+    ASSERT_TRUE(assFile.open(QIODevice::WriteOnly) && fontFile.open(QIODevice::WriteOnly));
+    assFile.write("[Script Info]\nScriptType: v4.00+\nPlayResX: 320\nPlayResY: 240\n\n[V4+ Styles]\n"
+                  "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+                  "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+                  "Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                  "Style: Default,Quobo Sans,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,1,0,"
+                  "2,10,10,10,1\n\n[Events]\n"
+                  "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                  "Dialogue: 0,0:00:00.20,0:00:01.50,Default,,0,0,0,,Hello\n");
+    fontFile.write(QByteArray(4096, 'F'));
+    assFile.close();
+    fontFile.close();
+    const QString source = sourceDir->filePath("fonts.mkv");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
+                            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-i", ass, "-map", "0",
+                            "-map", "1", "-map", "2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-c:s", "ass",
+                            "-attach", font, "-metadata:s:t", "mimetype=application/x-truetype-font", source});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+
+    for (const char* code : {"2500", "2803"}) {
+        SCOPED_TRACE(code);
+        const QString output = Convert(source, code);
+        ASSERT_FALSE(output.isEmpty());
+        int fonts = 0, subtitles = 0;
+        for (const QJsonValue& s : ProbeJson(output)["streams"].toArray()) {
+            const QJsonObject stream = s.toObject();
+            if (stream["codec_type"].toString() == "subtitle")
+                ++subtitles;
+            if (stream["codec_type"].toString() == "attachment") {
+                ++fonts;
+                EXPECT_EQ(TagOf(stream, "filename").toStdString(), "Quobo Sans.ttf");
+                EXPECT_EQ(TagOf(stream, "mimetype").toStdString(), "application/x-truetype-font");
+                EXPECT_EQ(stream["extradata_size"].toInt(), 4096);
+            }
+        }
+        EXPECT_EQ(subtitles, 1);
+        EXPECT_EQ(fonts, 1);
+    }
+    // MP4 has no place for them, and the job does not fail for it.
+    EXPECT_FALSE(Convert(source, "2102").isEmpty());
+}
+
 } // namespace
