@@ -239,6 +239,9 @@ private:
     std::vector<std::unique_ptr<TInputFile>> m_inputs;
     std::vector<std::unique_ptr<TOutputFile>> m_outputs;
     int64_t m_totalDuration = -1;
+    // The first input's length is not believable (time stamps of spliced recordings): progress
+    // follows the bytes read of it instead.
+    bool m_progressByBytes = false;
 
     // Job state: written by the run, read by any thread.
     std::atomic<bool> m_running{false};

@@ -45,6 +45,7 @@ void TCustomFFmpeg::ResetOptions()
     FreeJob();
     Options.ResetOptions();
     m_totalDuration = -1;
+    m_progressByBytes = false;
 }
 
 double TCustomFFmpeg::SyncInputTime(const TOutputStream& ost) const
@@ -304,6 +305,15 @@ void TCustomFFmpeg::PrintReport(bool last, int fileIndex)
     info.CurrentSize = size;
     info.CurrentDuration = static_cast<int64_t>(time * 1000000);
     info.TotalDuration = m_totalDuration;
+    if (m_progressByBytes && !m_inputs.empty() && m_inputs.front()->Ctx && m_inputs.front()->Ctx->pb) {
+        // The length the time written so far stands for, at the share of the input read.
+        AVIOContext* pb = m_inputs.front()->Ctx->pb;
+        const int64_t read = lav::avio_seek(pb, 0, SEEK_CUR), whole = lav::avio_size(pb);
+        if (last)
+            info.TotalDuration = info.CurrentDuration;
+        else if (read > 0 && whole > 0)
+            info.TotalDuration = static_cast<int64_t>(static_cast<double>(info.CurrentDuration) * whole / std::min(read, whole));
+    }
     if (Callbacks.Progress) {
         Callbacks.Progress(info);
         CleanVectorState(); // the handler may have run Qt code here

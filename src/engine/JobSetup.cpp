@@ -48,6 +48,27 @@ bool SameFile(const std::string& a, const std::string& b)
         && sa.st_ino == sb.st_ino;
 }
 
+// Whether a length the library read from time stamps fits what the file can hold. Two
+// recordings spliced into one transport stream span the gap between their clocks (hours for a
+// few seconds of data); a length stored in the header is taken as it is.
+bool BelievableLength(const AVFormatContext* ctx)
+{
+    if (ctx->duration == AV_NOPTS_VALUE || ctx->duration <= 0 || ctx->duration_estimation_method != AVFMT_DURATION_FROM_PTS
+        || ctx->pb == nullptr)
+        return true;
+    const int64_t size = lav::avio_size(ctx->pb);
+    if (size <= 0)
+        return true;
+    // The bit rate the streams state; a floor well below any picture or sound worth converting.
+    int64_t rate = 0;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i)
+        if (ctx->streams[i]->codecpar->bit_rate > 0)
+            rate += ctx->streams[i]->codecpar->bit_rate;
+    rate = std::max<int64_t>(rate, 8000);
+    const double holds = static_cast<double>(size) * 8 / static_cast<double>(rate);
+    return static_cast<double>(ctx->duration) / AV_TIME_BASE <= 4 * holds;
+}
+
 } // namespace
 
 int TCustomFFmpeg::InterruptCallback(void* opaque)
@@ -308,6 +329,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
 
     if (opened->duration != AV_NOPTS_VALUE && opened->duration > m_totalDuration)
         m_totalDuration = opened->duration;
+    if (m_inputs.empty())
+        m_progressByBytes = !BelievableLength(opened);
     file->TsOffset = o.InputTsOffset - (o.CopyTs ? 0 : timestamp);
     if (reopen.Seek)
         file->StartMark = timestamp;

@@ -310,4 +310,60 @@ TEST_F(StreamsConvertTest, MatroskaKeepsTheFontsOfItsSubtitles)
     EXPECT_FALSE(Convert(source, "2102").isEmpty());
 }
 
+TEST_F(StreamsConvertTest, SplicedTransportStreamShowsProgressAsItGoes)
+{
+    // Two recordings whose clocks lie 17.5 hours apart, one after the other in one file: its
+    // length read from the time stamps is 17:30:50, of 4 s of pictures and sound.
+    QByteArray spliced;
+    for (const char* offset : {"10", "63057"}) {
+        const QString part = sourceDir->filePath(QStringLiteral("part%1.ts").arg(offset));
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
+                                "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264",
+                                "-preset", "ultrafast", "-c:a", "aac", "-output_ts_offset", offset, part});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+        QFile file(part);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        spliced += file.readAll();
+    }
+    const QString source = m_work.filePath("spliced.ts");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(spliced) == spliced.size());
+    file.close();
+    ASSERT_GT(oracle::Probe(source).Duration, 17 * 3600.0);
+
+    // Converted at the source's own pace, reported every 100 ms.
+    TMediaConverter converter;
+    std::vector<double> percents;
+    bool ended = false, finished = false;
+    converter.OnProgress = [&](TCustomMediaConverter*, PProgressInfo info) {
+        if (info->TotalDuration > 0)
+            percents.push_back(100.0 * static_cast<double>(info->CurrentDuration) / static_cast<double>(info->TotalDuration));
+    };
+    converter.OnTerminate = [&](TCustomMediaConverter*, const TTerminateInfo& info) {
+        if (info.TaskIndex >= 0)
+            finished = info.Finished;
+        else
+            ended = true;
+    };
+    converter.SetProgressInterval(100);
+    TInputOptions in;
+    in.ExtOptions = "re=1";
+    const int task = converter.AddTask(source.toStdString(), &in);
+    ASSERT_GE(task, 0) << converter.LastErrMsg();
+    TOutputOptions out;
+    out.VideoCodec = "mpeg4";
+    out.AudioCodec = "aac";
+    ASSERT_TRUE(converter.SetOutputFile(task, m_work.filePath("spliced.mkv").toStdString(), &out)) << converter.LastErrMsg();
+    converter.StartTask(0); // on this thread, to the end
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(finished);
+    ASSERT_GE(percents.size(), 5u);
+    // It moves before the end, never back, and ends at 100.
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    const auto midway = std::count_if(percents.begin(), percents.end(), [](double p) { return p > 5 && p < 95; });
+    EXPECT_GE(midway, 3) << "percents: " << percents.front() << " ... " << percents.back();
+    EXPECT_NEAR(percents.back(), 100.0, 0.5);
+}
+
 } // namespace
