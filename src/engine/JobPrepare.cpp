@@ -171,6 +171,48 @@ TInputStream* TCustomFFmpeg::AutoSource(AVMediaType type, bool untakenOnly)
     return chosen;
 }
 
+void TCustomFFmpeg::TakeSourceFacts(TInputFile& file)
+{
+    // "As source" means the streams that are converted, not the last of their kind: the ones
+    // an output takes without a map. Where the file reads none (disabled), the last of the kind
+    // still says what the source is.
+    TOptionState& o = Options.State;
+    auto factsOf = [&](AVMediaType type) -> const TInputStream* {
+        if (const TInputStream* chosen = FileSource(file, type, false))
+            return chosen;
+        const TInputStream* last = nullptr;
+        for (const TInputStream& ist : file.Streams)
+            if (ist.Type == type && !ist.Cover)
+                last = &ist;
+        return last;
+    };
+    if (const TInputStream* video = factsOf(AVMEDIA_TYPE_VIDEO)) {
+        const AVStream* st = video->St;
+        const AVCodecParameters* par = st->codecpar;
+        // The picture as it is shown: a turned one trades width and height.
+        const bool turned = StreamOrientation(st).SwapsSides();
+        o.FrameWidth = turned ? par->height : par->width;
+        o.FrameHeight = turned ? par->width : par->height;
+        const AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
+        if (par->width && par->height)
+            o.FrameAspectRatio = (sar.num ? ::av_q2d(sar) : 1.0) * par->width / par->height;
+        else
+            o.FrameAspectRatio = 4.0 / 3.0;
+        if (turned)
+            o.FrameAspectRatio = 1.0 / o.FrameAspectRatio;
+        o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
+        if (video->Rate.num && video->Rate.den)
+            o.FrameRate = video->Rate;
+    }
+    if (const TInputStream* audio = factsOf(AVMEDIA_TYPE_AUDIO)) {
+        const AVCodecParameters* par = audio->St->codecpar;
+        o.AudioChannels = par->ch_layout.nb_channels;
+        o.AudioChannelLayout = par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? par->ch_layout.u.mask : 0;
+        o.AudioSampleRate = par->sample_rate;
+        o.AudioSampleFmt = static_cast<AVSampleFormat>(par->format);
+    }
+}
+
 void TCustomFFmpeg::PrepareRun()
 {
     TOptionState& o = Options.State;

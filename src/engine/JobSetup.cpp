@@ -343,48 +343,6 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
     return true;
 }
 
-void TCustomFFmpeg::TakeSourceFacts(TInputFile& file)
-{
-    // "As source" means the streams that are converted, not the last of their kind: the ones
-    // an output takes without a map. Where the file reads none (disabled), the last of the kind
-    // still says what the source is.
-    TOptionState& o = Options.State;
-    auto factsOf = [&](AVMediaType type) -> const TInputStream* {
-        if (const TInputStream* chosen = FileSource(file, type, false))
-            return chosen;
-        const TInputStream* last = nullptr;
-        for (const TInputStream& ist : file.Streams)
-            if (ist.Type == type && !ist.Cover)
-                last = &ist;
-        return last;
-    };
-    if (const TInputStream* video = factsOf(AVMEDIA_TYPE_VIDEO)) {
-        const AVStream* st = video->St;
-        const AVCodecParameters* par = st->codecpar;
-        // The picture as it is shown: a turned one trades width and height.
-        const bool turned = StreamOrientation(st).SwapsSides();
-        o.FrameWidth = turned ? par->height : par->width;
-        o.FrameHeight = turned ? par->width : par->height;
-        const AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
-        if (par->width && par->height)
-            o.FrameAspectRatio = (sar.num ? ::av_q2d(sar) : 1.0) * par->width / par->height;
-        else
-            o.FrameAspectRatio = 4.0 / 3.0;
-        if (turned)
-            o.FrameAspectRatio = 1.0 / o.FrameAspectRatio;
-        o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
-        if (video->Rate.num && video->Rate.den)
-            o.FrameRate = video->Rate;
-    }
-    if (const TInputStream* audio = factsOf(AVMEDIA_TYPE_AUDIO)) {
-        const AVCodecParameters* par = audio->St->codecpar;
-        o.AudioChannels = par->ch_layout.nb_channels;
-        o.AudioChannelLayout = par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? par->ch_layout.u.mask : 0;
-        o.AudioSampleRate = par->sample_rate;
-        o.AudioSampleFmt = static_cast<AVSampleFormat>(par->format);
-    }
-}
-
 void TCustomFFmpeg::ParkFiles()
 {
     if (m_running || m_terminated)
@@ -720,62 +678,6 @@ bool TakesSubtitleCopy(const AVOutputFormat& format, AVCodecID id)
 }
 
 } // namespace
-
-TInputStream* TCustomFFmpeg::CoverToKeep(const TOutputFile& out)
-{
-    // Containers that keep a cover as such (ID3 APIC, MP4 covr, FLAC picture) and the picture
-    // codecs all of them take; another would be written as a one-picture video, or refused.
-    static const char* const kHolders[] = {"mp3", "ipod", "mp4", "mov", "flac"};
-    const AVOutputFormat* format = out.Ctx->oformat;
-    if (std::none_of(std::begin(kHolders), std::end(kHolders), [format](const char* name) { return !std::strcmp(format->name, name); }))
-        return nullptr;
-    // Beside a video the cover is not what the file shows; a file asked for a video of its
-    // own (a video profile's, from a source with no picture) carries its sound alone.
-    if (!Options.State.VideoCodecName.empty() || Options.State.VideoStreamCopy)
-        return nullptr;
-    if (std::any_of(out.Streams.begin(), out.Streams.end(), [](const TOutputStream& ost) { return ost.Type == AVMEDIA_TYPE_VIDEO; }))
-        return nullptr;
-    for (auto& file : m_inputs)
-        for (TInputStream& ist : file->Streams) {
-            const AVCodecID id = ist.Cover && ist.St ? ist.St->codecpar->codec_id : AV_CODEC_ID_NONE;
-            if (id == AV_CODEC_ID_MJPEG || id == AV_CODEC_ID_PNG)
-                return &ist;
-        }
-    return nullptr;
-}
-
-void TCustomFFmpeg::NewCoverStream(TOutputFile& out, TInputStream& cover)
-{
-    // The cover is copied as it is, whatever the options in force say of video streams: they
-    // stay for the next video stream.
-    TOptionState& o = Options.State;
-    const bool copy = o.VideoStreamCopy, disable = o.VideoDisable;
-    const uint32_t tag = o.VideoCodecTag;
-    std::string codec = std::move(o.VideoCodecName), language = std::move(o.VideoLanguage);
-    std::vector<TBitstreamFilterSpec> filters = std::move(o.VideoBitstreamFilters);
-    auto restore = [&] {
-        o.VideoStreamCopy = copy;
-        o.VideoDisable = disable;
-        o.VideoCodecTag = tag;
-        o.VideoCodecName = std::move(codec);
-        o.VideoLanguage = std::move(language);
-        o.VideoBitstreamFilters = std::move(filters);
-    };
-    o.VideoStreamCopy = true;
-    o.VideoCodecTag = 0;
-    o.VideoCodecName.clear();
-    o.VideoLanguage.clear();
-    o.VideoBitstreamFilters.clear();
-    try {
-        TOutputStream& ost = NewStream(out, AVMEDIA_TYPE_VIDEO, [](TOutputStream&) {});
-        ost.Preferred = &cover;
-        ost.Cover = true;
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
-}
 
 std::vector<TSubtitlePlan> TCustomFFmpeg::PlanSubtitles(const AVOutputFormat& format)
 {
