@@ -55,6 +55,10 @@
     X(av_get_picture_type_char) \
     X(av_get_pix_fmt) \
     X(av_get_pix_fmt_name) \
+    X(av_color_primaries_name) \
+    X(av_color_transfer_name) \
+    X(av_color_space_name) \
+    X(av_color_range_name) \
     X(av_pix_fmt_desc_get) \
     X(av_pix_fmt_count_planes) \
     X(av_get_bits_per_pixel) \

@@ -145,9 +145,14 @@ private:
     void NewVideoStream(TOutputFile& out);
     void NewAudioStream(TOutputFile& out);
     void NewSubtitleStream(TOutputFile& out);
+    // A stream for every attached file of the inputs (fonts) where out's container keeps them.
+    void NewAttachmentStreams(TOutputFile& out);
     void CheckInputKinds(bool& hasVideo, bool& hasAudio, bool& hasSubtitle) const;
     // The subtitle tracks of the inputs that can go into a file of format, and how.
     std::vector<TSubtitlePlan> PlanSubtitles(const AVOutputFormat& format);
+    // The cover picture of the inputs that out keeps as its own; null when it keeps none.
+    TInputStream* CoverToKeep(const TOutputFile& out);
+    void NewCoverStream(TOutputFile& out, TInputStream& cover);
     void Transcode();
     // Reopens what ParkFiles closed; throws with the file's name when it cannot.
     void ResumeFiles();
@@ -167,6 +172,12 @@ private:
     // The input stream an output stream of a kind takes when no map says: among those no
     // other output took yet (untakenOnly), or among all.
     TInputStream* AutoSource(AVMediaType type, bool untakenOnly);
+    // The stream of a kind that a file gives an output without a map; null when it has none.
+    TInputStream* FileSource(TInputFile& file, AVMediaType type, bool untakenOnly);
+    static int SourceScore(const TInputFile& file, const TInputStream& ist, int bestVideo);
+    // The options that stand for "as source" (picture size, shape, rate; sound channels,
+    // rate, format) from the streams of file that are converted.
+    void TakeSourceFacts(TInputFile& file);
     void SetUpStreamCopy(TOutputStream& ost);
     void SetUpEncoding(TOutputStream& ost);
     // The colours a video output is converted to and tagged with.
@@ -185,6 +196,9 @@ private:
     // input starts at its first picture at or after the mark.
     bool BeforeStartMark(const TInputStream& ist) const;
     void HandleDecodedAudio(TInputStream& ist, AVFrame* frame);
+    // Cuts the samples of a decoded sound frame that lie outside the converted range (before
+    // the start a seeked input or "ss" asks for, after "t"); false when none are left.
+    bool CutSoundToRange(TInputStream& ist, AVFrame* frame) const;
     void HandleDecodedSubtitle(TInputStream& ist, AVSubtitle& sub, int64_t pktPts);
     void DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* frame);
     void EncodeAudioFifo(TOutputStream& ost, bool flush);
@@ -225,6 +239,9 @@ private:
     std::vector<std::unique_ptr<TInputFile>> m_inputs;
     std::vector<std::unique_ptr<TOutputFile>> m_outputs;
     int64_t m_totalDuration = -1;
+    // The first input's length is not believable (time stamps of spliced recordings): progress
+    // follows the bytes read of it instead.
+    bool m_progressByBytes = false;
 
     // Job state: written by the run, read by any thread.
     std::atomic<bool> m_running{false};

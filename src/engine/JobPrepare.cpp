@@ -50,13 +50,32 @@ void TCustomFFmpeg::CopyFileTags(const TInputFile& in, TOutputFile& out)
     // What names the recording (title, artist, creation time, ...); not what described the
     // source file's own container or its writer.
     static const char* const kFileOnly[] = {"encoder", "major_brand", "minor_version", "compatible_brands", "duration"};
-    const AVDictionaryEntry* tag = nullptr;
-    while ((tag = lav::av_dict_get(in.Ctx->metadata, "", tag, AV_DICT_IGNORE_SUFFIX))) {
-        const bool skip = std::any_of(std::begin(kFileOnly), std::end(kFileOnly),
-                                      [tag](const char* key) { return !strcasecmp(key, tag->key); });
-        if (!skip)
+    auto copy = [&out](const AVDictionary* from) {
+        int copied = 0;
+        const AVDictionaryEntry* tag = nullptr;
+        while ((tag = lav::av_dict_get(from, "", tag, AV_DICT_IGNORE_SUFFIX))) {
+            const bool skip = std::any_of(std::begin(kFileOnly), std::end(kFileOnly),
+                                          [tag](const char* key) { return !strcasecmp(key, tag->key); })
+                || !strcasecmp(tag->key, "language");
+            if (skip)
+                continue;
             lav::av_dict_set(&out.Ctx->metadata, tag->key, tag->value, AV_DICT_DONT_OVERWRITE);
-    }
+            ++copied;
+        }
+        return copied;
+    };
+    if (copy(in.Ctx->metadata) > 0)
+        return;
+    // Ogg keeps a recording's tags with its sound stream (Vorbis and Opus comments), not with
+    // the file: those of the sound track converted name the recording.
+    if (std::strcmp(in.Ctx->iformat->name, "ogg") != 0)
+        return;
+    for (const TOutputStream& ost : out.Streams)
+        if (ost.Type == AVMEDIA_TYPE_AUDIO && ost.Source && !in.Streams.empty() && ost.Source >= in.Streams.data()
+            && ost.Source < in.Streams.data() + in.Streams.size()) {
+            copy(ost.Source->St->metadata);
+            return;
+        }
 }
 
 void TCustomFFmpeg::CopyChapters(const TInputFile& in, TOutputFile& out)
@@ -95,40 +114,103 @@ void TCustomFFmpeg::CopyChapters(const TInputFile& in, TOutputFile& out)
     }
 }
 
-TInputStream* TCustomFFmpeg::AutoSource(AVMediaType type, bool untakenOnly)
+int TCustomFFmpeg::SourceScore(const TInputFile& file, const TInputStream& ist, int bestVideo)
 {
-    // Pictures: the library's own choice of a file's best stream, never a cover picture.
-    // Sound: the first track of the most wanted language, else the file's default track,
-    // else its first. Subtitles: the default track, else the first.
+    // Pictures: the library's own choice of a file's best stream. Sound: the first track of
+    // the most wanted language, else the file's default track, else its first. Subtitles: the
+    // default track, else the first. Higher wins; the first of equal scores.
+    if (ist.Type == AVMEDIA_TYPE_VIDEO)
+        return ist.StreamIndex == bestVideo ? 1 : 0;
+    int score = (ist.St->disposition & AV_DISPOSITION_DEFAULT) ? 1 : 0;
+    const std::vector<std::string>& wanted = file.AudioLanguages;
+    if (ist.Type == AVMEDIA_TYPE_AUDIO && !wanted.empty()) {
+        const AVDictionaryEntry* tag = lav::av_dict_get(ist.St->metadata, "language", nullptr, 0);
+        const std::string language = tag ? CanonicalLanguage(tag->value) : std::string();
+        const auto at = std::find(wanted.begin(), wanted.end(), language);
+        if (!language.empty() && at != wanted.end())
+            score += 2 * static_cast<int>(wanted.end() - at);
+    }
+    return score;
+}
+
+TInputStream* TCustomFFmpeg::FileSource(TInputFile& file, AVMediaType type, bool untakenOnly)
+{
+    // Never a cover picture, nor a stream the file does not read.
+    const int best = type == AVMEDIA_TYPE_VIDEO ? lav::av_find_best_stream(file.Ctx.get(), type, -1, -1, nullptr, 0) : -1;
     TInputStream* chosen = nullptr;
     int bestScore = -1;
-    for (auto& file : m_inputs) {
-        const int best = type == AVMEDIA_TYPE_VIDEO
-            ? lav::av_find_best_stream(file->Ctx.get(), type, -1, -1, nullptr, 0) : -1;
-        const std::vector<std::string>& wanted = file->AudioLanguages;
-        for (TInputStream& ist : file->Streams) {
-            if (ist.Type != type || ist.St->discard == AVDISCARD_ALL || ist.Cover || (untakenOnly && !ist.Discard))
-                continue;
-            int score = 0;
-            if (type == AVMEDIA_TYPE_VIDEO) {
-                score = ist.StreamIndex == best ? 1 : 0;
-            } else {
-                score = (ist.St->disposition & AV_DISPOSITION_DEFAULT) ? 1 : 0;
-                if (type == AVMEDIA_TYPE_AUDIO && !wanted.empty()) {
-                    const AVDictionaryEntry* tag = lav::av_dict_get(ist.St->metadata, "language", nullptr, 0);
-                    const std::string language = tag ? CanonicalLanguage(tag->value) : std::string();
-                    const auto at = std::find(wanted.begin(), wanted.end(), language);
-                    if (!language.empty() && at != wanted.end())
-                        score += 2 * static_cast<int>(wanted.end() - at);
-                }
-            }
-            if (score > bestScore) {
-                bestScore = score;
-                chosen = &ist;
-            }
+    for (TInputStream& ist : file.Streams) {
+        if (ist.Type != type || ist.St->discard == AVDISCARD_ALL || ist.Cover || (untakenOnly && !ist.Discard))
+            continue;
+        const int score = SourceScore(file, ist, best);
+        if (score > bestScore) {
+            bestScore = score;
+            chosen = &ist;
         }
     }
     return chosen;
+}
+
+TInputStream* TCustomFFmpeg::AutoSource(AVMediaType type, bool untakenOnly)
+{
+    // The best stream over the files: the first file's where they tie.
+    TInputStream* chosen = nullptr;
+    int bestScore = -1;
+    for (auto& file : m_inputs) {
+        TInputStream* ist = FileSource(*file, type, untakenOnly);
+        if (!ist)
+            continue;
+        const int best = type == AVMEDIA_TYPE_VIDEO
+            ? lav::av_find_best_stream(file->Ctx.get(), type, -1, -1, nullptr, 0) : -1;
+        const int score = SourceScore(*file, *ist, best);
+        if (score > bestScore) {
+            bestScore = score;
+            chosen = ist;
+        }
+    }
+    return chosen;
+}
+
+void TCustomFFmpeg::TakeSourceFacts(TInputFile& file)
+{
+    // "As source" means the streams that are converted, not the last of their kind: the ones
+    // an output takes without a map. Where the file reads none (disabled), the last of the kind
+    // still says what the source is.
+    TOptionState& o = Options.State;
+    auto factsOf = [&](AVMediaType type) -> const TInputStream* {
+        if (const TInputStream* chosen = FileSource(file, type, false))
+            return chosen;
+        const TInputStream* last = nullptr;
+        for (const TInputStream& ist : file.Streams)
+            if (ist.Type == type && !ist.Cover)
+                last = &ist;
+        return last;
+    };
+    if (const TInputStream* video = factsOf(AVMEDIA_TYPE_VIDEO)) {
+        const AVStream* st = video->St;
+        const AVCodecParameters* par = st->codecpar;
+        // The picture as it is shown: a turned one trades width and height.
+        const bool turned = StreamOrientation(st).SwapsSides();
+        o.FrameWidth = turned ? par->height : par->width;
+        o.FrameHeight = turned ? par->width : par->height;
+        const AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
+        if (par->width && par->height)
+            o.FrameAspectRatio = (sar.num ? ::av_q2d(sar) : 1.0) * par->width / par->height;
+        else
+            o.FrameAspectRatio = 4.0 / 3.0;
+        if (turned)
+            o.FrameAspectRatio = 1.0 / o.FrameAspectRatio;
+        o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
+        if (video->Rate.num && video->Rate.den)
+            o.FrameRate = video->Rate;
+    }
+    if (const TInputStream* audio = factsOf(AVMEDIA_TYPE_AUDIO)) {
+        const AVCodecParameters* par = audio->St->codecpar;
+        o.AudioChannels = par->ch_layout.nb_channels;
+        o.AudioChannelLayout = par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? par->ch_layout.u.mask : 0;
+        o.AudioSampleRate = par->sample_rate;
+        o.AudioSampleFmt = static_cast<AVSampleFormat>(par->format);
+    }
 }
 
 void TCustomFFmpeg::PrepareRun()
@@ -287,6 +369,8 @@ void TCustomFFmpeg::SetUpStreamCopy(TOutputStream& ost)
     ost.St->time_base = ost.Source->St->time_base;
     switch (in->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
+        if (ost.Cover)
+            break; // a picture of the file, not frames of a video
         if (Callbacks.VideoFrame)
             throw FFmpegException("-vcodec copy and CustomHook are incompatible (frames are not decoded)");
         if (!o.VideoHooks.empty())
@@ -305,6 +389,7 @@ void TCustomFFmpeg::SetUpStreamCopy(TOutputStream& ost)
             par->block_align = 0;
         break;
     case AVMEDIA_TYPE_SUBTITLE:
+    case AVMEDIA_TYPE_ATTACHMENT:
         break;
     default:
         throw FFmpegException("invalid codec_type of output stream");
@@ -347,6 +432,7 @@ void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
         break;
     }
     case AVMEDIA_TYPE_SUBTITLE:
+    case AVMEDIA_TYPE_ATTACHMENT:
         break;
     default:
         throw FFmpegException("invalid codec_type of output stream");

@@ -45,6 +45,7 @@ void TCustomFFmpeg::ResetOptions()
     FreeJob();
     Options.ResetOptions();
     m_totalDuration = -1;
+    m_progressByBytes = false;
 }
 
 double TCustomFFmpeg::SyncInputTime(const TOutputStream& ost) const
@@ -90,6 +91,8 @@ void TCustomFFmpeg::Transcode()
         bool limitReached = false;
         for (auto& out : m_outputs) {
             for (TOutputStream& ost : out->Streams) {
+                if (ost.Cover || ost.Attachment)
+                    continue; // comes with the file's first packets, or with none; paces nothing
                 const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
                     : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
                                                                  : o.MaxDataFrames;
@@ -216,11 +219,12 @@ void TCustomFFmpeg::CheckEveryStreamWritten() const
     for (const auto& out : m_outputs)
         for (const TOutputStream& ost : out->Streams) {
             // A subtitle track may rightly stay empty; a frame limit of 0 asks for nothing. A
-            // first pass may give its statistics alone (the VP9 and AV1 encoders do).
+            // first pass may give its statistics alone (the VP9 and AV1 encoders do). A cover
+            // the file did not hand over again is missed, not a failure.
             const int limit = ost.Type == AVMEDIA_TYPE_VIDEO ? o.MaxVideoFrames
                 : ost.Type == AVMEDIA_TYPE_AUDIO             ? o.MaxAudioFrames
                                                              : 0;
-            if (ost.PacketsWritten > 0 || ost.PassLogBytes > 0 || limit <= 0)
+            if (ost.PacketsWritten > 0 || ost.PassLogBytes > 0 || limit <= 0 || ost.Cover || ost.Attachment)
                 continue;
             throw FFmpegException(Format("Output stream #%d.%d (%s) received no frame from input stream #%d.%d",
                                          ost.FileIndex, ost.Index, MediaTypeName(ost.Type), ost.Source->FileIndex,
@@ -266,6 +270,8 @@ void TCustomFFmpeg::PrintReport(bool last, int fileIndex)
     double time = 1e10;
     for (auto& out : m_outputs)
         for (TOutputStream& ost : out->Streams) {
+            if (ost.Cover)
+                continue; // one picture, no time
             if (ost.Type == AVMEDIA_TYPE_VIDEO) {
                 const float q = ost.StreamCopy ? -1.0f : ost.LastQuality;
                 if (!haveVideo) {
@@ -299,6 +305,15 @@ void TCustomFFmpeg::PrintReport(bool last, int fileIndex)
     info.CurrentSize = size;
     info.CurrentDuration = static_cast<int64_t>(time * 1000000);
     info.TotalDuration = m_totalDuration;
+    if (m_progressByBytes && !m_inputs.empty() && m_inputs.front()->Ctx && m_inputs.front()->Ctx->pb) {
+        // The length the time written so far stands for, at the share of the input read.
+        AVIOContext* pb = m_inputs.front()->Ctx->pb;
+        const int64_t read = lav::avio_seek(pb, 0, SEEK_CUR), whole = lav::avio_size(pb);
+        if (last)
+            info.TotalDuration = info.CurrentDuration;
+        else if (read > 0 && whole > 0)
+            info.TotalDuration = static_cast<int64_t>(static_cast<double>(info.CurrentDuration) * whole / std::min(read, whole));
+    }
     if (Callbacks.Progress) {
         Callbacks.Progress(info);
         CleanVectorState(); // the handler may have run Qt code here

@@ -48,6 +48,27 @@ bool SameFile(const std::string& a, const std::string& b)
         && sa.st_ino == sb.st_ino;
 }
 
+// Whether a length the library read from time stamps fits what the file can hold. Two
+// recordings spliced into one transport stream span the gap between their clocks (hours for a
+// few seconds of data); a length stored in the header is taken as it is.
+bool BelievableLength(const AVFormatContext* ctx)
+{
+    if (ctx->duration == AV_NOPTS_VALUE || ctx->duration <= 0 || ctx->duration_estimation_method != AVFMT_DURATION_FROM_PTS
+        || ctx->pb == nullptr)
+        return true;
+    const int64_t size = lav::avio_size(ctx->pb);
+    if (size <= 0)
+        return true;
+    // The bit rate the streams state; a floor well below any picture or sound worth converting.
+    int64_t rate = 0;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i)
+        if (ctx->streams[i]->codecpar->bit_rate > 0)
+            rate += ctx->streams[i]->codecpar->bit_rate;
+    rate = std::max<int64_t>(rate, 8000);
+    const double holds = static_cast<double>(size) * 8 / static_cast<double>(rate);
+    return static_cast<double>(ctx->duration) / AV_TIME_BASE <= 4 * holds;
+}
+
 } // namespace
 
 int TCustomFFmpeg::InterruptCallback(void* opaque)
@@ -272,18 +293,6 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
         case AVMEDIA_TYPE_VIDEO: {
             if (st->disposition & AV_DISPOSITION_ATTACHED_PIC)
                 break; // a cover picture says nothing of the video
-            // The picture as it is shown: a turned one trades width and height.
-            const bool turned = StreamOrientation(st).SwapsSides();
-            o.FrameWidth = turned ? par->height : par->width;
-            o.FrameHeight = turned ? par->width : par->height;
-            AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
-            if (par->width && par->height)
-                o.FrameAspectRatio = (sar.num ? ::av_q2d(sar) : 1.0) * par->width / par->height;
-            else
-                o.FrameAspectRatio = 4.0 / 3.0;
-            if (turned)
-                o.FrameAspectRatio = 1.0 / o.FrameAspectRatio;
-            o.FramePixFmt = par->format < 0 ? static_cast<AVPixelFormat>(0) : static_cast<AVPixelFormat>(par->format);
             AVRational rate = st->r_frame_rate.num ? st->r_frame_rate : st->avg_frame_rate;
             // A varying rate shows a base rate far above its average: the average is the
             // rate "as source" means.
@@ -291,8 +300,6 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
                 && ::av_q2d(rate) > 1.2 * ::av_q2d(st->avg_frame_rate))
                 rate = st->avg_frame_rate;
             ist.Rate = rate;
-            if (rate.num && rate.den)
-                o.FrameRate = rate;
             ist.DecoderChoice = decoders[0];
             if (o.VideoDisable)
                 st->discard = AVDISCARD_ALL;
@@ -301,10 +308,6 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
             break;
         }
         case AVMEDIA_TYPE_AUDIO:
-            o.AudioChannels = par->ch_layout.nb_channels;
-            o.AudioChannelLayout = par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? par->ch_layout.u.mask : 0;
-            o.AudioSampleRate = par->sample_rate;
-            o.AudioSampleFmt = static_cast<AVSampleFormat>(par->format);
             ist.DecoderChoice = decoders[1];
             if (o.AudioDisable)
                 st->discard = AVDISCARD_ALL;
@@ -326,12 +329,15 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& name)
 
     if (opened->duration != AV_NOPTS_VALUE && opened->duration > m_totalDuration)
         m_totalDuration = opened->duration;
+    if (m_inputs.empty())
+        m_progressByBytes = !BelievableLength(opened);
     file->TsOffset = o.InputTsOffset - (o.CopyTs ? 0 : timestamp);
     if (reopen.Seek)
         file->StartMark = timestamp;
     if (o.Verbose >= 0)
         lav::av_dump_format(opened, static_cast<int>(m_inputs.size()), name.c_str(), 0);
     file->Ctx = std::move(ctx);
+    TakeSourceFacts(*file);
     m_inputs.push_back(std::move(file));
     resetNames();
     return true;
@@ -610,6 +616,14 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& name)
             }
         } catch (const std::exception& e) {
             return fail(Format("new_subtitle_stream fail: %s", e.what()));
+        }
+        try {
+            // Music keeps its cover where the container stores one as a picture of the file.
+            if (TInputStream* cover = CoverToKeep(*out))
+                NewCoverStream(*out, *cover);
+            NewAttachmentStreams(*out);
+        } catch (const std::exception& e) {
+            return fail(Format("new_video_stream fail: %s", e.what()));
         }
         for (auto& ost : out->Streams)
             ost.FileIndex = fileIndex;

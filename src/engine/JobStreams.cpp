@@ -10,8 +10,10 @@
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -142,6 +144,33 @@ TOutputStream& TCustomFFmpeg::NewStream(TOutputFile& out, AVMediaType type,
     kind.CodecName.clear();
     kind.StreamCopy = false;
     return ost;
+}
+
+void TCustomFFmpeg::NewAttachmentStreams(TOutputFile& out)
+{
+    // Fonts and other files carried by Matroska (for its subtitles' styles) go where the
+    // container keeps them too; no other container this build writes has a place for them.
+    if (std::strcmp(out.Ctx->oformat->name, "matroska") != 0)
+        return;
+    for (auto& file : m_inputs)
+        for (TInputStream& ist : file->Streams) {
+            if (ist.Type != AVMEDIA_TYPE_ATTACHMENT || ist.St == nullptr || ist.St->codecpar->extradata_size <= 0)
+                continue;
+            if (out.Streams.size() >= kMaxStreams)
+                throw FFmpegException(Format("max streams per output file %d reached", kMaxStreams));
+            AVStream* st = lav::avformat_new_stream(out.Ctx.get(), nullptr);
+            if (!st)
+                throw FFmpegException("Could not alloc stream");
+            const int index = static_cast<int>(out.Streams.size());
+            TOutputStream& ost = out.Streams.emplace_back();
+            ost.Index = index;
+            ost.GlobalIndex = CountOutputStreams(m_outputs) + index;
+            ost.St = st;
+            ost.Type = AVMEDIA_TYPE_ATTACHMENT;
+            ost.StreamCopy = true;
+            ost.Attachment = true;
+            ost.Preferred = &ist;
+        }
 }
 
 void TCustomFFmpeg::NewVideoStream(TOutputFile& out)
@@ -309,4 +338,60 @@ void TCustomFFmpeg::NewSubtitleStream(TOutputFile& out)
         if (!ost.StreamCopy)
             ost.Enc->time_base = {1, AV_TIME_BASE};
     });
+}
+
+TInputStream* TCustomFFmpeg::CoverToKeep(const TOutputFile& out)
+{
+    // Containers that keep a cover as such (ID3 APIC, MP4 covr, FLAC picture) and the picture
+    // codecs all of them take; another would be written as a one-picture video, or refused.
+    static const char* const kHolders[] = {"mp3", "ipod", "mp4", "mov", "flac"};
+    const AVOutputFormat* format = out.Ctx->oformat;
+    if (std::none_of(std::begin(kHolders), std::end(kHolders), [format](const char* name) { return !std::strcmp(format->name, name); }))
+        return nullptr;
+    // Beside a video the cover is not what the file shows; a file asked for a video of its
+    // own (a video profile's, from a source with no picture) carries its sound alone.
+    if (!Options.State.VideoCodecName.empty() || Options.State.VideoStreamCopy)
+        return nullptr;
+    if (std::any_of(out.Streams.begin(), out.Streams.end(), [](const TOutputStream& ost) { return ost.Type == AVMEDIA_TYPE_VIDEO; }))
+        return nullptr;
+    for (auto& file : m_inputs)
+        for (TInputStream& ist : file->Streams) {
+            const AVCodecID id = ist.Cover && ist.St ? ist.St->codecpar->codec_id : AV_CODEC_ID_NONE;
+            if (id == AV_CODEC_ID_MJPEG || id == AV_CODEC_ID_PNG)
+                return &ist;
+        }
+    return nullptr;
+}
+
+void TCustomFFmpeg::NewCoverStream(TOutputFile& out, TInputStream& cover)
+{
+    // The cover is copied as it is, whatever the options in force say of video streams: they
+    // stay for the next video stream.
+    TOptionState& o = Options.State;
+    const bool copy = o.VideoStreamCopy, disable = o.VideoDisable;
+    const uint32_t tag = o.VideoCodecTag;
+    std::string codec = std::move(o.VideoCodecName), language = std::move(o.VideoLanguage);
+    std::vector<TBitstreamFilterSpec> filters = std::move(o.VideoBitstreamFilters);
+    auto restore = [&] {
+        o.VideoStreamCopy = copy;
+        o.VideoDisable = disable;
+        o.VideoCodecTag = tag;
+        o.VideoCodecName = std::move(codec);
+        o.VideoLanguage = std::move(language);
+        o.VideoBitstreamFilters = std::move(filters);
+    };
+    o.VideoStreamCopy = true;
+    o.VideoCodecTag = 0;
+    o.VideoCodecName.clear();
+    o.VideoLanguage.clear();
+    o.VideoBitstreamFilters.clear();
+    try {
+        TOutputStream& ost = NewStream(out, AVMEDIA_TYPE_VIDEO, [](TOutputStream&) {});
+        ost.Preferred = &cover;
+        ost.Cover = true;
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }

@@ -105,6 +105,8 @@ struct TOutputStream {
     AVStream* St = nullptr;
     AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
     bool StreamCopy = false;
+    bool Cover = false;  // the file's cover picture, copied once; no video
+    bool Attachment = false; // an attached file (a font): all in its parameters, no packets
     TAVMemoryPtr<char> PassStats;       // the pass-1 log read for pass 2; lent to Enc as stats_in
     std::string EncoderStats;           // the encoder's own two-pass statistics file, if it keeps one
     TCodecContextPtr Enc;               // configured at creation, opened by the run

@@ -83,7 +83,7 @@ void QueueSilence(TOutputStream& ost, int count)
 bool HasPicture(const TOutputFile& file)
 {
     return std::any_of(file.Streams.begin(), file.Streams.end(),
-                       [](const TOutputStream& other) { return other.Type == AVMEDIA_TYPE_VIDEO; });
+                       [](const TOutputStream& other) { return other.Type == AVMEDIA_TYPE_VIDEO && !other.Cover; });
 }
 
 // Whether the file has a picture stream whose time-stamps count steps coarser than a
@@ -91,7 +91,7 @@ bool HasPicture(const TOutputFile& file)
 bool HasCoarsePicture(const TOutputFile& file)
 {
     return std::any_of(file.Streams.begin(), file.Streams.end(), [](const TOutputStream& other) {
-        return other.Type == AVMEDIA_TYPE_VIDEO && other.St && ::av_cmp_q(other.St->time_base, {1, 1000}) > 0;
+        return other.Type == AVMEDIA_TYPE_VIDEO && !other.Cover && other.St && ::av_cmp_q(other.St->time_base, {1, 1000}) > 0;
     });
 }
 
@@ -327,13 +327,55 @@ void TCustomFFmpeg::HandleDecodedAudio(TInputStream& ist, AVFrame* frame)
     const TOptionState& o = Options.State;
     if (o.AudioVolume != 256)
         ApplyVolume(frame, o.AudioVolume);
-    if (o.StartTime && ist.Pts < o.StartTime)
+    if (!CutSoundToRange(ist, frame))
         return;
     for (auto& out : m_outputs)
         for (TOutputStream& ost : out->Streams)
             if (ost.Source == &ist && ost.EncodingNeeded && ost.Type == AVMEDIA_TYPE_AUDIO)
                 DoAudioOut(ost, ist, frame);
     ist.IsStart = false;
+}
+
+bool TCustomFFmpeg::CutSoundToRange(TInputStream& ist, AVFrame* frame) const
+{
+    // The converted range on the input's shifted clock, microseconds: from where a seeked input
+    // was asked to start (its seek lands earlier, on a key frame) or from "ss", up to "t" after
+    // that. Packets are kept or left out whole; the samples of a frame that straddles an end
+    // are cut here, so the sound starts and ends where the range does.
+    const TOptionState& o = Options.State;
+    const TInputFile& file = *m_inputs[ist.FileIndex];
+    int64_t from = INT64_MIN;
+    if (file.StartMark != INT64_MIN) {
+        from = file.StartMark + file.TsOffset;
+        if (const double scale = file.TsScale[ist.StreamIndex % kMaxStreams]; scale != 0)
+            from = std::llrint(static_cast<double>(from) * scale);
+    }
+    if (o.StartTime)
+        from = std::max(from, o.StartTime);
+    const int64_t to = o.RecordingTime != INT64_MAX ? o.RecordingTime + o.StartTime : INT64_MAX;
+    if ((from == INT64_MIN && to == INT64_MAX) || frame->sample_rate <= 0 || frame->nb_samples <= 0)
+        return true;
+    const AVRational samples = {1, frame->sample_rate};
+    const int64_t skip = from == INT64_MIN ? 0 : std::max<int64_t>(0, lav::av_rescale_q(from - ist.Pts, AV_TIME_BASE_Q, samples));
+    int64_t keep = frame->nb_samples - skip;
+    if (to != INT64_MAX)
+        keep = std::min(keep, lav::av_rescale_q(to - ist.Pts, AV_TIME_BASE_Q, samples) - skip);
+    if (keep <= 0)
+        return false;
+    if (skip > 0) {
+        const auto format = static_cast<AVSampleFormat>(frame->format);
+        const bool planar = lav::av_sample_fmt_is_planar(format);
+        const int channels = frame->ch_layout.nb_channels;
+        const ptrdiff_t step = skip * lav::av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+        for (int p = 0; p < (planar ? channels : 1); ++p) {
+            frame->extended_data[p] += step;
+            if (frame->extended_data != frame->data && p < AV_NUM_DATA_POINTERS)
+                frame->data[p] += step;
+        }
+        ist.Pts += lav::av_rescale_q(skip, samples, AV_TIME_BASE_Q);
+    }
+    frame->nb_samples = static_cast<int>(keep);
+    return true;
 }
 
 void TCustomFFmpeg::HandleDecodedSubtitle(TInputStream& ist, AVSubtitle& sub, int64_t pktPts)
@@ -732,6 +774,23 @@ void TCustomFFmpeg::WriteFrame(TOutputStream& ost, AVPacket* pkt)
 void TCustomFFmpeg::CopyPacket(TOutputStream& ost, TInputStream& ist, const AVPacket* pkt)
 {
     const TOptionState& o = Options.State;
+    if (ost.Cover) {
+        // Once, at the start, wherever the input was seeked to.
+        if (ost.FrameNumber > 0)
+            return;
+        TPacketPtr out(lav::av_packet_clone(pkt));
+        if (!out)
+            throw FFmpegException("Not enough memory");
+        out->pts = out->dts = 0;
+        out->duration = 0;
+        out->stream_index = ost.Index;
+        out->pos = -1;
+        out->flags |= AV_PKT_FLAG_KEY;
+        m_run.VideoBytes += pkt->size;
+        WriteFrame(ost, out.get());
+        ++ost.FrameNumber;
+        return;
+    }
     if (o.StartTime && ist.Pts < o.StartTime)
         return;
     if (!ost.SawKeyFrame && !(pkt->flags & AV_PKT_FLAG_KEY) && !o.CopyInitialNonKeyFrames)

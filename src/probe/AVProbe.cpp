@@ -402,6 +402,34 @@ bool TCustomAVProbe::GetVideoStreamInfo(int index, TVideoStreamInfo& info)
     info.Rotation = orientation.Clockwise;
     info.Mirrored = orientation.Mirror;
     info.AttachedPicture = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+    if (stream->nb_frames > 0) {
+        info.FrameCount = stream->nb_frames;
+    } else {
+        const AVRational rate = stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
+        const std::int64_t length = info.Duration >= 0 ? info.Duration : m_context->duration;
+        if (rate.num > 0 && rate.den > 0 && length > 0 && length != AV_NOPTS_VALUE)
+            info.FrameCount = lav::av_rescale_q(length, AVRational{1, AV_TIME_BASE}, AVRational{rate.den, rate.num});
+    }
+    // The container's pixel shape overrides the codec's, as players take it.
+    const AVRational shape = stream->sample_aspect_ratio.num ? stream->sample_aspect_ratio : parameters->sample_aspect_ratio;
+    if (shape.num > 0 && shape.den > 0) {
+        info.SampleAspectNum = shape.num;
+        info.SampleAspectDen = shape.den;
+        if (parameters->width > 0 && parameters->height > 0) {
+            int num = 0, den = 0;
+            lav::av_reduce(&num, &den, static_cast<std::int64_t>(parameters->width) * shape.num,
+                           static_cast<std::int64_t>(parameters->height) * shape.den, 1024 * 1024);
+            info.DisplayAspectNum = num;
+            info.DisplayAspectDen = den;
+        }
+    }
+    info.FieldOrder = parameters->field_order;
+    info.ColourPrimaries = parameters->color_primaries;
+    info.ColourTransfer = parameters->color_trc;
+    info.ColourMatrix = parameters->color_space;
+    info.ColourRange = parameters->color_range;
+    info.MasteringDisplay = lav::av_stream_get_side_data(stream, AV_PKT_DATA_MASTERING_DISPLAY_METADATA, nullptr) != nullptr;
+    info.ContentLightLevel = lav::av_stream_get_side_data(stream, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, nullptr) != nullptr;
     return true;
 }
 

@@ -53,6 +53,18 @@ struct TVideoStreamInfo {
     std::int32_t Rotation = 0;     // clockwise turn that shows the picture upright: 0, 90, 180, 270
     bool Mirrored = false;         // flipped left to right before that turn
     bool AttachedPicture = false;  // a cover picture, not a video
+    // Frames the container counts, else its length at the frame rate (rounded); -1 unknown.
+    std::int64_t FrameCount = -1;
+    // Shape of a stored pixel and of the shown picture (before the turn); 0/0 when unstated.
+    std::int32_t SampleAspectNum = 0, SampleAspectDen = 0;
+    std::int32_t DisplayAspectNum = 0, DisplayAspectDen = 0;
+    std::int32_t FieldOrder = 0;      // AVFieldOrder: 0 unknown, 1 progressive, 2.. interlaced
+    std::int32_t ColourPrimaries = 2; // AVColorPrimaries, AVColorTransferCharacteristic,
+    std::int32_t ColourTransfer = 2;  // AVColorSpace (the matrix) and AVColorRange values;
+    std::int32_t ColourMatrix = 2;    // 2, 2, 2 and 0 are "unspecified"
+    std::int32_t ColourRange = 0;
+    bool MasteringDisplay = false;    // HDR mastering display colour volume stated
+    bool ContentLightLevel = false;   // HDR content light levels stated
 };
 
 // Describes a media file: opens it itself (OpenFile) or describes a format context opened

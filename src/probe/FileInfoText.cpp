@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "probe/FileInfoText.h"
 
-#include <QCoreApplication>
+#include "probe/VideoFactsText.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 
 QString ShortInfoFileName(const QString& path, const QFontMetrics& metrics, int width)
 {
@@ -47,4 +49,26 @@ QString AudioFormatFromInfoText(const std::string& infoText)
     if (note >= 0)
         name.truncate(note);
     return name.trimmed();
+}
+
+QString ReadableFormatName(const std::string& demuxerNames, const QString& path)
+{
+    const QStringList names = QString::fromStdString(demuxerNames).split(u',', Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return QString();
+    const QString extension = QFileInfo(path).suffix().toLower();
+    for (const QString& name : names)
+        if (name.trimmed().toLower() == extension)
+            return name.trimmed();
+    return names.front().trimmed();
+}
+
+QString FrameRateBoxText(int num, int den)
+{
+    return QString::fromStdString(FrameRateText(num, den));
+}
+
+QString TotalFramesText(std::int64_t frames)
+{
+    return frames >= 0 ? QString::number(frames) : QString();
 }

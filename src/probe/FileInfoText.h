@@ -22,3 +22,10 @@ QString ResolutionText(int width, int height, int rotation, bool mirrored);
 // the text after "Audio: " up to the next comma, without the decoder and tag notes the
 // codec library puts in brackets after the name. Empty when there is no audio line.
 QString AudioFormatFromInfoText(const std::string& infoText);
+// The container's name for a reader: the demuxer's names are a list for one family of formats
+// ("mov,mp4,m4a,3gp,3g2,mj2"); the one the file's extension names, else the first.
+QString ReadableFormatName(const std::string& demuxerNames, const QString& path);
+// The frame rate box: "25", "29.97", "23.976"; empty when unknown.
+QString FrameRateBoxText(int num, int den);
+// The total frame box: the count, empty when unknown.
+QString TotalFramesText(std::int64_t frames);

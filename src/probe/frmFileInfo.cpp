@@ -139,7 +139,7 @@ void TfrmFileInfo::FormShow(const QString& sourceFile)
     TFileStreamInfo file;
     probe.GetFileStreamInfo(file);
     lblFileLength->setText(InfoDurationText(file.Duration));
-    edtFormat->setText(QString::fromStdString(probe.FormatName()));
+    edtFormat->setText(ReadableFormatName(probe.FormatName(), sourceFile));
     FillVideo(taskIndex);
     FillAudio(taskIndex);
 }
@@ -153,9 +153,8 @@ void TfrmFileInfo::FillVideo(int taskIndex)
     if (probe.IsVideoStream(index) && taskProbe && taskProbe->GetVideoStreamInfo(index, video)) {
         edtResloution->setText(ResolutionText(video.Width, video.Height, video.Rotation, video.Mirrored));
         edtBitRate->setText(QString::number(video.BitRate));
-        edtFrameRate->setText(QString::number(video.FrameRateNum));
-        // The denominator of the frame rate, under the caption the window has always shown.
-        edtTotalFrame->setText(QString::number(video.FrameRateDen));
+        edtFrameRate->setText(FrameRateBoxText(video.FrameRateNum, video.FrameRateDen));
+        edtTotalFrame->setText(TotalFramesText(video.FrameCount));
         return;
     }
     for (QLineEdit* box : {edtResloution, edtBitRate, edtFrameRate, edtTotalFrame})

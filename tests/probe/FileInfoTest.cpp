@@ -36,6 +36,18 @@ TEST(FileInfoTextTest, NamesDurationsAndAudioFormat)
                                       "Stream #1: Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz\n"),
               "aac");
     EXPECT_EQ(AudioFormatFromInfoText("Stream #0: Video: mpeg4, 25 fps\n"), "");
+
+    // The container by the name the file goes by, not the demuxer's list of its family.
+    EXPECT_EQ(ReadableFormatName("mov,mp4,m4a,3gp,3g2,mj2", "/v/clip.mp4"), "mp4");
+    EXPECT_EQ(ReadableFormatName("mov,mp4,m4a,3gp,3g2,mj2", "/v/clip.MOV"), "mov");
+    EXPECT_EQ(ReadableFormatName("mov,mp4,m4a,3gp,3g2,mj2", "/v/clip.qt"), "mov");
+    EXPECT_EQ(ReadableFormatName("matroska,webm", "/v/clip.webm"), "webm");
+    EXPECT_EQ(ReadableFormatName("avi", "/v/clip.avi"), "avi");
+    EXPECT_EQ(FrameRateBoxText(30000, 1001), "29.97");
+    EXPECT_EQ(FrameRateBoxText(24000, 1001), "23.976");
+    EXPECT_EQ(FrameRateBoxText(25, 1), "25");
+    EXPECT_EQ(FrameRateBoxText(0, 0), "");
+    EXPECT_EQ(TotalFramesText(-1), "");
 }
 
 class FileInfoTest : public ::testing::Test {
@@ -83,11 +95,12 @@ TEST_F(FileInfoTest, FieldsOfAClipMatchAnIndependentReader)
     const int milliseconds = static_cast<int>(truth.Duration * 1000.0);
     EXPECT_NEAR(dialog.lblFileLength->text().section(' ', 0, 0).toDouble() * 1000.0, milliseconds, 1.5);
     EXPECT_TRUE(dialog.lblFileLength->text().endsWith(" Second"));
-    EXPECT_EQ(dialog.edtFormat->text().toStdString(), truth.Format);
+    EXPECT_EQ(dialog.edtFormat->text(), "mov"); // ffprobe: "mov,mp4,m4a,3gp,3g2,mj2"
     EXPECT_EQ(dialog.edtResloution->text(), QStringLiteral("%1x%2").arg(video->Width).arg(video->Height));
-    EXPECT_EQ(dialog.edtFrameRate->text(), "30000");
-    EXPECT_EQ(dialog.edtTotalFrame->text(), "1001"); // the rate's denominator
+    EXPECT_EQ(dialog.edtFrameRate->text(), "29.97");
+    EXPECT_EQ(dialog.edtTotalFrame->text(), "30");
     EXPECT_NEAR(30000.0 / 1001.0, video->FrameRate, 0.01);
+    EXPECT_EQ(oracle::Probe(path, true).First("video")->Frames, 30);
     EXPECT_GT(dialog.edtBitRate->text().toInt(), 0);
     EXPECT_EQ(dialog.edtAudioForamt->text().toStdString(), audio->Codec);
     EXPECT_EQ(dialog.edtSampleRate->text().toInt(), audio->SampleRate);
@@ -112,7 +125,11 @@ TEST_F(FileInfoTest, FilesWithoutAStreamKind)
     // A video file without sound empties the audio boxes.
     dialog.FormShow(both);
     EXPECT_EQ(dialog.edtFrameRate->text(), "25");
-    EXPECT_EQ(dialog.edtTotalFrame->text(), "1");
+    EXPECT_EQ(dialog.edtTotalFrame->text(), "25"); // one second of pictures
+    // Matroska counts no frames: its length at the rate.
+    dialog.FormShow(Write("video.mkv", VideoOnly("matroska", "mpeg4")));
+    EXPECT_EQ(dialog.edtFormat->text(), "matroska");
+    EXPECT_EQ(dialog.edtTotalFrame->text(), "25");
     dialog.FormShow(videoOnly);
     EXPECT_EQ(dialog.edtResloution->text(), "160x120");
     // A phone-style file: stored as it is, with the turn that shows it upright.

@@ -5,6 +5,7 @@
 #include "avlibs/EntryPoints.h"
 #include "platform/FileNames.h"
 #include "probe/AVProbe.h"
+#include "probe/VideoFactsText.h"
 
 #include <QJsonArray>
 
@@ -41,7 +42,12 @@ QString Rate(AVRational rate)
     return rate.den > 0 && rate.num > 0 ? QStringLiteral("%1/%2").arg(rate.num).arg(rate.den) : QString();
 }
 
-QJsonObject Stream(const AVStream& stream)
+QJsonValue Name(const std::string& name)
+{
+    return name.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(name));
+}
+
+QJsonObject Stream(const AVStream& stream, TAVProbe& probe)
 {
     const AVCodecParameters& par = *stream.codecpar;
     const char* type = lav::av_get_media_type_string(par.codec_type);
@@ -58,6 +64,21 @@ QJsonObject Stream(const AVStream& stream)
         object.insert("height", par.height);
         object.insert("frame_rate", Rate(stream.avg_frame_rate.num ? stream.avg_frame_rate : stream.r_frame_rate));
         object.insert("attached_picture", (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0);
+        TVideoStreamInfo video;
+        if (probe.GetVideoStreamInfo(stream.index, video)) {
+            object.insert("rotation", video.Rotation);
+            object.insert("mirrored", video.Mirrored);
+            object.insert("sample_aspect_ratio", Name(RatioText(video.SampleAspectNum, video.SampleAspectDen)));
+            object.insert("display_aspect_ratio", Name(RatioText(video.DisplayAspectNum, video.DisplayAspectDen)));
+            object.insert("field_order", Name(FieldOrderName(video.FieldOrder)));
+            object.insert("color_primaries", Name(ColourPrimariesName(video.ColourPrimaries)));
+            object.insert("color_transfer", Name(ColourTransferName(video.ColourTransfer)));
+            object.insert("color_space", Name(ColourMatrixName(video.ColourMatrix)));
+            object.insert("color_range", Name(ColourRangeName(video.ColourRange)));
+            object.insert("hdr", Name(HdrName(video)));
+            object.insert("mastering_display", video.MasteringDisplay);
+            object.insert("content_light_level", video.ContentLightLevel);
+        }
     } else if (par.codec_type == AVMEDIA_TYPE_AUDIO) {
         object.insert("sample_rate", par.sample_rate);
         object.insert("channels", par.ch_layout.nb_channels);
@@ -72,7 +93,7 @@ QJsonObject ProbeJson(const QString& file, TAVProbe& probe)
     const AVFormatContext* ctx = probe.Context();
     QJsonArray streams, chapters;
     for (unsigned i = 0; i < ctx->nb_streams; ++i)
-        streams.append(Stream(*ctx->streams[i]));
+        streams.append(Stream(*ctx->streams[i], probe));
     for (unsigned i = 0; i < ctx->nb_chapters; ++i) {
         const AVChapter& chapter = *ctx->chapters[i];
         const AVDictionaryEntry* title = lav::av_dict_get(chapter.metadata, "title", nullptr, 0);

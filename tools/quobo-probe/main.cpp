@@ -10,6 +10,7 @@
 #include "probe/AVProbe.h"
 #include "platform/FileNames.h"
 #include "probe/ProbeText.h"
+#include "probe/VideoFactsText.h"
 #include "ToolText.h"
 
 #include <QCoreApplication>
@@ -34,8 +35,11 @@ void PrintStreams(TAVProbe& probe)
         if (probe.IsVideoStream(i)) {
             TVideoStreamInfo video;
             probe.GetVideoStreamInfo(i, video);
-            std::printf("  Stream #%d video: %s, %dx%d, %d/%d fps", i, video.CodecName.c_str(),
-                        video.Width, video.Height, video.FrameRateNum, video.FrameRateDen);
+            std::printf("  Stream #%d video: %s, %dx%d, %d/%d fps%s", i, video.CodecName.c_str(),
+                        video.Width, video.Height, video.FrameRateNum, video.FrameRateDen,
+                        VideoFactsText(video).c_str());
+            if (video.AttachedPicture)
+                std::printf(", cover picture");
             if (!video.Language.empty())
                 std::printf(", language %s", video.Language.c_str());
             std::printf("\n");
@@ -64,7 +68,9 @@ const char* const kHelp =
     "\n"
     "For each FILE the summary names its container, duration, bit rate and tags, and the codec,\n"
     "size, frame rate, sample rate, channels and language of each stream, as the desktop\n"
-    "program's file information shows them. A file that cannot be read is reported on stderr with\n"
+    "program's file information shows them; a video stream also its pixel shape (SAR, DAR), the\n"
+    "clockwise turn that shows it upright, its interlacing, its colours (primaries, transfer,\n"
+    "matrix, range) and HDR. A file that cannot be read is reported on stderr with\n"
     "the reason, and the others are still read.\n"
     "\n"
     "Options:\n"
