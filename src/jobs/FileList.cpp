@@ -144,6 +144,8 @@ void TFileListItem::SetOutcome(TRowOutcome outcome, const TRowDone* done)
 
 QVariant TFileListItem::data(int column, int role) const
 {
+    if (role == kOutcomeRole)
+        return column == fcProgress ? int(m_outcome) : int(TRowOutcome::roNone);
     if (role == filerows::kMarkRole) {
         if (column != fcProgress || m_outcome != TRowOutcome::roDone)
             return int(filerows::mkNone);
@@ -637,11 +639,12 @@ QString DoneTip(const TRowDone& done)
 void TFileList::SetDone(int row, const TRowDone& done)
 {
     if (TFileListItem* item = Row(row)) {
-        // The outcome first: the Progress text tells the kept list to write the row at once.
+        // The outcome first: the Progress cell's change tells the kept list to write the row
+        // at once.
         item->SetOutcome(TRowOutcome::roDone, &done);
-        ShowWritten(*item, done);
         item->setToolTip(fcProgress, DoneTip(done));
         item->setText(fcProgress, QStringLiteral("100%"));
+        ShowWritten(*item, done);
         // The mark is drawn from the outcome: a row already at "100%" is drawn again.
         m_view->viewport()->update();
     }

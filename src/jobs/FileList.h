@@ -27,6 +27,9 @@ class TMessageBoxes;
 // The columns of the file list.
 enum TFileColumn { fcSource, fcLength, fcTrimmedLength, fcSize, fcDestination, fcProgress, fcCount };
 
+// The Progress cell's outcome (an int of TRowOutcome), as the view's model gives it.
+inline constexpr int kOutcomeRole = Qt::UserRole + 2;
+
 // What a finished row's conversion wrote.
 struct TRowDone {
     QString Output;    // the file written

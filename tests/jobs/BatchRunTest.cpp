@@ -509,6 +509,7 @@ protected:
         for (const auto& [key, value] : values)
             Settings().WriteString("formatInfo1", key, value);
         TfrmMain& w = Open();
+        w.Files().Clear(); // not the rows a window before kept, done already
         const auto terminate = w.CCAVC->OnTerminate;
         w.CCAVC->OnTerminate = [this, terminate](TCustomMediaConverter* sender, const TTerminateInfo& info) {
             if (info.TaskIndex >= 0)

@@ -289,8 +289,9 @@ TEST_F(FileListTest, RemoveAndClearFollowTheSelection)
     list.Setup([] { return 0; });
     EXPECT_EQ(view.columnCount(), 6);
     EXPECT_EQ(view.headerItem()->text(fcDestination), "Destination File");
-    // Every caption shows whole ("Trimmed Length" needs more than its 90 pixels).
-    for (int column = 0; column < fcCount; ++column)
+    // Every figure's caption shows whole ("Trimmed Length" needs more than its 90 pixels); the
+    // names share what is left.
+    for (const int column : {fcLength, fcTrimmedLength, fcSize, fcProgress})
         EXPECT_GE(view.columnWidth(column), view.header()->sectionSizeHint(column)) << column;
     EXPECT_GT(view.columnWidth(fcTrimmedLength), 90);
 

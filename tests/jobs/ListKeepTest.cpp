@@ -161,7 +161,7 @@ TEST_F(ListKeepTest, AFinishedRowIsKeptAtOnceSoACrashMidBatchKeepsIt)
     QByteArray atFirstDone;
     QStringList progressAtFirstDone;
     QObject::connect(w.lvFiles->model(), &QAbstractItemModel::dataChanged, &w, [&] {
-        if (atFirstDone.isEmpty() && w.Files().Row(0)->text(fcProgress) == "100%") {
+        if (atFirstDone.isEmpty() && w.Files().Row(0)->Outcome() == TRowOutcome::roDone) {
             atFirstDone = jobstest::Bytes(StorePath());
             progressAtFirstDone = Column(fcProgress);
         }
