@@ -726,6 +726,9 @@ void TfrmMain::CreateProfileControls(QWidget* central)
 void TfrmMain::CataloguePick(const QString& name, const QString& code)
 {
     const bool otherCode = code != CurrentFormatCode;
+    // What the done rows wrote is not what Start makes with another profile.
+    if (otherCode && m_files)
+        m_files->ForgetAllDone();
     CurrentFormatName = name;
     CurrentFormatCode = code;
     if (edt1->text() != name) {

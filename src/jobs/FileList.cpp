@@ -451,6 +451,10 @@ void TFileList::RefreshDestinations()
         const QString output = namer.MakeOutputFileName(item->Record().SourceFile, suffix);
         if (item->checkState(fcSource) == Qt::Checked)
             namer.Reserve(output);
+        // A done row whose file Start would now write to another folder is to be written there.
+        if (const TRowDone* done = item->Done(); done && !done->Output.isEmpty()
+            && QFileInfo(done->Output).absolutePath() != QFileInfo(output).absolutePath())
+            ForgetDone(*item);
         const qsizetype slash = output.lastIndexOf(u'/');
         item->setText(fcDestination, DisplayFileName(output.mid(slash + 1)));
         item->SetDestinationFolder(*folders.insert(DisplayFileName(output.left(slash + 1))));
@@ -667,6 +671,31 @@ int TFileList::PendingCount() const
                 && item->Outcome() != TRowOutcome::roDone ? 1 : 0;
     }
     return count;
+}
+
+void TFileList::ForgetDone(TFileListItem& item)
+{
+    if (item.Outcome() != TRowOutcome::roDone)
+        return;
+    // An empty Progress cell: not yet converted, and the Size cell's estimate again.
+    SetProgressText(m_view->indexOfTopLevelItem(&item), QString());
+}
+
+void TFileList::ForgetAllDone()
+{
+    for (int row = 0; row < RowCount(); ++row)
+        ForgetDone(*Row(row));
+}
+
+TRowEditWatch::TRowEditWatch(TFileList& files, TFileListItem& row)
+    : m_files(files), m_row(row), m_before(row.Record())
+{
+}
+
+TRowEditWatch::~TRowEditWatch()
+{
+    if (m_row.Record() != m_before)
+        m_files.ForgetDone(m_row);
 }
 
 TStoredRow TFileList::StoredRow(int index) const

@@ -162,6 +162,11 @@ public:
     void SetSizeEstimate(int row, const TSizeEstimate& estimate);
     // Checked rows Start would convert: not gone, and not done unless again.
     int PendingCount() const;
+    // What the row wrote is no longer what Start would make of it (its edits changed, or the
+    // profile did): it loses its done mark, its written size and warning, and Start converts
+    // it again without asking.
+    void ForgetDone(TFileListItem& item);
+    void ForgetAllDone();
 
     // A row as it is kept between runs.
     TStoredRow StoredRow(int index) const;
@@ -186,6 +191,21 @@ private:
     QString m_lastFilter; // the Add dialog's filter entry left shown
     std::unique_ptr<QObject> m_input; // drops and keys on the view
     bool m_sizesDue = false;          // RefreshSizesLater is pending
+};
+
+// Watches a row over an editing dialog: when the dialog leaves the row's edits other than they
+// were, the row is to be converted again (TFileList::ForgetDone).
+class TRowEditWatch {
+public:
+    TRowEditWatch(TFileList& files, TFileListItem& row);
+    ~TRowEditWatch();
+    TRowEditWatch(const TRowEditWatch&) = delete;
+    TRowEditWatch& operator=(const TRowEditWatch&) = delete;
+
+private:
+    TFileList& m_files;
+    TFileListItem& m_row;
+    const TlvFilesRecord m_before;
 };
 
 // The extensions a folder's files are added by (a dropped one, or one chosen or given), lower

@@ -4,6 +4,8 @@
 
 #include "engine/MediaConverter.h"
 #include "avlibs/FFmpegLogger.h"
+#include "editing/EditDialogs.h"
+#include "editing/frmTrim.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
@@ -11,6 +13,8 @@
 #include "jobs/SizeTarget.h"
 #include "jobs/frmProgress.h"
 #include "platform/Notifier.h"
+#include "profiles/CatalogueBox.h"
+#include "profiles/CatalogueModel.h"
 #include "jobs/FileRowDelegate.h"
 #include "profiles/RateModes.h"
 #include "support/FileSizeLimit.h"
@@ -22,6 +26,8 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -438,6 +444,78 @@ TEST_F(BatchRunTest, StartConvertsTheRowsNotDoneAndAsksBeforeDoingDoneOnesAgain)
     w.btnStart->click();
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(OutFiles(), QStringList({"a_(new).mp4", "a_(new_1).mp4", "b_(new).mp4", "b_(new_1).mp4"}));
+}
+
+// A done row that the user changes is converted again: its trim made in the Trim dialog, a
+// new profile or a new output folder clear its mark, and Start takes it without asking. A
+// dialog closed without a change leaves the mark.
+TEST_F(BatchRunTest, ADoneRowWhoseEditsOrProfileChangeIsConvertedAgain)
+{
+    jobstest::WriteClip(Source("a.mov"), 75); // 3 s
+    jobstest::WriteClip(Source("b.mov"));
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov"), Source("b.mov")});
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(OutFiles(), QStringList({"a_(new).mp4", "b_(new).mp4"}));
+    const auto outcomes = [&] {
+        return std::vector<TRowOutcome>{w.Files().Row(0)->Outcome(), w.Files().Row(1)->Outcome()};
+    };
+    const std::vector<TRowOutcome> bothDone{TRowOutcome::roDone, TRowOutcome::roDone};
+
+    // Crop opened and closed: nothing changed.
+    w.lvFiles->setCurrentItem(w.Files().Row(0));
+    w.EditDialogs().OnShown = [&](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
+    w.actCrop->trigger();
+    EXPECT_EQ(outcomes(), bothDone);
+
+    // A trim from a mark taken while playing to the end of row a.
+    bool driven = false;
+    w.EditDialogs().OnShown = [&](QWidget* shown) {
+        auto& dialog = *static_cast<TfrmTrim*>(shown);
+        ASSERT_TRUE(jobstest::WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:01.000"; }, 60));
+        dialog.imgbtnpause->click();
+        dialog.btnOk1->click();
+        dialog.btnOk->click();
+        driven = true;
+    };
+    w.mnuEdit->aboutToShow();
+    w.actTrim->trigger();
+    ASSERT_TRUE(driven);
+    ASSERT_GT(w.Files().Row(0)->Record().TrimStart, 900'000);
+    EXPECT_EQ(outcomes(), std::vector<TRowOutcome>({TRowOutcome::roNone, TRowOutcome::roDone}));
+    EXPECT_EQ(w.Files().Row(0)->data(fcProgress, filerows::kMarkRole).toInt(), filerows::mkNone);
+    EXPECT_EQ(w.Files().Row(0)->text(fcProgress), QString());
+    EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).isEmpty());
+    // The Size cell is an estimate again, not what was written.
+    EXPECT_TRUE(jobstest::WaitFor([&] { return !w.Files().Row(0)->toolTip(fcSize).contains(Out("a_(new).mp4")); }, 10));
+    fakes.Messages->Shown.clear();
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    EXPECT_EQ(OutFiles(), QStringList({"a_(new).mp4", "a_(new_1).mp4", "b_(new).mp4"}));
+    EXPECT_EQ(outcomes(), bothDone);
+
+    // Another profile: both are converted again, without a question.
+    TCatalogueModel& model = w.Catalogue().Model();
+    model.Expand(model.FindRow("Flash Video"));
+    const int flv = model.FindRow("Flash Video Format (*.flv)");
+    ASSERT_GE(flv, 0);
+    w.Catalogue().imgbtn1Click();
+    w.lst1->setCurrentIndex(model.index(flv));
+    QTest::keyClick(w.lst1, Qt::Key_Return);
+    EXPECT_EQ(outcomes(), std::vector<TRowOutcome>({TRowOutcome::roNone, TRowOutcome::roNone}));
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    EXPECT_EQ(OutFiles(), QStringList({"a_(new).flv", "a_(new).mp4", "a_(new_1).mp4", "b_(new).flv", "b_(new).mp4"}));
+    EXPECT_EQ(outcomes(), bothDone);
+
+    // Another output folder: what was written is not there.
+    const QString other = programDir.filePath("other");
+    QDir().mkpath(other);
+    w.edDirectory->setText(other);
+    EXPECT_EQ(outcomes(), std::vector<TRowOutcome>({TRowOutcome::roNone, TRowOutcome::roNone}));
 }
 
 // A trimmed row is measured against its part of the source, and a row whose job fails says
