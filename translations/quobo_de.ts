@@ -52,6 +52,10 @@
         <source>N/A</source>
         <translation>k. A.</translation>
     </message>
+    <message>
+        <source>The source ended at %1 of its %2</source>
+        <translation>Die Quelle endete bei %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -164,6 +168,18 @@ Der Tooltip der Spalte „Fortschritt“ nennt den Grund.</translation>
         <source>The files cannot be made to fit the size for the whole batch:</source>
         <translation>Die Dateien lassen sich nicht in die Größe für den ganzen Stapel bringen:</translation>
     </message>
+    <message>
+        <source>The checked files have been converted already. Convert them again?</source>
+        <translation>Die angehakten Dateien wurden bereits umgewandelt. Erneut umwandeln?</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
 </context>
 <context>
     <name>TDesktopNotifier</name>
@@ -248,6 +264,14 @@ Der Tooltip der Spalte „Fortschritt“ nennt den Grund.</translation>
     <message>
         <source>The size each file is expected to come to</source>
         <translation>Die voraussichtliche Größe jeder Datei</translation>
+    </message>
+    <message>
+        <source>Written: %1</source>
+        <translation>Geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Converted: %1</source>
+        <translation>Umgewandelt: %1</translation>
     </message>
 </context>
 <context>
@@ -1250,6 +1274,22 @@ Der richtige Wert:</translation>
     <message>
         <source>File progress</source>
         <translation>Dateifortschritt</translation>
+    </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>Ganzer Stapel</translation>
+    </message>
+    <message>
+        <source>Batch: %p%</source>
+        <translation>Stapel: %p%</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <source>(%1x)</source>
+        <translation>(%1x)</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,10 @@
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
+    <message>
+        <source>The source ended at %1 of its %2</source>
+        <translation>La fuente terminó en %1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -164,6 +168,18 @@ La información emergente de la columna «Progreso» indica el motivo.</translat
         <source>The files cannot be made to fit the size for the whole batch:</source>
         <translation>Los archivos no caben en el tamaño para todo el lote:</translation>
     </message>
+    <message>
+        <source>The checked files have been converted already. Convert them again?</source>
+        <translation>Los archivos marcados ya se han convertido. ¿Convertirlos de nuevo?</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
+    </message>
 </context>
 <context>
     <name>TDesktopNotifier</name>
@@ -248,6 +264,14 @@ La información emergente de la columna «Progreso» indica el motivo.</translat
     <message>
         <source>The size each file is expected to come to</source>
         <translation>El tamaño previsto de cada archivo</translation>
+    </message>
+    <message>
+        <source>Written: %1</source>
+        <translation>Escrito: %1</translation>
+    </message>
+    <message>
+        <source>Converted: %1</source>
+        <translation>Convertido: %1</translation>
     </message>
 </context>
 <context>
@@ -1250,6 +1274,22 @@ El valor correcto:</translation>
     <message>
         <source>File progress</source>
         <translation>Progreso del archivo</translation>
+    </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>Todo el lote</translation>
+    </message>
+    <message>
+        <source>Batch: %p%</source>
+        <translation>Lote: %p%</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>quedan %1</translation>
+    </message>
+    <message>
+        <source>(%1x)</source>
+        <translation>(%1x)</translation>
     </message>
 </context>
 <context>

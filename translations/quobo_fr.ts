@@ -52,6 +52,10 @@
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
+    <message>
+        <source>The source ended at %1 of its %2</source>
+        <translation>La source s&apos;arrête à %1 sur %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -164,6 +168,18 @@ L&apos;infobulle de la colonne « Progression » en donne la raison.</translatio
         <source>The files cannot be made to fit the size for the whole batch:</source>
         <translation>Les fichiers ne peuvent pas tenir dans la taille prévue pour tout le lot :</translation>
     </message>
+    <message>
+        <source>The checked files have been converted already. Convert them again?</source>
+        <translation>Les fichiers cochés ont déjà été convertis. Les convertir à nouveau ?</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
 </context>
 <context>
     <name>TDesktopNotifier</name>
@@ -248,6 +264,14 @@ L&apos;infobulle de la colonne « Progression » en donne la raison.</translatio
     <message>
         <source>The size each file is expected to come to</source>
         <translation>La taille prévue de chaque fichier</translation>
+    </message>
+    <message>
+        <source>Written: %1</source>
+        <translation>Écrit : %1</translation>
+    </message>
+    <message>
+        <source>Converted: %1</source>
+        <translation>Converti : %1</translation>
     </message>
 </context>
 <context>
@@ -1250,6 +1274,22 @@ La valeur correcte :</translation>
     <message>
         <source>File progress</source>
         <translation>Progression du fichier</translation>
+    </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>Tout le lot</translation>
+    </message>
+    <message>
+        <source>Batch: %p%</source>
+        <translation>Lot : %p %</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>encore %1</translation>
+    </message>
+    <message>
+        <source>(%1x)</source>
+        <translation>(%1x)</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,10 @@
         <source>N/A</source>
         <translation>未知</translation>
     </message>
+    <message>
+        <source>The source ended at %1 of its %2</source>
+        <translation>源文件在 %1 处结束（共 %2）</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -164,6 +168,18 @@ The Progress column&apos;s tooltip says why.</source>
         <source>The files cannot be made to fit the size for the whole batch:</source>
         <translation>无法使这些文件符合整批的大小：</translation>
     </message>
+    <message>
+        <source>The checked files have been converted already. Convert them again?</source>
+        <translation>勾选的文件已经转换过。要再次转换吗？</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
 </context>
 <context>
     <name>TDesktopNotifier</name>
@@ -248,6 +264,14 @@ The Progress column&apos;s tooltip says why.</source>
     <message>
         <source>The size each file is expected to come to</source>
         <translation>每个文件的预计大小</translation>
+    </message>
+    <message>
+        <source>Written: %1</source>
+        <translation>已写入：%1</translation>
+    </message>
+    <message>
+        <source>Converted: %1</source>
+        <translation>已转换：%1</translation>
     </message>
 </context>
 <context>
@@ -1250,6 +1274,22 @@ The correct value:</source>
     <message>
         <source>File progress</source>
         <translation>文件进度</translation>
+    </message>
+    <message>
+        <source>Whole batch</source>
+        <translation>整批</translation>
+    </message>
+    <message>
+        <source>Batch: %p%</source>
+        <translation>整批：%p%</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>剩余 %1</translation>
+    </message>
+    <message>
+        <source>(%1x)</source>
+        <translation>(%1x)</translation>
     </message>
 </context>
 <context>

@@ -750,6 +750,9 @@ void TfrmMain::CreateProfileControls(QWidget* central)
 void TfrmMain::CataloguePick(const QString& name, const QString& code)
 {
     const bool otherCode = code != CurrentFormatCode;
+    // What the done rows wrote is not what Start makes with another profile.
+    if (otherCode && m_files)
+        m_files->ForgetAllDone();
     CurrentFormatName = name;
     CurrentFormatCode = code;
     // The catalogue closes after a pick: the focus stays on the profile box it came from

@@ -34,6 +34,7 @@ void TEditDialogs::ShowWaterMark()
     TFileListItem* row = EditRow(*m_context.Files);
     if (row == nullptr)
         return;
+    const TRowEditWatch watch(*m_context.Files, *row);
     TfrmWaterMark dialog(row->Record(), m_context.LibraryFolder, m_context.FileDialogs, m_context.Parent);
     Run(dialog);
 }
@@ -45,6 +46,7 @@ void TEditDialogs::ShowCrop()
     TFileListItem* row = EditRow(*m_context.Files);
     if (row == nullptr)
         return;
+    const TRowEditWatch watch(*m_context.Files, *row);
     TfrmCrop dialog(row->Record(), m_context.LibraryFolder, m_context.Parent);
     Run(dialog);
 }
@@ -58,6 +60,7 @@ void TEditDialogs::ShowTrim()
     TFileListItem* row = EditRow(*m_context.Files);
     if (row == nullptr)
         return;
+    const TRowEditWatch watch(*m_context.Files, *row);
     m_trim->SetRow(row);
     Run(*m_trim);
     m_trim->SetRow(nullptr);

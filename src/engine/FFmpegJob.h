@@ -115,8 +115,8 @@ public:
     bool Finished() const { return m_finished; }
     bool Failed() const { return m_error; }
     const std::string& LastError() const { return m_lastError; }
-    // After a stopped run: where its output went when a file of the final name was kept;
-    // empty when the output took its final name.
+    // After a stopped run: what became of its output (kept as a partial file beside the final
+    // name, or removed), and of a file of the final name that was there.
     const std::string& StopNote() const { return m_stopNote; }
 
     // Least time between progress reports, microseconds.

@@ -82,6 +82,9 @@ struct TOutputOptions {
     int32_t NormType = 0;    // 0 detect, 1 PAL, 2 NTSC
     int32_t NormDefault = 1; // when detection fails: 1 PAL, else NTSC
     bool CustomHook = false; // call the frame hook for every video frame of this job
+    // A stopped run's output never takes the file's name: true keeps what it wrote, playable,
+    // beside it as "<name>_(partial).<ext>"; false removes it.
+    bool KeepStoppedOutput = true;
     std::string ExtOptions;
 };
 

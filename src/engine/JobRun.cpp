@@ -403,15 +403,23 @@ void TCustomFFmpeg::SettleOutputFile(TOutputFile& out, std::string& note)
         note = " (the output stays in " + out.WriteName + ": " + out.Name + " is not a regular file)";
         return;
     }
-    if (!m_finished && out.FinalExisted) {
-        // A stopped run never replaces a file that was there: its playable part goes beside it.
-        const std::filesystem::path kept = FreeNameBeside(out.Name, "stopped");
+    if (!m_finished) {
+        // A stopped run's output is unfinished: it never takes the final name, which a later
+        // run or a file manager would take for a finished file. Its playable part goes beside
+        // it under a name that says so, or away.
+        const std::string existing = out.FinalExisted ? "the existing file " + out.Name + " was kept; " : std::string();
+        if (!out.KeepStopped) {
+            RemovePartFile(out.WriteName);
+            m_stopNote = existing + "the unfinished output was removed";
+            return;
+        }
+        const std::filesystem::path kept = FreeNameBeside(out.Name, "partial");
         std::filesystem::rename(out.WriteName, kept, ec);
         if (ec) {
             RemovePartFile(out.WriteName);
-            m_stopNote = "the existing file " + out.Name + " was kept; the stopped output was removed";
+            m_stopNote = existing + "the stopped output was removed";
         } else {
-            m_stopNote = "the existing file " + out.Name + " was kept; the stopped output is in " + kept.string();
+            m_stopNote = existing + "the stopped output is in " + kept.string();
         }
         return;
     }

@@ -771,8 +771,10 @@ bool TCustomFFmpeg::AddOutput(const std::string& name, const TOutputOptions* opt
             Options.ApplyOutputOptions(*options, queue);
         if (OpenOutputFile(name) < 0)
             return false;
-        if (options)
+        if (options) {
+            m_outputs.back()->KeepStopped = options->KeepStoppedOutput;
             Options.ApplyNewStreamLines(*options, queue);
+        }
         return true;
     } catch (const std::exception& e) {
         SetError(e.what());

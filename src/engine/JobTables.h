@@ -162,6 +162,7 @@ struct TOutputFile {
     std::string WriteName;          // where it is written until the run ends
     std::string LibraryName;        // WriteName as the format library is given it
     bool FinalExisted = false;      // a file of the final name was there before
+    bool KeepStopped = true;        // a stopped run's output is kept as a partial file
     // Written in place as it goes, with no part file, and never removed or renamed: a pipe
     // ("pipe:1"), or a name that is there and is no regular file (a device such as /dev/null,
     // a named pipe, a socket).

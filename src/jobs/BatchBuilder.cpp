@@ -110,6 +110,8 @@ void TBatchBuilder::AddRow(const TBatchRow& row, TResult& result)
 
     // Frames go through the drawing hook only when there is something to draw.
     out.CustomHook = NeedsFrameDrawing(record);
+    // A stopped or cancelled file leaves nothing: only a finished one is in the folder.
+    out.KeepStoppedOutput = false;
     if (!m_converter.SetOutputFile(task, out.FileName, &out)) {
         const QString error = QString::fromStdString(m_converter.LastErrMsg());
         m_converter.RemoveTask(task);

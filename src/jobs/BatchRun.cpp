@@ -10,8 +10,10 @@
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
+#include "jobs/SizeEstimate.h"
 #include "jobs/SizeFitRun.h"
 #include "jobs/frmProgress.h"
+#include "platform/FileNames.h"
 #include "profiles/ProfileDefaults.h"
 
 #include <QApplication>
@@ -98,6 +100,8 @@ struct TBatchRun::TFit {
     TSizeFitSteps Steps;
     int Task = -1; // the converter's job of the encode under way
     std::optional<size_t> Share; // the row's file in the shared size
+    QString Output;              // the file the fit ends in
+    TJobTrim Reached;            // how far its last encode came
 };
 
 // A batch whose size is shared by its rows: every row's job as it was set up, in the order they
@@ -140,18 +144,42 @@ bool TBatchRun::Start()
                                               tr("Warning"), TMsgButtons::mbOK, TMsgIcon::miNone);
         return false;
     }
+    // A row converted already is not converted again with the others; when nothing else is
+    // checked, the user says whether to.
+    const bool again = m_files.PendingCount() == 0;
+    if (again
+        && m_context.Services.MessageBoxes->Show(m_context.Parent,
+                                                 tr("The checked files have been converted already. Convert them again?"),
+                                                 QApplication::applicationName(), TMsgButtons::mbYesNo,
+                                                 TMsgIcon::miQuestion)
+            != TMsgResult::mrYes)
+        return false;
     if (m_context.StopPreview)
         m_context.StopPreview();
 
-    // A checked row starts afresh: an earlier run's "100%" must not stand for this one.
+    // A row taken starts afresh: an earlier run's outcome must not stand for this one.
     m_session = std::make_unique<TSession>(m_converter, m_context.SettingsPath(), m_context.FormatPath(), code,
                                            *m_context.Services.MessageBoxes, m_context.Parent);
-    for (const TBatchRow& row : m_files.BatchRows())
+    for (TBatchRow row : m_files.BatchRows()) {
+        const TFileListItem* item = m_files.Row(row.RowIndex);
+        if (row.Checked && !again && item && item->Outcome() == TRowOutcome::roDone)
+            row.Checked = false;
         if (row.Checked) {
             m_files.SetProgressText(row.RowIndex, QString());
             m_session->Rows.push_back(row);
         }
+    }
 
+    m_batchLength = 0;
+    for (const TBatchRow& row : m_session->Rows) {
+        const int64_t length = RowLength(row.RowIndex);
+        m_batchLength = length > 0 && m_batchLength >= 0 ? m_batchLength + length : -1;
+    }
+    m_lengthEnded = 0;
+    m_batchPercent = 0;
+    m_batchPace = TJobPace();
+    m_paceTask = -1;
+    m_clock.start();
     m_failedRows.clear();
     m_jobRows.clear();
     m_jobOrdinals.clear();
@@ -227,7 +255,7 @@ bool TBatchRun::SetUpSharedBatch(QString& refusal)
             // A file that cannot be made small enough alone cannot be with a share either.
             if (skipped.SizeRefused && refusal.isEmpty())
                 if (const TFileListItem* item = m_files.Row(skipped.RowIndex))
-                    refusal = item->text(fcSource) + QStringLiteral(": ") + skipped.Error;
+                    refusal = item->SourcePath() + QStringLiteral(": ") + skipped.Error;
         }
         for (const TQueuedJob& job : result.Jobs) {
             if (job.TaskIndex < 0)
@@ -241,7 +269,7 @@ bool TBatchRun::SetUpSharedBatch(QString& refusal)
             if (!budget)
                 budget.emplace(job.SizePlan->Request.LimitBytes);
             const TFileListItem* item = m_files.Row(job.RowIndex);
-            fitted.push_back({job.RowIndex, job, budget->Add(item ? item->text(fcSource) : QString(), job.SizePlan->Request)});
+            fitted.push_back({job.RowIndex, job, budget->Add(item ? item->SourcePath() : QString(), job.SizePlan->Request)});
         }
     }
     if (refusal.isEmpty() && budget)
@@ -268,7 +296,7 @@ bool TBatchRun::QueueNextShared()
             const TQueuedJob& job = kept.Job;
             const int task = m_converter.AddTask(job.In.FileName, &job.In);
             if (task >= 0 && m_converter.SetOutputFile(task, job.Out.FileName, &job.Out)) {
-                RegisterTask(task, kept.Row, ordinal);
+                RegisterTask(task, kept.Row, ordinal, job.Output);
                 shared.PlainTask = task;
                 return true;
             }
@@ -278,6 +306,7 @@ bool TBatchRun::QueueNextShared()
             JobEnded(kept.Row, failed);
             continue;
         }
+        ShowShares();
         const TSizePlan plan = shared.Budget.PlanOf(*kept.Share);
         if (!plan.Possible) {
             shared.Budget.Ended(*kept.Share, 0);
@@ -289,11 +318,22 @@ bool TBatchRun::QueueNextShared()
         job.SizePlan = plan;
         m_fit = std::make_unique<TFit>(kept.Row, ordinal, job);
         m_fit->Share = kept.Share;
+        m_fit->Output = job.Output;
         if (QueueFitEncode())
             return true;
         EndFit();
     }
     return false;
+}
+
+void TBatchRun::ShowShares()
+{
+    // What is left of the size is shared again after each file: the Size cells of the files
+    // to come say what each now gets.
+    const TShared& shared = *m_shared;
+    for (size_t next = shared.Next == 0 ? 0 : shared.Next - 1; next < shared.Jobs.size(); ++next)
+        if (const TShared::TKept& kept = shared.Jobs[next]; kept.Share)
+            m_files.SetSizeEstimate(kept.Row, {TEstimateKind::ekLimit, shared.Budget.ShareOf(*kept.Share), QString()});
 }
 
 TBatchBuilder::TResult TBatchRun::AddNextRow()
@@ -303,8 +343,10 @@ TBatchBuilder::TResult TBatchRun::AddNextRow()
     TBatchBuilder::TResult result;
     session.Builder.AddRow(row, result);
     for (const TSkippedRow& skipped : result.Skipped) {
-        m_files.SetProgressText(skipped.RowIndex, tr("Error"), skipped.Error);
+        m_files.SetFailed(skipped.RowIndex, skipped.Error);
         m_failedRows.push_back(skipped.RowIndex);
+        if (m_batchLength > 0) // it is never converted: the batch is shorter
+            m_batchLength = std::max<int64_t>(m_batchLength - std::max<int64_t>(RowLength(skipped.RowIndex), 0), 0);
         --m_jobCount; // "[n/N]" counts the rows that run
     }
     return result;
@@ -325,6 +367,7 @@ bool TBatchRun::QueueNextRow()
                 // The fit sets up its own encodes in place of the job as it was built.
                 m_converter.RemoveTask(job.TaskIndex);
                 m_fit = std::make_unique<TFit>(job.RowIndex, ++m_queued, job);
+                m_fit->Output = job.Output;
                 if (QueueFitEncode()) {
                     queued = true;
                 } else {
@@ -332,7 +375,7 @@ bool TBatchRun::QueueNextRow()
                 }
                 continue;
             }
-            RegisterTask(job.TaskIndex, job.RowIndex, ++m_queued);
+            RegisterTask(job.TaskIndex, job.RowIndex, ++m_queued, job.Output);
             queued = true;
         }
         if (queued)
@@ -341,7 +384,7 @@ bool TBatchRun::QueueNextRow()
     return false;
 }
 
-void TBatchRun::RegisterTask(int taskIndex, int row, int ordinal)
+void TBatchRun::RegisterTask(int taskIndex, int row, int ordinal, const QString& output)
 {
     const size_t task = size_t(taskIndex);
     if (task >= m_jobRows.size()) {
@@ -351,8 +394,12 @@ void TBatchRun::RegisterTask(int taskIndex, int row, int ordinal)
     }
     m_jobRows[task] = row;
     m_jobOrdinals[task] = ordinal;
-    if (const TFileListItem* item = m_files.Row(row))
-        m_jobTrims[task] = {item->Record().TrimStart, item->Record().TrimLength};
+    m_jobTrims[task] = TJobTrim();
+    m_jobTrims[task].Output = output;
+    if (const TFileListItem* item = m_files.Row(row)) {
+        m_jobTrims[task].Start = item->Record().TrimStart;
+        m_jobTrims[task].Length = item->Record().TrimLength;
+    }
 }
 
 bool TBatchRun::QueueFitEncode()
@@ -371,7 +418,7 @@ bool TBatchRun::QueueFitEncode()
         fit.Steps.Ended(failed);
         return false;
     }
-    RegisterTask(task, fit.Row, fit.Ordinal);
+    RegisterTask(task, fit.Row, fit.Ordinal, fit.Output);
     fit.Task = task;
     return true;
 }
@@ -382,8 +429,9 @@ void TBatchRun::EndFit()
     const int row = m_fit->Row;
     if (m_shared && m_fit->Share)
         m_shared->Budget.Ended(*m_fit->Share, std::max<int64_t>(result.Size, 0));
+    const TJobTrim job = m_fit->Reached;
     m_fit.reset();
-    JobEnded(row, result.Info, result.Note);
+    JobEnded(row, result.Info, result.Note, &job);
 }
 
 void TBatchRun::TopUp()
@@ -421,6 +469,37 @@ void TBatchRun::EndFeeding()
     m_converter.EndFeeding();
 }
 
+int64_t TBatchRun::RowLength(int row) const
+{
+    const TFileListItem* item = m_files.Row(row);
+    if (!item || item->Source().Duration <= 0)
+        return -1;
+    return JobLength(item->Source().Duration, item->Record().TrimStart, item->Record().TrimLength);
+}
+
+void TBatchRun::ShowPace(int task, int64_t reached, int64_t length)
+{
+    const double now = static_cast<double>(m_clock.nsecsElapsed()) / 1e9;
+    if (task != m_paceTask) {
+        m_paceTask = task;
+        m_filePace = TJobPace();
+    }
+    m_filePace.Report(reached, now);
+    const double fraction = length > 0 ? std::clamp(static_cast<double>(reached) / static_cast<double>(length), 0.0, 1.0) : 0.0;
+    double batchLeft = -1;
+    int percent = 0;
+    if (m_batchLength > 0) {
+        const double done = static_cast<double>(m_lengthEnded) + fraction * static_cast<double>(std::max<int64_t>(length, 0));
+        m_batchPace.Report(static_cast<int64_t>(done), now);
+        batchLeft = m_batchPace.SecondsLeft(m_batchLength);
+        percent = static_cast<int>(100.0 * done / static_cast<double>(m_batchLength));
+    } else if (m_jobCount > 0) {
+        percent = static_cast<int>(100.0 * (m_ended + fraction) / m_jobCount);
+    }
+    m_batchPercent = std::max(m_batchPercent, std::min(percent, 100));
+    m_progress->ShowPace(m_filePace.SecondsLeft(length), m_filePace.Speed(), m_batchPercent, batchLeft);
+}
+
 int TBatchRun::RowOfJob(int taskIndex) const
 {
     if (taskIndex < 0 || taskIndex >= int(m_jobRows.size()))
@@ -435,12 +514,15 @@ void TBatchRun::CCAVCProgress(TCustomMediaConverter*, PProgressInfo info)
         return;
     // A trimmed job is measured against its part of the source.
     TProgressInfo measured = *info;
-    const TJobTrim& trim = m_jobTrims[info->TaskIndex];
+    TJobTrim& trim = m_jobTrims[info->TaskIndex];
     measured.TotalDuration = JobLength(info->TotalDuration, trim.Start, trim.Length);
+    trim.Reached = info->CurrentDuration;
+    trim.Expected = measured.TotalDuration;
     m_files.SetProgressText(row, QString::number(ProgressPercent(measured)) + u'%');
     TFileListItem* item = m_files.Row(row);
-    m_progress->ShowJobProgress(measured, item ? item->text(fcSource) : QString(), m_jobOrdinals[info->TaskIndex],
+    m_progress->ShowJobProgress(measured, item ? item->SourcePath() : QString(), m_jobOrdinals[info->TaskIndex],
                                 m_jobCount);
+    ShowPace(info->TaskIndex, info->CurrentDuration, measured.TotalDuration);
 }
 
 void TBatchRun::CCAVCPreviewBitmap(TCustomMediaConverter*, const TPreviewInfo& info)
@@ -463,6 +545,8 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
     if (m_fit && info.TaskIndex == m_fit->Task) {
         // One encode of a fit: the next one, or the fit's end. A cancel ends it as it is.
         m_fit->Task = -1;
+        m_fit->Reached = m_jobTrims[info.TaskIndex];
+        m_fit->Reached.Output = m_fit->Output;
         m_fit->Steps.Ended(info);
         if (!m_cancelled && m_feeding && QueueFitEncode())
             m_converter.FeedTasks();
@@ -477,32 +561,47 @@ void TBatchRun::CCAVCTerminate(const TTerminateInfo& info)
             const auto size = std::filesystem::file_size(job.Out.FileName, error);
             m_shared->Budget.Spend(info.Finished && !error ? static_cast<int64_t>(size) : 0);
         }
-        JobEnded(RowOfJob(info.TaskIndex), info);
+        const int task = info.TaskIndex;
+        JobEnded(RowOfJob(task), info, QString(), task < int(m_jobTrims.size()) ? &m_jobTrims[task] : nullptr);
     }
     TopUp();
 }
 
-void TBatchRun::JobEnded(int row, const TTerminateInfo& info, const QString& note)
+void TBatchRun::JobEnded(int row, const TTerminateInfo& info, const QString& note, const TJobTrim* job)
 {
-    // A stopped job keeps the percentage it reached; a failed one says "Error", and why in
-    // its tooltip. A fit's word on the size it missed goes in the tooltip too.
+    // A failed job says "Error", and why in its tooltip; a stopped one says so, with what
+    // became of its output, unless it never began (its row was never reported on). A fit's
+    // word on the size it missed goes in the tooltip too.
     ++m_ended;
+    m_lengthEnded += std::max<int64_t>(RowLength(row), 0);
     if (!info.Finished) {
         if (info.Exception && row >= 0) {
-            m_files.SetProgressText(row, tr("Error"), QString::fromStdString(info.ExceptionMsg));
+            m_files.SetFailed(row, QString::fromStdString(info.ExceptionMsg));
             m_failedRows.push_back(row);
-        } else if (!note.isEmpty() && row >= 0) {
-            const TFileListItem* item = m_files.Row(row);
-            m_files.SetProgressText(row, item ? item->text(fcProgress) : QString(), note);
+        } else if (const TFileListItem* item = m_files.Row(row); item && !item->text(fcProgress).isEmpty()) {
+            QStringList why;
+            for (const QString& part : {QString::fromStdString(info.ExceptionMsg), note})
+                if (!part.isEmpty())
+                    why << part;
+            m_files.SetProgressText(row, m_cancelled ? tr("Cancelled") : tr("Stopped"), why.join(u'\n'));
         }
-    } else {
-        m_wrote = true;
-        ++m_converted;
-        if (row >= 0)
-            m_files.SetProgressText(row, QStringLiteral("100%"), note);
-        if (m_progress)
-            m_progress->SetFilePercent(100);
+        return;
     }
+    m_wrote = true;
+    ++m_converted;
+    if (row >= 0) {
+        TRowDone done;
+        if (job) {
+            done.Output = job->Output;
+            done.Size = FileSizeOf(job->Output);
+            done.Warning = EndedEarlyText(job->Reached, job->Expected, job->Start);
+        }
+        if (!note.isEmpty())
+            done.Warning = done.Warning.isEmpty() ? note : done.Warning + u'\n' + note;
+        m_files.SetDone(row, done);
+    }
+    if (m_progress)
+        m_progress->SetFilePercent(100);
 }
 
 void TBatchRun::ProgressClosing()
@@ -567,7 +666,7 @@ void TBatchRun::ReportFailures()
                                             : tr("These files were not converted:");
     for (const int row : m_failedRows) {
         const TFileListItem* item = m_files.Row(row);
-        text += u'\n' + (item ? item->text(fcSource) : QString());
+        text += u'\n' + (item ? item->SourcePath() : QString());
     }
     text += tr("\n\nThe Progress column's tooltip says why.");
     m_context.Services.MessageBoxes->Show(m_context.Parent, text, QApplication::applicationName(), TMsgButtons::mbOK,

@@ -6,9 +6,11 @@
 #include "engine/Bitmap24.h"
 #include "engine/JobRecords.h"
 #include "jobs/BatchBuilder.h"
+#include "jobs/JobPace.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -91,18 +93,27 @@ private:
     bool SetUpSharedBatch(QString& refusal);
     // The next job of a shared batch: a row without a picture, else a fit to its share.
     bool QueueNextShared();
+    // The shares of the rows of a shared batch that have not ended, in their Size cells.
+    void ShowShares();
     // Keeps one job set up ahead of the one converting, and ends the feeding after the last row.
     void TopUp();
     void EndFeeding();
-    // Notes the row, number and trim of a job of the converter.
-    void RegisterTask(int taskIndex, int row, int ordinal);
+    // Notes the row, number, trim and output of a job of the converter.
+    void RegisterTask(int taskIndex, int row, int ordinal, const QString& output);
     // Sets up the fit's next encode; false when none is due or it cannot be set up.
     bool QueueFitEncode();
     // Ends the fit under way: its output, or why there is none, in its row.
     void EndFit();
-    // A row's job ended: its Progress cell and the batch's counts.
-    void JobEnded(int row, const TTerminateInfo& info, const QString& note = QString());
+    struct TJobTrim;
+    // A row's job ended: its Progress cell and the batch's counts; job says what it wrote and
+    // how far it came.
+    void JobEnded(int row, const TTerminateInfo& info, const QString& note = QString(), const TJobTrim* job = nullptr);
     int RowOfJob(int taskIndex) const;
+    // The part of its source a row converts, microseconds; -1 unknown.
+    int64_t RowLength(int row) const;
+    // The current file's and the batch's pace in the progress window, after a report of task
+    // that wrote reached of length.
+    void ShowPace(int task, int64_t reached, int64_t length);
     void ProgressClosing();
     void ProgressClosed();
     void Finish();
@@ -124,12 +135,24 @@ private:
     struct TJobTrim {
         int64_t Start = 0;
         int64_t Length = 0;
+        QString Output;        // the file it writes
+        int64_t Reached = -1;  // the time its last report had written
+        int64_t Expected = -1; // the length it should write (-1 unknown)
     };
     std::vector<TJobTrim> m_jobTrims; // the part of its source each job converts, by task
     std::vector<int> m_failedRows;    // rows that were skipped or whose job failed, in list order
     bool m_wrote = false;             // a job of the batch finished its output
     int m_converted = 0;              // jobs of the batch that finished their output
     int m_jobCount = 0;             // rows that run: the checked ones less those skipped so far
+    // The pace of the batch: its rows' length (-1: a length is unknown, the rows count
+    // instead), the length of the rows ended, the file under way.
+    QElapsedTimer m_clock;
+    TJobPace m_batchPace;
+    TJobPace m_filePace;
+    int m_paceTask = -1;
+    int64_t m_batchLength = 0;
+    int64_t m_lengthEnded = 0;
+    int m_batchPercent = 0;   // never goes back (a fit's encodes each start at 0)
     bool m_running = false;   // between a start and the end of its batch
     bool m_allDone = false;   // the converter reported the end of the batch
     bool m_cancelled = false; // the user closed the progress window before the end

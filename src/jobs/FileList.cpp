@@ -9,6 +9,7 @@
 #include "jobs/OutputNaming.h"
 #include "jobs/ProgressText.h"
 #include "jobs/SizeEstimate.h"
+#include "profiles/RateModes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "profiles/ProfileDefaults.h"
@@ -37,7 +38,8 @@ namespace {
 TFileListItem* NewRow(std::unique_ptr<TlvFilesRecord> record, const TSourceFacts& source, const QString& length,
                       const QString& trimmedLength, bool checked)
 {
-    const QString shown = DisplayFileName(record->SourceFile);
+    const QString path = DisplayFileName(record->SourceFile);
+    const QString shown = path.mid(path.lastIndexOf(u'/') + 1);
     auto* item = new TFileListItem(std::move(record));
     item->SetSource(source);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -129,11 +131,29 @@ TFileListItem::TFileListItem(std::unique_ptr<TlvFilesRecord> record)
 {
 }
 
+QString TFileListItem::SourcePath() const
+{
+    return DisplayFileName(m_record->SourceFile);
+}
+
+void TFileListItem::SetOutcome(TRowOutcome outcome, const TRowDone* done)
+{
+    m_outcome = outcome;
+    m_done = outcome == TRowOutcome::roDone && done ? std::make_unique<TRowDone>(*done) : nullptr;
+}
+
 QVariant TFileListItem::data(int column, int role) const
 {
+    if (role == kOutcomeRole)
+        return column == fcProgress ? int(m_outcome) : int(TRowOutcome::roNone);
+    if (role == filerows::kMarkRole) {
+        if (column != fcProgress || m_outcome != TRowOutcome::roDone)
+            return int(filerows::mkNone);
+        return int(m_done && !m_done->Warning.isEmpty() ? filerows::mkDoneWithWarning : filerows::mkDone);
+    }
     if (role == Qt::ToolTipRole) {
         if (column == fcSource)
-            return text(fcSource);
+            return SourcePath();
         if (column == fcDestination)
             return m_destinationFolder.isEmpty() ? QString() : m_destinationFolder + text(fcDestination);
     }
@@ -149,6 +169,9 @@ const TStoredRow& TFileListItem::Kept() const
 void TFileListItem::MarkMissing(const TStoredRow& kept)
 {
     m_kept = std::make_unique<TStoredRow>(kept);
+    SetOutcome(TRowOutcome::roNone); // kept with the rest, shown as gone
+    setText(fcSize, QString());
+    setToolTip(fcSize, QString());
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setCheckState(fcSource, Qt::Unchecked);
     const QString reason = QCoreApplication::translate("TFileList", "File not found");
@@ -224,10 +247,19 @@ void TFileList::CreateColumns()
                              tr("Destination File"), tr("Progress")});
     m_view->headerItem()->setToolTip(fcSize, tr("The size each file is expected to come to"));
     m_view->headerItem()->setTextAlignment(fcSize, Qt::AlignRight | Qt::AlignVCenter);
-    // A column is never narrower than its caption (the font decides how wide that is).
-    const int widths[fcCount] = {140, 65, 90, 75, 120, 60};
-    for (int column = 0; column < fcCount; ++column)
-        m_view->setColumnWidth(column, std::max(widths[column], m_view->header()->sectionSizeHint(column)));
+    // The names share what the figures leave, so that every column is in sight at the
+    // window's first size and a wider window widens the names. A figure's column is never
+    // narrower than its caption (the font decides how wide that is).
+    QHeaderView* header = m_view->header();
+    const int widths[fcCount] = {0, 55, 90, 75, 0, 80};
+    for (int column = 0; column < fcCount; ++column) {
+        if (column == fcSource || column == fcDestination) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+            continue;
+        }
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        m_view->setColumnWidth(column, std::max(widths[column], header->sectionSizeHint(column)));
+    }
 }
 
 bool TFileList::Add()
@@ -419,6 +451,10 @@ void TFileList::RefreshDestinations()
         const QString output = namer.MakeOutputFileName(item->Record().SourceFile, suffix);
         if (item->checkState(fcSource) == Qt::Checked)
             namer.Reserve(output);
+        // A done row whose file Start would now write to another folder is to be written there.
+        if (const TRowDone* done = item->Done(); done && !done->Output.isEmpty()
+            && QFileInfo(done->Output).absolutePath() != QFileInfo(output).absolutePath())
+            ForgetDone(*item);
         const qsizetype slash = output.lastIndexOf(u'/');
         item->setText(fcDestination, DisplayFileName(output.mid(slash + 1)));
         item->SetDestinationFolder(*folders.insert(DisplayFileName(output.left(slash + 1))));
@@ -441,8 +477,9 @@ void TFileList::RefreshSizes()
         r.Source = &item->Source();
         r.TrimStart = item->Record().TrimStart;
         r.TrimLength = item->Record().TrimLength;
-        r.Converted = item->checkState(fcSource) == Qt::Checked && !item->Missing();
-        r.Name = item->text(fcSource);
+        r.Converted = item->checkState(fcSource) == Qt::Checked && !item->Missing()
+            && item->Outcome() != TRowOutcome::roDone;
+        r.Name = item->SourcePath();
     }
     const std::vector<TSizeEstimate> estimates = estimator.EstimateRows(rows);
     // Rows of one figure or one reason share its text: a long list holds few distinct ones.
@@ -450,6 +487,8 @@ void TFileList::RefreshSizes()
     const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
     for (int row = 0; row < RowCount(); ++row) {
         TFileListItem* item = Row(row);
+        if (item->Done()) // what it wrote, not what it would
+            continue;
         // A row that is gone converts nothing: an empty cell.
         const TSizeEstimate estimate = item->Missing() ? TSizeEstimate() : estimates[static_cast<size_t>(row)];
         // Only what changed: every text set is a change the view and the kept list hear of.
@@ -561,11 +600,102 @@ std::vector<TBatchRow> TFileList::BatchRows() const
 void TFileList::SetProgressText(int row, const QString& text, const QString& reason)
 {
     if (TFileListItem* item = Row(row)) {
-        item->setText(fcProgress, text);
+        const bool wasDone = item->Outcome() == TRowOutcome::roDone;
+        item->SetOutcome(TRowOutcome::roNone);
         // No reason and none before: no tooltip entry, which every finished row would keep.
         if (!reason.isEmpty() || !item->toolTip(fcProgress).isEmpty())
             item->setToolTip(fcProgress, reason);
+        item->setText(fcProgress, text);
+        if (wasDone) // its Size cell showed what was written: the estimate again
+            RefreshSizesLater();
     }
+}
+
+void TFileList::SetFailed(int row, const QString& reason)
+{
+    if (TFileListItem* item = Row(row)) {
+        item->SetOutcome(TRowOutcome::roFailed);
+        item->setToolTip(fcProgress, reason);
+        item->setText(fcProgress, QCoreApplication::translate("TBatchRun", "Error"));
+    }
+}
+
+namespace {
+// A done row's Size cell: what was written, and where.
+void ShowWritten(TFileListItem& item, const TRowDone& done)
+{
+    const QString shown = DisplayFileName(done.Output);
+    item.setText(fcSize, done.Size >= 0 ? SizeText(done.Size) : QString());
+    item.setToolTip(fcSize, shown.isEmpty() ? QString()
+                                            : QCoreApplication::translate("TFileList", "Written: %1").arg(shown));
+}
+
+QString DoneTip(const TRowDone& done)
+{
+    QString tip = DisplayFileName(done.Output);
+    if (done.Size >= 0)
+        tip += QStringLiteral(" (") + SizeText(done.Size) + u')';
+    tip = QCoreApplication::translate("TFileList", "Converted: %1").arg(tip);
+    return done.Warning.isEmpty() ? tip : done.Warning + u'\n' + tip;
+}
+} // namespace
+
+void TFileList::SetDone(int row, const TRowDone& done)
+{
+    if (TFileListItem* item = Row(row)) {
+        // The outcome first: the Progress cell's change tells the kept list to write the row
+        // at once.
+        item->SetOutcome(TRowOutcome::roDone, &done);
+        item->setToolTip(fcProgress, DoneTip(done));
+        item->setText(fcProgress, QStringLiteral("100%"));
+        ShowWritten(*item, done);
+        // The mark is drawn from the outcome: a row already at "100%" is drawn again.
+        m_view->viewport()->update();
+    }
+}
+
+void TFileList::SetSizeEstimate(int row, const TSizeEstimate& estimate)
+{
+    if (TFileListItem* item = Row(row); item && !item->Done()) {
+        item->setText(fcSize, estimate.Text());
+        item->setToolTip(fcSize, estimate.Hint());
+    }
+}
+
+int TFileList::PendingCount() const
+{
+    int count = 0;
+    for (int row = 0; row < RowCount(); ++row) {
+        const TFileListItem* item = Row(row);
+        count += item->checkState(fcSource) == Qt::Checked && !item->Missing()
+                && item->Outcome() != TRowOutcome::roDone ? 1 : 0;
+    }
+    return count;
+}
+
+void TFileList::ForgetDone(TFileListItem& item)
+{
+    if (item.Outcome() != TRowOutcome::roDone)
+        return;
+    // An empty Progress cell: not yet converted, and the Size cell's estimate again.
+    SetProgressText(m_view->indexOfTopLevelItem(&item), QString());
+}
+
+void TFileList::ForgetAllDone()
+{
+    for (int row = 0; row < RowCount(); ++row)
+        ForgetDone(*Row(row));
+}
+
+TRowEditWatch::TRowEditWatch(TFileList& files, TFileListItem& row)
+    : m_files(files), m_row(row), m_before(row.Record())
+{
+}
+
+TRowEditWatch::~TRowEditWatch()
+{
+    if (m_row.Record() != m_before)
+        m_files.ForgetDone(m_row);
 }
 
 TStoredRow TFileList::StoredRow(int index) const
@@ -578,16 +708,14 @@ TStoredRow TFileList::StoredRow(int index) const
     row.Source = item->Source();
     if (!item->Missing()) {
         row.Checked = item->checkState(fcSource) == Qt::Checked;
-        // BatchRun writes "100%" for a converted row and "Error" with the reason for a
-        // failed one; a stopped row's percentage is not an outcome.
-        const QString progress = item->text(fcProgress);
-        const QString reason = item->toolTip(fcProgress);
-        if (progress == QStringLiteral("100%")) {
-            row.Outcome = TRowOutcome::roDone;
-        } else if (progress == QStringLiteral("Error") || progress == QCoreApplication::translate("TBatchRun", "Error")
-                   || !reason.isEmpty()) {
-            row.Outcome = TRowOutcome::roFailed;
-            row.FailReason = reason;
+        // A stopped row's percentage or word is not an outcome.
+        row.Outcome = item->Outcome();
+        if (row.Outcome == TRowOutcome::roFailed)
+            row.FailReason = item->toolTip(fcProgress);
+        if (const TRowDone* done = item->Done()) {
+            row.OutputFile = done->Output;
+            row.OutputSize = done->Size;
+            row.Warning = done->Warning;
         }
     }
     return row;
@@ -606,8 +734,13 @@ int TFileList::RestoreRows(const std::vector<TStoredRow>& rows)
         auto* item = NewRow(std::make_unique<TlvFilesRecord>(row.Record), row.Source, row.Length, row.TrimmedLength,
                             row.Checked);
         if (row.Outcome == TRowOutcome::roDone) {
+            const TRowDone done{row.OutputFile, row.OutputSize, row.Warning};
+            item->SetOutcome(TRowOutcome::roDone, &done);
+            ShowWritten(*item, done);
+            item->setToolTip(fcProgress, DoneTip(done));
             item->setText(fcProgress, QStringLiteral("100%"));
         } else if (row.Outcome == TRowOutcome::roFailed) {
+            item->SetOutcome(TRowOutcome::roFailed);
             item->setText(fcProgress, QCoreApplication::translate("TBatchRun", "Error"));
             item->setToolTip(fcProgress, row.FailReason);
         }

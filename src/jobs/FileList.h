@@ -5,6 +5,7 @@
 #include "jobs/BatchBuilder.h"
 #include "jobs/FileRecord.h"
 #include "jobs/ListStore.h"
+#include "jobs/SizeEstimate.h"
 #include "jobs/SourceFacts.h"
 
 #include <QCoreApplication>
@@ -26,12 +27,24 @@ class TMessageBoxes;
 // The columns of the file list.
 enum TFileColumn { fcSource, fcLength, fcTrimmedLength, fcSize, fcDestination, fcProgress, fcCount };
 
+// The Progress cell's outcome (an int of TRowOutcome), as the view's model gives it.
+inline constexpr int kOutcomeRole = Qt::UserRole + 2;
+
+// What a finished row's conversion wrote.
+struct TRowDone {
+    QString Output;    // the file written
+    int64_t Size = -1; // its bytes; -1 unknown
+    QString Warning;   // what the user should know about it (a source that ended early)
+};
+
 // A row of the file list; it owns the row's record.
 class TFileListItem : public QTreeWidgetItem {
 public:
     explicit TFileListItem(std::unique_ptr<TlvFilesRecord> record);
     TlvFilesRecord& Record() { return *m_record; }
     const TlvFilesRecord& Record() const { return *m_record; }
+    // The source's whole path as the user reads it (the Source cell shows its file name).
+    QString SourcePath() const;
     // What the probe told about the source when it was added (or what the kept list kept).
     const TSourceFacts& Source() const { return m_source; }
     void SetSource(const TSourceFacts& source) { m_source = source; }
@@ -42,6 +55,11 @@ public:
     void MarkMissing(const TStoredRow& kept);
     // What a missing row was restored with; the defaults for any other row.
     const TStoredRow& Kept() const;
+
+    // What the row's last conversion came to; a done row knows what it wrote.
+    TRowOutcome Outcome() const { return m_outcome; }
+    const TRowDone* Done() const { return m_done.get(); }
+    void SetOutcome(TRowOutcome outcome, const TRowDone* done = nullptr);
 
     // The folder the Destination cell's file goes to, as shown (ending in "/"); empty when the
     // row writes nothing. Rows of one folder should share its text.
@@ -56,6 +74,8 @@ private:
     TSourceFacts m_source;
     QString m_destinationFolder;
     std::unique_ptr<TStoredRow> m_kept; // the check box and outcome of a missing row only
+    TRowOutcome m_outcome = TRowOutcome::roNone;
+    std::unique_ptr<TRowDone> m_done;   // a done row only
 };
 
 // The open dialog's filter of the MOV-to-FLV edition, and every file besides it.
@@ -130,8 +150,23 @@ public:
     TFileListItem* Row(int index) const;
     TFileListItem* SelectedRow() const;
     std::vector<TBatchRow> BatchRows() const;
-    // The Progress cell's text, and the reason behind it as the cell's tooltip.
+    // The Progress cell's text, and the reason behind it as the cell's tooltip; the row has
+    // no outcome (being converted, not yet converted, stopped).
     void SetProgressText(int row, const QString& text, const QString& reason = QString());
+    // The row failed: "Error", and why as the tooltip.
+    void SetFailed(int row, const QString& reason);
+    // The row is converted: "100%" with a tick (a warning sign when done has a warning), the
+    // output and its size in the tooltip, and the Size cell says what was written.
+    void SetDone(int row, const TRowDone& done);
+    // A row's Size cell: what it is expected to come to (a batch's share changes as it runs).
+    void SetSizeEstimate(int row, const TSizeEstimate& estimate);
+    // Checked rows Start would convert: not gone, and not done unless again.
+    int PendingCount() const;
+    // What the row wrote is no longer what Start would make of it (its edits changed, or the
+    // profile did): it loses its done mark, its written size and warning, and Start converts
+    // it again without asking.
+    void ForgetDone(TFileListItem& item);
+    void ForgetAllDone();
 
     // A row as it is kept between runs.
     TStoredRow StoredRow(int index) const;
@@ -156,6 +191,21 @@ private:
     QString m_lastFilter; // the Add dialog's filter entry left shown
     std::unique_ptr<QObject> m_input; // drops and keys on the view
     bool m_sizesDue = false;          // RefreshSizesLater is pending
+};
+
+// Watches a row over an editing dialog: when the dialog leaves the row's edits other than they
+// were, the row is to be converted again (TFileList::ForgetDone).
+class TRowEditWatch {
+public:
+    TRowEditWatch(TFileList& files, TFileListItem& row);
+    ~TRowEditWatch();
+    TRowEditWatch(const TRowEditWatch&) = delete;
+    TRowEditWatch& operator=(const TRowEditWatch&) = delete;
+
+private:
+    TFileList& m_files;
+    TFileListItem& m_row;
+    const TlvFilesRecord m_before;
 };
 
 // The extensions a folder's files are added by (a dropped one, or one chosen or given), lower

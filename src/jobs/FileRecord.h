@@ -35,6 +35,9 @@ struct TlvFilesRecord {
     bool ProcessText = false;
     bool ProcessImage = false;
 
+    // The same edits, field by field.
+    bool operator==(const TlvFilesRecord&) const = default;
+
     // Any crop band above 0.
     bool CropSet() const { return CropTop > 0 || CropLeft > 0 || CropBottom > 0 || CropRight > 0; }
 

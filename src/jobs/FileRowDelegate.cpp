@@ -89,6 +89,30 @@ void TFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     } else {
         textRect.adjust(2, 0, -2, 0);
     }
+    // A done row: a tick, or a warning sign where what was written needs a word.
+    if (const int mark = index.data(filerows::kMarkRole).toInt(); mark != filerows::mkNone) {
+        const int size = std::min(12, cell.height() - 4);
+        const QRect box(textRect.left(), cell.top() + (cell.height() - size) / 2, size, size);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        if (mark == filerows::mkDone) {
+            painter->setPen(QPen(dark ? QColor(0x6f, 0xd0, 0x6f) : QColor(0x1e, 0x7d, 0x32), 2));
+            const QPointF tick[] = {{box.left() + 1.0, box.top() + size * 0.55}, {box.left() + size * 0.4, box.bottom() - 1.0},
+                                    {box.right() - 0.5, box.top() + 1.5}};
+            painter->drawPolyline(tick, 3);
+        } else {
+            const QPointF triangle[] = {{box.center().x() + 0.5, box.top() + 0.5}, {box.right() + 0.5, box.bottom() + 0.5},
+                                        {box.left() + 0.5, box.bottom() + 0.5}};
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(0xe0, 0xa0, 0x00));
+            painter->drawPolygon(triangle, 3);
+            painter->setPen(QPen(Qt::black, 1.5));
+            painter->drawLine(QPointF(box.center().x() + 0.5, box.top() + size * 0.35),
+                              QPointF(box.center().x() + 0.5, box.top() + size * 0.7));
+            painter->drawPoint(QPointF(box.center().x() + 0.5, box.bottom() - 1.5));
+        }
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        textRect.setLeft(box.right() + 4);
+    }
 
     const Qt::Alignment columnAlign =
         Qt::Alignment(m_view->model()->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole).toInt())

@@ -18,11 +18,15 @@ inline constexpr uint32_t kSelectedFocused = 15518905;
 inline constexpr uint32_t kSelected = 16313573;
 inline constexpr uint32_t kFrameFocused = 14327930;
 inline constexpr uint32_t kFrame = 14857624;
+// The mark a row's Progress cell carries before its text: an int of TMark.
+inline constexpr int kMarkRole = Qt::UserRole + 1;
+enum TMark { mkNone, mkDone, mkDoneWithWarning };
 } // namespace filerows
 
 // Draws the file list's rows itself: white and theme-coloured rows in turn, the selection
 // fill and frame, a check box in the first column, and each column's text on one line cut
-// with an ellipsis. A click on the check box toggles it.
+// with an ellipsis; a done row's Progress cell gets a tick (or a warning sign) before its text.
+// A click on the check box toggles it.
 class TFileRowDelegate : public QStyledItemDelegate {
 public:
     TFileRowDelegate(QTreeView* view, std::function<int()> themeIndex);

@@ -15,16 +15,6 @@
 
 namespace {
 
-// "0%" to "99%": a row being converted, not yet an outcome.
-bool IsPercentOnTheWay(const QString& progress)
-{
-    if (!progress.endsWith(u'%'))
-        return false;
-    bool number = false;
-    const int percent = progress.chopped(1).toInt(&number);
-    return number && percent < 100;
-}
-
 // What is compared with the next write: a long list's text is not held twice for that.
 QByteArray Digest(const QByteArray& data)
 {
@@ -52,20 +42,19 @@ TListKeeper::TListKeeper(TFileList& files, QTreeWidget* view, QString fileName, 
                 static_assert(fcDestination == fcSize + 1, "the columns never kept stand together");
                 if (topLeft.column() >= fcSize && bottomRight.column() <= fcDestination)
                     return;
-                // The Progress cell says when a row is done or failed: that is kept at once.
-                // Its percentages on the way are not kept and write nothing.
-                // A cell emptied (Start clears every row it takes) is written with the burst.
+                // A row done or failed is kept at once. The Progress cell's other texts on the
+                // way (percentages, a stop) are not kept and write nothing. A cell emptied
+                // (Start clears every row it takes) is written with the burst.
                 const bool progress = topLeft.column() <= fcProgress && fcProgress <= bottomRight.column();
                 bool cleared = false;
                 if (progress)
                     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-                        const QString text = topLeft.model()->index(row, fcProgress).data().toString();
-                        if (text.isEmpty()) {
-                            cleared = true;
-                        } else if (!IsPercentOnTheWay(text)) {
+                        const QModelIndex cell = topLeft.model()->index(row, fcProgress);
+                        if (cell.data(kOutcomeRole).toInt() != int(TRowOutcome::roNone)) {
                             OutcomeChanged();
                             return;
                         }
+                        cleared = cleared || cell.data().toString().isEmpty();
                     }
                 if (cleared || !progress || topLeft.column() != bottomRight.column())
                     Changed();

@@ -170,6 +170,12 @@ TStoredRow DecodeRow(const QJsonObject& row)
         stored.Outcome = TRowOutcome::roFailed;
     if (stored.Outcome == TRowOutcome::roFailed)
         stored.FailReason = row.value(QStringLiteral("FailReason")).toString();
+    if (stored.Outcome == TRowOutcome::roDone) {
+        stored.OutputFile = TakeFileName(row, QStringLiteral("OutputFile"));
+        if (const QJsonValue v = row.value(QStringLiteral("OutputSize")); IsWhole(v, 0, kExactInteger))
+            stored.OutputSize = static_cast<int64_t>(v.toDouble());
+        stored.Warning = row.value(QStringLiteral("Warning")).toString();
+    }
 
     if (const QJsonValue v = row.value(QStringLiteral("TrimStart")); IsWhole(v, 0, kExactInteger))
         r.TrimStart = static_cast<int64_t>(v.toDouble());
@@ -233,6 +239,14 @@ QJsonObject RowObject(const TStoredRow& stored, const TlvFilesRecord& d)
         row.insert(QStringLiteral("Output"), OutcomeName(stored.Outcome));
     if (stored.Outcome == TRowOutcome::roFailed)
         row.insert(QStringLiteral("FailReason"), stored.FailReason);
+    if (stored.Outcome == TRowOutcome::roDone) {
+        if (!stored.OutputFile.isEmpty())
+            PutFileName(row, QStringLiteral("OutputFile"), stored.OutputFile);
+        if (stored.OutputSize >= 0)
+            row.insert(QStringLiteral("OutputSize"), double(stored.OutputSize));
+        if (!stored.Warning.isEmpty())
+            row.insert(QStringLiteral("Warning"), stored.Warning);
+    }
     if (r.TrimStart != d.TrimStart)
         row.insert(QStringLiteral("TrimStart"), double(r.TrimStart));
     if (r.TrimLength != d.TrimLength)

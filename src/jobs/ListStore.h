@@ -23,6 +23,9 @@ struct TStoredRow {
     QString TrimmedLength; // the Trimmed Length column's text
     TRowOutcome Outcome = TRowOutcome::roNone;
     QString FailReason;    // why it failed (the Progress cell's tooltip)
+    QString OutputFile;    // a done row: the file it wrote
+    int64_t OutputSize = -1; // and its bytes (-1 unknown)
+    QString Warning;       // and what the user should know about it
     TSourceFacts Source;   // what the probe told when the file was added
 };
 

@@ -63,3 +63,36 @@ QString LengthText(int64_t microseconds)
         return QCoreApplication::translate("ProgressText", "N/A");
     return QString::number(microseconds / 1000000);
 }
+
+QString ShortTimeText(int64_t microseconds)
+{
+    const int64_t tenths = std::max<int64_t>(microseconds, 0) / 100000;
+    const int64_t seconds = tenths / 10;
+    const QString rest = QStringLiteral("%1.%2").arg(seconds % 60, 2, 10, QChar(u'0')).arg(tenths % 10);
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QChar(u'0')) + rest;
+    return QStringLiteral("%1:").arg(seconds / 60) + rest;
+}
+
+QString EndedEarlyText(int64_t reached, int64_t expected, int64_t start)
+{
+    if (reached < 0 || expected <= 0)
+        return {};
+    const int64_t slack = std::max<int64_t>(500000, expected / 50);
+    if (reached + slack >= expected)
+        return {};
+    const int64_t from = std::max<int64_t>(start, 0);
+    return QCoreApplication::translate("ProgressText", "The source ended at %1 of its %2")
+        .arg(ShortTimeText(from + reached), ShortTimeText(from + expected));
+}
+
+QString LeftTimeText(double seconds)
+{
+    const int64_t whole = static_cast<int64_t>(std::ceil(std::max(seconds, 0.0)));
+    if (whole >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(whole / 3600)
+            .arg(whole / 60 % 60, 2, 10, QChar(u'0'))
+            .arg(whole % 60, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar(u'0'));
+}

@@ -33,5 +33,16 @@ QRect FitPicture(QSize picture, QSize area);
 // A colour written with blue in the high byte (0x00BBGGRR).
 QColor ColorFromBGR(uint32_t value);
 
+// A time left as "0:07", "12:30" or "1:02:03" (whole seconds, rounded up).
+QString LeftTimeText(double seconds);
+
+// A time as "0:09.5" (minutes, seconds and tenths; hours in front from an hour on).
+QString ShortTimeText(int64_t microseconds);
+
+// The word on a finished job whose source ended early: it wrote reached of the expected length
+// from start on. Empty when it came to within half a second (or 2%) of it, or a figure is
+// unknown. "The source ended at 0:09.5 of its 0:20.0".
+QString EndedEarlyText(int64_t reached, int64_t expected, int64_t start);
+
 // The file list's Length text: whole seconds, "N/A" when the length is unknown.
 QString LengthText(int64_t microseconds);

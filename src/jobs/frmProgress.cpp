@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 constexpr int kWidth = 450;
 constexpr int kHeight = 490;
@@ -96,11 +98,16 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     progbarFile->setRange(0, 100);
     progbarFile->setTextVisible(true);
     progbarFile->setAccessibleName(tr("File progress"));
+    progbarBatch = new QProgressBar(this);
+    progbarBatch->setGeometry(30, 358, 389, 22);
+    progbarBatch->setRange(0, 100);
+    progbarBatch->setTextVisible(true);
+    progbarBatch->setAccessibleName(tr("Whole batch"));
 
     ckShutDown = new QCheckBox(tr("Shut down computer after conversion"), this);
-    ckShutDown->setGeometry(30, 366, 389, 20);
+    ckShutDown->setGeometry(30, 388, 389, 20);
     ckOpen = new QCheckBox(tr("Open the output folder after conversion"), this);
-    ckOpen->setGeometry(30, 390, 389, 20);
+    ckOpen->setGeometry(30, 410, 389, 20);
 
     btnPause = new QPushButton(tr("Pause"), this);
     btnResume = new QPushButton(tr("Resume"), this);
@@ -119,6 +126,7 @@ TfrmProgress::TfrmProgress(TMediaConverter& converter, TProgressContext context,
     grow->Add(imgbtnSnap, TShare{1, 1, 0, 0});
     grow->Add(lblOutput, TShare{0, 1, 1, 0});
     grow->Add(progbarFile, TShare{0, 1, 1, 0});
+    grow->Add(progbarBatch, TShare{0, 1, 1, 0});
     for (QPushButton* button : {btnPause, btnResume, btnCancel})
         grow->Add(button, TShare{0.5, 1, 0, 0});
     grow->AddRest(this, TShare{0, 1, 0, 0});
@@ -142,11 +150,31 @@ void TfrmProgress::ShowProgress()
     Timer1.start();
     progbarFile->setRange(0, 100);
     progbarFile->setValue(0);
+    progbarFile->setFormat(QStringLiteral("%p%"));
+    progbarBatch->setValue(0);
+    progbarBatch->setFormat(tr("Batch: %p%"));
     edtAdvert->ShowList(m_context.Adverts ? m_context.Adverts() : TAdvertList());
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
     activateWindow();
+    // The run's own controls take the keys first, not the news line above the picture.
+    btnPause->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmProgress::ShowPace(double fileLeft, double speed, int batchPercent, double batchLeft)
+{
+    QString file = QStringLiteral("%p%");
+    if (fileLeft >= 0)
+        file += QStringLiteral("  ") + tr("%1 left").arg(LeftTimeText(fileLeft));
+    if (speed > 0)
+        file += QStringLiteral("  ") + tr("(%1x)").arg(speed, 0, 'f', speed < 10 ? 1 : 0);
+    progbarFile->setFormat(file);
+    progbarBatch->setValue(std::clamp(batchPercent, 0, 100));
+    QString batch = tr("Batch: %p%");
+    if (batchLeft >= 0)
+        batch += QStringLiteral("  ") + tr("%1 left").arg(LeftTimeText(batchLeft));
+    progbarBatch->setFormat(batch);
 }
 
 void TfrmProgress::ShowJobProgress(const TProgressInfo& info, const QString& caption, int ordinal, int count)

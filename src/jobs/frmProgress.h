@@ -64,6 +64,9 @@ public:
     // A progress report of the current job; caption is its source.
     void ShowJobProgress(const TProgressInfo& info, const QString& caption, int ordinal, int count);
     void SetFilePercent(int percent);
+    // The pace: the current file's time left and speed (seconds, -1 unknown; media seconds per
+    // second), and the whole batch's share done and time left.
+    void ShowPace(double fileLeft, double speed, int batchPercent, double batchLeft);
     // True while the window's close is stopping the jobs.
     bool Stopping() const { return m_stopping; }
 
@@ -75,6 +78,7 @@ public:
     QLabel* lblProgress;
     QLabel* lblOutput;
     QProgressBar* progbarFile;
+    QProgressBar* progbarBatch; // the whole batch
     QPushButton* btnPause;
     QPushButton* btnResume;
     QPushButton* btnCancel;

@@ -244,7 +244,7 @@ TEST_F(ConvertToolTest, TerminateAndHangUpStopLikeCtrlC)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString output = dir.filePath(QString(c.Name).replace(' ', '_') + ".mp4");
-        const QString stopped = dir.filePath(QString(c.Name).replace(' ', '_') + "_(stopped).mp4");
+        const QString stopped = dir.filePath(QString(c.Name).replace(' ', '_') + "_(partial).mp4");
         if (c.Existing) {
             QFile old(output);
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -258,11 +258,10 @@ TEST_F(ConvertToolTest, TerminateAndHangUpStopLikeCtrlC)
         EXPECT_EQ(tool.exitCode(), 1);
         const QString err = tool.readAllStandardError();
         EXPECT_TRUE(err.contains("stopped: ")) << err.toStdString();
-        const QString playable = c.Existing ? stopped : output;
-        if (c.Existing) {
-            EXPECT_TRUE(err.contains(stopped)) << err.toStdString();
-        }
-        const oracle::TFile file = oracle::Probe(playable);
+        // What was written stays playable, never under the output's own name.
+        EXPECT_TRUE(err.contains(stopped)) << err.toStdString();
+        EXPECT_EQ(QFile::exists(output), c.Existing);
+        const oracle::TFile file = oracle::Probe(stopped);
         ASSERT_TRUE(file.Ok) << file.Error;
         EXPECT_LT(file.Duration, 3.5);
         EXPECT_TRUE(QDir(dir.path()).entryList({"*.quobo-part*"}, QDir::Hidden | QDir::Files).isEmpty());
@@ -309,8 +308,8 @@ TEST_F(ConvertToolTest, ProfileModeConvertsEachFileAndReportsEach)
     EXPECT_TRUE(QString(unknown.readAllStandardError()).contains("profile 99999 does not exist"));
 }
 
-// Ctrl-C in a batch: the file converting stops with a playable output, the files after it are
-// never set up and none of them leaves a file.
+// Ctrl-C in a batch: the file converting stops and its unfinished output goes, the files after
+// it are never set up and none of them leaves a file.
 TEST_F(ConvertToolTest, ProfileModeStopEndsTheBatchAndLeavesTheRestUnconverted)
 {
     testmedia::TMediaSpec spec = testmedia::VideoWithTone("mp4", "mpeg4", "aac");
@@ -332,13 +331,11 @@ TEST_F(ConvertToolTest, ProfileModeStopEndsTheBatchAndLeavesTheRestUnconverted)
     out += tool.readAllStandardOutput();
     EXPECT_EQ(tool.exitCode(), 1);
     const QString first = outdir + "/long0_(new).flv";
-    EXPECT_TRUE(out.contains(files[0] + " -> stopped: " + first + " is shorter than the input")) << out.toStdString();
+    EXPECT_TRUE(out.contains(files[0] + " -> stopped: the unfinished output was removed")) << out.toStdString();
     for (int i = 1; i < 3; ++i)
         EXPECT_TRUE(out.contains(files[i] + " -> stopped: not converted")) << out.toStdString();
-    const oracle::TFile file = oracle::Probe(first);
-    ASSERT_TRUE(file.Ok) << file.Error;
-    EXPECT_LT(file.Duration, 100.0);
-    EXPECT_EQ(QDir(outdir).entryList(QDir::Files | QDir::Hidden), QStringList{"long0_(new).flv"});
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_EQ(QDir(outdir).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

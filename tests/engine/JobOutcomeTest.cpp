@@ -73,10 +73,14 @@ TEST_F(JobOutcomeTest, StoppedOrFailedRunsNeverReplaceAFileOrLeaveAnUnfinishedOn
         bool Stop;          // else the disk fills up mid-way
         bool Existing;      // a file of the output's name is there before
         const char* Note;   // in the stop note or the error
+        bool Keep = true;   // a stopped output is kept as a partial file
     } cases[] = {
         {"full disk", false, false, "File too large (the unfinished output was removed)"},
         {"full disk over a file", false, true, "(the unfinished output was removed; the existing file "},
         {"stop over a file", true, true, "the stopped output is in "},
+        // A stopped output never takes the name a finished one would have.
+        {"stop", true, false, "the stopped output is in "},
+        {"stop without keeping", true, false, "the unfinished output was removed", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -91,6 +95,7 @@ TEST_F(JobOutcomeTest, StoppedOrFailedRunsNeverReplaceAFileOrLeaveAnUnfinishedOn
         out.VideoCodec = "mpeg4";
         out.VideoBitrate = 4000000;
         out.AudioCodec = "aac";
+        out.KeepStoppedOutput = c.Keep;
         ASSERT_TRUE(job.AddOutput(output.toStdString(), &out)) << job.LastError();
         if (c.Stop) {
             std::atomic<int> reports{0};
@@ -114,8 +119,8 @@ TEST_F(JobOutcomeTest, StoppedOrFailedRunsNeverReplaceAFileOrLeaveAnUnfinishedOn
             EXPECT_EQ(ReadAll(output), earlier);
         }
         EXPECT_TRUE(PartFiles().isEmpty()) << PartFiles().join(' ').toStdString();
-        const QString stopped = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + "_(stopped).mp4";
-        if (c.Stop) {
+        const QString stopped = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + "_(partial).mp4";
+        if (c.Stop && c.Keep) {
             EXPECT_NE(job.StopNote().find(stopped.toStdString()), std::string::npos) << job.StopNote();
             const oracle::TFile file = oracle::Probe(stopped);
             ASSERT_TRUE(file.Ok) << file.Error;

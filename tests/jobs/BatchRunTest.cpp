@@ -4,19 +4,30 @@
 
 #include "engine/MediaConverter.h"
 #include "avlibs/FFmpegLogger.h"
+#include "editing/EditDialogs.h"
+#include "editing/frmTrim.h"
 #include "jobs/BatchRun.h"
 #include "jobs/FileList.h"
 #include "jobs/ProgressText.h"
+#include "jobs/SizeEstimate.h"
 #include "jobs/SizeTarget.h"
 #include "jobs/frmProgress.h"
 #include "platform/Notifier.h"
+#include "profiles/CatalogueBox.h"
+#include "profiles/CatalogueModel.h"
+#include "jobs/FileRowDelegate.h"
+#include "profiles/RateModes.h"
+#include "support/FileSizeLimit.h"
 #include "support/MediaOracle.h"
 #include "support/WidgetChecks.h"
 #include <QTest>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -73,6 +84,8 @@ protected:
     // A hang guard only: under the thread sanitizer a 20 s clip takes minutes.
     bool WaitForEnd() { return jobstest::WaitFor([this] { return !window->Batch().Running(); }, 540); }
     QString Out(const QString& name) const { return QDir(OutDir()).filePath(name); }
+    // Every file of the output folder, hidden ones too.
+    QStringList OutFiles() const { return QDir(OutDir()).entryList(QDir::Files | QDir::Hidden); }
 };
 
 TEST_F(BatchRunTest, ProgressWindowGrowsItsPicture)
@@ -255,6 +268,17 @@ TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)
     w.btnStart->click();
     TfrmProgress* progress = w.Batch().ProgressWindow();
     ASSERT_TRUE(jobstest::WaitFor([&] { return !progress->lblSize->text().isEmpty(); }));
+    // The file's and the whole batch's progress, each with the time left; the batch's 21 s are
+    // mostly this file's 20.
+    ASSERT_TRUE(jobstest::WaitFor([&] {
+        return (progress->progbarFile->text().contains(" left") && progress->progbarBatch->text().contains(" left"))
+            || !w.Batch().Running();
+    }));
+    ASSERT_TRUE(w.Batch().Running()) << "the source is too short to see its pace";
+    EXPECT_TRUE(progress->progbarFile->text().contains("x)")) << progress->progbarFile->text().toStdString();
+    EXPECT_TRUE(progress->progbarBatch->text().startsWith("Batch: ")) << progress->progbarBatch->text().toStdString();
+    EXPECT_LE(progress->progbarBatch->value(), progress->progbarFile->value());
+    EXPECT_EQ(progress->focusWidget(), progress->btnPause) << "not the news line";
 
     progress->btnPause->click();
     EXPECT_FALSE(progress->btnPause->isEnabled());
@@ -273,22 +297,225 @@ TEST_F(BatchRunTest, PauseHoldsTheJobAndCancelStopsItAndClosesTheWindow)
     progress->btnCancel->click();
     EXPECT_FALSE(progress->isVisible());
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_NE(ProgressColumn()[0], "100%");
-    EXPECT_EQ(ProgressColumn()[1], QString()); // set up, never started
-    EXPECT_FALSE(QFile::exists(Out("next_(new).mp4")));
+    // The cancelled file leaves nothing: no file under the name a finished one would have,
+    // no hidden part file.
+    EXPECT_EQ(ProgressColumn(), QStringList({"Cancelled", ""})); // the second was set up, never started
+    EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).contains("removed")) << w.Files().Row(0)->toolTip(fcProgress).toStdString();
+    EXPECT_EQ(OutFiles(), QStringList());
     EXPECT_TRUE(shell->Folders.isEmpty());
     EXPECT_EQ(power->PowerOffCalls, 0);
     EXPECT_TRUE(w.findChild<TDesktopNotifier*>()->LastBody.isEmpty()); // no notice for a cancel
     EXPECT_TRUE(w.btnStart->isEnabled());
     EXPECT_EQ(jobstest::Bytes(Source("long.mov")), before);
 
-    // The next Start shows the window afresh and runs to its end.
+    // The next Start shows the window afresh and runs to its end, under the names the
+    // cancelled run would have written.
     w.btnStart->click();
     EXPECT_TRUE(progress->isVisible());
     EXPECT_TRUE(progress->btnPause->isEnabled());
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(ProgressColumn()[0], "100%");
-    EXPECT_TRUE(QFile::exists(Out("long_(new_1).mp4"))); // the stopped run's file stays
+    EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
+    EXPECT_EQ(OutFiles(), QStringList({"long_(new).mp4", "next_(new).mp4"}));
+}
+
+// Every way a running file can end early leaves no file under its output's name and no part
+// file, and its row says it stopped: the progress window's close button, the main window
+// closed mid-batch, a file that fails while it writes.
+TEST_F(BatchRunTest, AFileEndedEarlyLeavesNoOutputAndItsRowSaysSo)
+{
+    jobstest::WriteClip(Source("long.mov"), 25 * 20);
+    const struct {
+        const char* Name;
+        std::function<void(TfrmMain&)> End;
+        QString Column; // the row's Progress cell afterwards (none: the window is gone)
+    } cases[] = {
+        {"progress window closed", [](TfrmMain& w) { w.Batch().ProgressWindow()->close(); }, "Cancelled"},
+        {"main window closed", [this](TfrmMain&) {
+             fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+             window->close();
+             window.reset();
+         }, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        window.reset();
+        QDir(OutDir()).removeRecursively();
+        QDir().mkpath(OutDir());
+        TfrmMain& w = Open();
+        AddFiles({Source("long.mov")});
+        w.btnStart->click();
+        // Well into the file: its part file holds data.
+        ASSERT_TRUE(jobstest::WaitFor([&] {
+            return w.Batch().ProgressWindow()->progbarFile->value() >= 5 || !w.Batch().Running();
+        }));
+        ASSERT_TRUE(w.Batch().Running()) << "the source is too short to stop it";
+        c.End(w);
+        if (window) {
+            ASSERT_TRUE(WaitForEnd());
+            EXPECT_EQ(ProgressColumn(), QStringList{c.Column});
+        }
+        jobstest::PumpFor(200);
+        EXPECT_EQ(OutFiles(), QStringList());
+    }
+
+    // A disc that fills up mid-file: the row fails, and the unfinished output goes.
+    window.reset();
+    QDir(OutDir()).removeRecursively();
+    QDir().mkpath(OutDir());
+    TfrmMain& w = Open();
+    AddFiles({Source("long.mov")});
+    {
+        const TFileSizeLimit limit(100000);
+        w.btnStart->click();
+        ASSERT_TRUE(WaitForEnd());
+    }
+    EXPECT_EQ(ProgressColumn(), QStringList{"Error"});
+    EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).contains("removed")) << w.Files().Row(0)->toolTip(fcProgress).toStdString();
+    EXPECT_EQ(OutFiles(), QStringList());
+}
+
+// A source whose header promises more than it holds converts what it holds; its row is done,
+// and says where the source ended.
+TEST_F(BatchRunTest, ASourceThatEndsEarlyIsDoneWithAWarning)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("matroska", "mpeg4", "aac");
+    spec.Video->Frames = 25 * 20;
+    spec.Audio->Seconds = 20.0;
+    testmedia::WriteMediaFile(Source("whole.mkv"), spec);
+    const QByteArray whole = jobstest::Bytes(Source("whole.mkv"));
+    {
+        QFile cut(Source("cut.mkv"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.left(whole.size() / 2));
+    }
+    TfrmMain& w = Open();
+    AddFiles({Source("cut.mkv"), Source("whole.mkv")});
+    ASSERT_EQ(w.lvFiles->topLevelItemCount(), 2);
+    EXPECT_EQ(w.Files().Row(0)->text(fcLength), "20") << "the header's length";
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
+    const TFileListItem* cut = w.Files().Row(0);
+    EXPECT_EQ(cut->Outcome(), TRowOutcome::roDone);
+    EXPECT_EQ(cut->data(fcProgress, filerows::kMarkRole).toInt(), filerows::mkDoneWithWarning);
+    EXPECT_TRUE(cut->toolTip(fcProgress).startsWith("The source ended at 0:")) << cut->toolTip(fcProgress).toStdString();
+    EXPECT_TRUE(cut->toolTip(fcProgress).contains(" of its 0:20.0")) << cut->toolTip(fcProgress).toStdString();
+    const oracle::TFile file = oracle::Probe(Out("cut_(new).mp4"));
+    ASSERT_TRUE(file.Ok) << file.Error;
+    EXPECT_LT(file.Duration, 15.0);
+    // The whole file says nothing of the kind.
+    EXPECT_EQ(w.Files().Row(1)->data(fcProgress, filerows::kMarkRole).toInt(), filerows::mkDone);
+}
+
+// A converted row shows it is done and what it wrote, and Start leaves it alone: it converts
+// the checked rows not yet done, and asks before it converts done ones again.
+TEST_F(BatchRunTest, StartConvertsTheRowsNotDoneAndAsksBeforeDoingDoneOnesAgain)
+{
+    jobstest::WriteClip(Source("a.mov"));
+    jobstest::WriteClip(Source("b.mov"));
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov")});
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    const TFileListItem* a = w.Files().Row(0);
+    EXPECT_EQ(a->Outcome(), TRowOutcome::roDone);
+    EXPECT_EQ(a->data(fcProgress, filerows::kMarkRole).toInt(), filerows::mkDone);
+    EXPECT_EQ(a->text(fcSize), SizeText(QFileInfo(Out("a_(new).mp4")).size()));
+    EXPECT_TRUE(a->toolTip(fcProgress).contains(Out("a_(new).mp4"))) << a->toolTip(fcProgress).toStdString();
+    EXPECT_EQ(a->checkState(fcSource), Qt::Checked);
+
+    // A second file: Start converts it alone.
+    AddFiles({Source("b.mov")});
+    fakes.Messages->Shown.clear();
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
+    EXPECT_EQ(OutFiles(), QStringList({"a_(new).mp4", "b_(new).mp4"}));
+
+    // Nothing left to do: Start asks; No does nothing, Yes converts them again.
+    fakes.Messages->Answers.assign(1, TMsgResult::mrNo);
+    w.btnStart->click();
+    ASSERT_EQ(fakes.Messages->Shown.size(), 1u);
+    EXPECT_EQ(fakes.Messages->Shown[0].Buttons, TMsgButtons::mbYesNo);
+    EXPECT_FALSE(w.Batch().Running());
+    EXPECT_EQ(OutFiles(), QStringList({"a_(new).mp4", "b_(new).mp4"}));
+    fakes.Messages->Answers.assign(1, TMsgResult::mrYes);
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(OutFiles(), QStringList({"a_(new).mp4", "a_(new_1).mp4", "b_(new).mp4", "b_(new_1).mp4"}));
+}
+
+// A done row that the user changes is converted again: its trim made in the Trim dialog, a
+// new profile or a new output folder clear its mark, and Start takes it without asking. A
+// dialog closed without a change leaves the mark.
+TEST_F(BatchRunTest, ADoneRowWhoseEditsOrProfileChangeIsConvertedAgain)
+{
+    jobstest::WriteClip(Source("a.mov"), 75); // 3 s
+    jobstest::WriteClip(Source("b.mov"));
+    TfrmMain& w = Open();
+    AddFiles({Source("a.mov"), Source("b.mov")});
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(OutFiles(), QStringList({"a_(new).mp4", "b_(new).mp4"}));
+    const auto outcomes = [&] {
+        return std::vector<TRowOutcome>{w.Files().Row(0)->Outcome(), w.Files().Row(1)->Outcome()};
+    };
+    const std::vector<TRowOutcome> bothDone{TRowOutcome::roDone, TRowOutcome::roDone};
+
+    // Crop opened and closed: nothing changed.
+    w.lvFiles->setCurrentItem(w.Files().Row(0));
+    w.EditDialogs().OnShown = [&](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
+    w.actCrop->trigger();
+    EXPECT_EQ(outcomes(), bothDone);
+
+    // A trim from a mark taken while playing to the end of row a.
+    bool driven = false;
+    w.EditDialogs().OnShown = [&](QWidget* shown) {
+        auto& dialog = *static_cast<TfrmTrim*>(shown);
+        ASSERT_TRUE(jobstest::WaitFor([&] { return dialog.lblPTS->text() >= "Time:    00:00:01.000"; }, 60));
+        dialog.imgbtnpause->click();
+        dialog.btnOk1->click();
+        dialog.btnOk->click();
+        driven = true;
+    };
+    w.mnuEdit->aboutToShow();
+    w.actTrim->trigger();
+    ASSERT_TRUE(driven);
+    ASSERT_GT(w.Files().Row(0)->Record().TrimStart, 900'000);
+    EXPECT_EQ(outcomes(), std::vector<TRowOutcome>({TRowOutcome::roNone, TRowOutcome::roDone}));
+    EXPECT_EQ(w.Files().Row(0)->data(fcProgress, filerows::kMarkRole).toInt(), filerows::mkNone);
+    EXPECT_EQ(w.Files().Row(0)->text(fcProgress), QString());
+    EXPECT_TRUE(w.Files().Row(0)->toolTip(fcProgress).isEmpty());
+    // The Size cell is an estimate again, not what was written.
+    EXPECT_TRUE(jobstest::WaitFor([&] { return !w.Files().Row(0)->toolTip(fcSize).contains(Out("a_(new).mp4")); }, 10));
+    fakes.Messages->Shown.clear();
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    EXPECT_EQ(OutFiles(), QStringList({"a_(new).mp4", "a_(new_1).mp4", "b_(new).mp4"}));
+    EXPECT_EQ(outcomes(), bothDone);
+
+    // Another profile: both are converted again, without a question.
+    TCatalogueModel& model = w.Catalogue().Model();
+    model.Expand(model.FindRow("Flash Video"));
+    const int flv = model.FindRow("Flash Video Format (*.flv)");
+    ASSERT_GE(flv, 0);
+    w.Catalogue().imgbtn1Click();
+    w.lst1->setCurrentIndex(model.index(flv));
+    QTest::keyClick(w.lst1, Qt::Key_Return);
+    EXPECT_EQ(outcomes(), std::vector<TRowOutcome>({TRowOutcome::roNone, TRowOutcome::roNone}));
+    w.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    EXPECT_EQ(OutFiles(), QStringList({"a_(new).flv", "a_(new).mp4", "a_(new_1).mp4", "b_(new).flv", "b_(new).mp4"}));
+    EXPECT_EQ(outcomes(), bothDone);
+
+    // Another output folder: what was written is not there.
+    const QString other = programDir.filePath("other");
+    QDir().mkpath(other);
+    w.edDirectory->setText(other);
+    EXPECT_EQ(outcomes(), std::vector<TRowOutcome>({TRowOutcome::roNone, TRowOutcome::roNone}));
 }
 
 // A trimmed row is measured against its part of the source, and a row whose job fails says
@@ -360,6 +587,7 @@ protected:
         for (const auto& [key, value] : values)
             Settings().WriteString("formatInfo1", key, value);
         TfrmMain& w = Open();
+        w.Files().Clear(); // not the rows a window before kept, done already
         const auto terminate = w.CCAVC->OnTerminate;
         w.CCAVC->OnTerminate = [this, terminate](TCustomMediaConverter* sender, const TTerminateInfo& info) {
             if (info.TaskIndex >= 0)
@@ -368,7 +596,6 @@ protected:
         };
         return w;
     }
-    QStringList OutFiles() const { return QDir(OutDir()).entryList(QDir::Files | QDir::Hidden); }
 };
 
 // Two rows of the same clip: the second row's fit follows the first one's and ends alike. The
@@ -448,7 +675,7 @@ TEST_F(BatchRunSizeFitTest, CancelDuringAFitLeavesNoTrialFile)
     ASSERT_TRUE(WaitForEnd());
     jobstest::PumpFor(200); // the stopped encode's report, if it comes after the end
     EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
-    EXPECT_NE(ProgressColumn()[0], "100%");
+    EXPECT_EQ(ProgressColumn(), QStringList{"Cancelled"});
 }
 
 // A size for the whole batch: the rows of 2 and 4 s share it by length, one after the other, and
@@ -460,6 +687,13 @@ TEST_F(BatchRunSizeFitTest, AWholeBatchSizeIsSharedByLength)
     Settings().WriteString("formatInfo1", "paraSizeForBatch", "true");
     TfrmMain& w = OpenInFileSizeMode("mpeg4", "1500k");
     AddFiles({Source("short.mov"), Source("long.mov")});
+    // The second file's Size cell when its turn comes: its share of what the first left.
+    QString secondShare;
+    QObject::connect(w.lvFiles->model(), &QAbstractItemModel::dataChanged, &w, [&] {
+        if (secondShare.isEmpty() && w.Files().Row(0)->text(fcProgress) == "100%"
+            && w.Files().Row(1)->text(fcProgress).endsWith('%'))
+            secondShare = w.Files().Row(1)->text(fcSize);
+    });
     w.btnStart->click();
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(ProgressColumn(), QStringList({"100%", "100%"}));
@@ -468,6 +702,10 @@ TEST_F(BatchRunSizeFitTest, AWholeBatchSizeIsSharedByLength)
     EXPECT_LE(first + second, 1'500'000);
     EXPECT_NEAR(first, 500'000, 100'000);   // a third of the size
     EXPECT_NEAR(second, 1'000'000, 200'000); // the rest, with what the first left
+    EXPECT_EQ(secondShare, TSizeEstimate({TEstimateKind::ekLimit, 1'500'000 - first, QString()}).Text());
+    // Done rows say what they wrote.
+    EXPECT_EQ(w.Files().Row(0)->text(fcSize), SizeText(first));
+    EXPECT_EQ(w.Files().Row(1)->text(fcSize), SizeText(second));
 
     window.reset();
     QDir(OutDir()).removeRecursively();

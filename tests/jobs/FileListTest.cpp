@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -37,6 +38,14 @@ protected:
         QFile text(Source("notes.mov"));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("not a movie");
+    }
+    // What the Source column shows of each path: its file name.
+    static QStringList FileNames(const QStringList& paths)
+    {
+        QStringList names;
+        for (const QString& path : paths)
+            names << path.mid(path.lastIndexOf(u'/') + 1);
+        return names;
     }
     QStringList Column(int column) const
     {
@@ -65,7 +74,7 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
     EXPECT_TRUE(AddDialogFilter().startsWith("Media files (*.3g2 *.3gp ")) << AddDialogFilter().toStdString();
     EXPECT_TRUE(AddDialogFilter().endsWith(" *.xvid);;MOV files (*.mov);;All files (*)"));
 
-    EXPECT_EQ(Column(fcSource), QStringList({Source("clip.mov"), Source("CLIP.mov"), Source("a.mov")}));
+    EXPECT_EQ(Column(fcSource), FileNames({Source("clip.mov"), Source("CLIP.mov"), Source("a.mov")}));
     EXPECT_EQ(Column(fcLength), QStringList({"1", "1", "1"}));
     EXPECT_EQ(Column(fcTrimmedLength), QStringList({"1", "1", "1"}));
     // The names Start writes.
@@ -104,6 +113,33 @@ TEST_F(FileListTest, AddProbesNamesAndKeepsOneRowPerExactPath)
     EXPECT_EQ(w.lvFiles->topLevelItemCount(), 5);
 }
 
+// The Source column names the file, its tooltip the whole path; at the window's first size
+// every column is in sight, and a wider window widens the names.
+TEST_F(FileListTest, ColumnsShowFileNamesAndShareTheWidth)
+{
+    const QString deep = Source("a folder with a rather long name/and another one below it/clip720.mp4");
+    QDir().mkpath(QFileInfo(deep).path());
+    ASSERT_TRUE(QFile::copy(Source("a.mov"), deep));
+    TfrmMain& w = Open();
+    AddFiles({deep});
+    ASSERT_EQ(w.lvFiles->topLevelItemCount(), 1);
+    EXPECT_EQ(Column(fcSource), QStringList{"clip720.mp4"});
+    EXPECT_EQ(w.Files().Row(0)->toolTip(fcSource), deep);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    QHeaderView* header = w.lvFiles->header();
+    const auto rightOf = [&](int column) { return header->sectionViewportPosition(column) + header->sectionSize(column); };
+    EXPECT_LE(rightOf(fcProgress), w.lvFiles->viewport()->width());
+    EXPECT_GE(header->sectionSize(fcProgress), header->sectionSizeHint(fcProgress));
+    const int source = header->sectionSize(fcSource), destination = header->sectionSize(fcDestination);
+    EXPECT_GE(source, 60);
+
+    w.resize(w.width() + 400, w.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(fcSource) > source; }));
+    EXPECT_GT(header->sectionSize(fcDestination), destination);
+    EXPECT_LE(rightOf(fcProgress), w.lvFiles->viewport()->width());
+}
+
 // The Add dialog starts in the home folder, then in the last one; it shows "Media files"
 // first, then the filter last left shown; a folder chosen in it, or given on the command
 // line, adds the media files under it.
@@ -122,7 +158,7 @@ TEST_F(FileListTest, AddDialogStartsAtHomeRemembersItsFilterAndTakesFolders)
     EXPECT_EQ(fakes.Dialogs->LastFolder, HomeFolder());
     EXPECT_TRUE(fakes.Dialogs->LastSelectedFilter.startsWith("Media files (")) << fakes.Dialogs->LastSelectedFilter.toStdString();
     EXPECT_TRUE(fakes.Dialogs->LastAllowedFolders);
-    EXPECT_EQ(Column(fcSource), QStringList({Source("folder/inner/deep.mov"), Source("folder/top.mp4")}));
+    EXPECT_EQ(Column(fcSource), FileNames({Source("folder/inner/deep.mov"), Source("folder/top.mp4")}));
     EXPECT_TRUE(fakes.Messages->Shown.empty());
 
     AddFiles({});
@@ -143,7 +179,7 @@ TEST_F(FileListTest, FilesGivenOnTheCommandLineAreAddedAsAddWouldAddThem)
     QDir::setCurrent(sourceDir.path());
     EXPECT_EQ(w.Files().AddGivenFiles({"a.mov", Source("b.mov"), "gone.mov"}), 2);
     QDir::setCurrent(before);
-    EXPECT_EQ(Column(fcSource), QStringList({Source("a.mov"), Source("b.mov")}));
+    EXPECT_EQ(Column(fcSource), FileNames({Source("a.mov"), Source("b.mov")}));
     EXPECT_EQ(w.Files().AddGivenFiles({}), 0);
 }
 
@@ -179,7 +215,8 @@ TEST_F(FileListTest, NamesOfAnyBytesKeepTheirBytesFromCommandLineAndDropToTheOut
     const std::string outputs[] = {"caf\xe9_(new).mp4", "Gr\xc3\xbc\xc3\x9f" "e_(new).mp4", "\xff\xfe_(new).mp4"};
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(NativeFileName(w.Files().Row(row)->Record().SourceFile), sources[row]);
-        EXPECT_EQ(Column(fcSource)[row], QString::fromUtf8(sources[row].c_str()));
+        EXPECT_EQ(w.Files().Row(row)->toolTip(fcSource), QString::fromUtf8(sources[row].c_str()));
+        EXPECT_EQ(Column(fcSource)[row], FileNames({QString::fromUtf8(sources[row].c_str())})[0]);
         EXPECT_EQ(Column(fcDestination)[row], QString::fromUtf8(outputs[row].c_str()));
     }
     EXPECT_EQ(Column(fcDestination)[0], QStringLiteral("caf\uFFFD_(new).mp4"));
@@ -252,8 +289,9 @@ TEST_F(FileListTest, RemoveAndClearFollowTheSelection)
     list.Setup([] { return 0; });
     EXPECT_EQ(view.columnCount(), 6);
     EXPECT_EQ(view.headerItem()->text(fcDestination), "Destination File");
-    // Every caption shows whole ("Trimmed Length" needs more than its 90 pixels).
-    for (int column = 0; column < fcCount; ++column)
+    // Every figure's caption shows whole ("Trimmed Length" needs more than its 90 pixels); the
+    // names share what is left.
+    for (const int column : {fcLength, fcTrimmedLength, fcSize, fcProgress})
         EXPECT_GE(view.columnWidth(column), view.header()->sectionSizeHint(column)) << column;
     EXPECT_GT(view.columnWidth(fcTrimmedLength), 90);
 
@@ -262,10 +300,10 @@ TEST_F(FileListTest, RemoveAndClearFollowTheSelection)
     ASSERT_EQ(list.AddFiles({Source("a.mov"), Source("b.mov"), Source("c.mov")}), 3);
 
     list.Remove(); // row 0 selected: the row now at 0 is selected
-    EXPECT_EQ(list.SelectedRow()->text(fcSource), Source("b.mov"));
+    EXPECT_EQ(list.SelectedRow()->text(fcSource), "b.mov");
     view.setCurrentItem(list.Row(1));
     list.Remove(); // the last row: the new last row is selected
-    EXPECT_EQ(list.SelectedRow()->text(fcSource), Source("b.mov"));
+    EXPECT_EQ(list.SelectedRow()->text(fcSource), "b.mov");
     view.clearSelection();
     list.Remove(); // no selection: nothing happens
     EXPECT_EQ(list.RowCount(), 1);
@@ -357,7 +395,7 @@ TEST_F(FileListTest, DropDeleteAndDestinationsFollowProfileAndFolder)
     };
     drop({QUrl::fromLocalFile(Source("a.mov")), QUrl::fromLocalFile(Source("b.mov")),
           QUrl::fromLocalFile(Source("folder"))});
-    EXPECT_EQ(Column(fcSource), QStringList({Source("a.mov"), Source("b.mov"), Source("folder/inner/deep.mov")}));
+    EXPECT_EQ(Column(fcSource), FileNames({Source("a.mov"), Source("b.mov"), Source("folder/inner/deep.mov")}));
     EXPECT_TRUE(fakes.Messages->Shown.empty()) << "a folder's other files are not media";
     EXPECT_EQ(Column(fcDestination), QStringList({"a_(new).mp4", "b_(new).mp4", "deep_(new).mp4"}));
 
@@ -389,7 +427,7 @@ TEST_F(FileListTest, DropDeleteAndDestinationsFollowProfileAndFolder)
     w.lvFiles->setCurrentItem(w.Files().Row(1));
     w.lvFiles->setFocus();
     QTest::keyClick(w.lvFiles, Qt::Key_Delete);
-    EXPECT_EQ(Column(fcSource), QStringList({Source("a.mov"), Source("folder/inner/deep.mov")}));
+    EXPECT_EQ(Column(fcSource), FileNames({Source("a.mov"), Source("folder/inner/deep.mov")}));
 
     // A drop of something that is not a file adds nothing.
     drop({QUrl("https://example.invalid/clip.mov")});

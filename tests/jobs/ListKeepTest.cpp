@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "JobsFixture.h"
 
+#include "jobs/FileRowDelegate.h"
+#include "profiles/RateModes.h"
+
 #include "avlibs/MainThread.h"
 #include "editing/EditDialogs.h"
 #include "jobs/BatchRun.h"
@@ -16,6 +19,14 @@ namespace {
 
 class ListKeepTest : public jobstest::MainWindowJobsTest {
 protected:
+    // What the Source column shows of each path: its file name.
+    static QStringList FileNames(const QStringList& paths)
+    {
+        QStringList names;
+        for (const QString& path : paths)
+            names << path.mid(path.lastIndexOf(u'/') + 1);
+        return names;
+    }
     QStringList Column(int column) const
     {
         QStringList texts;
@@ -72,7 +83,7 @@ TEST_F(ListKeepTest, RowsChecksAndEditsComeBackAfterARestart)
 
     TfrmMain& again = Restart();
     ASSERT_EQ(again.Files().RowCount(), 2);
-    EXPECT_EQ(Column(fcSource), QStringList({Source("b.mov"), Source("c.mov")}));
+    EXPECT_EQ(Column(fcSource), FileNames({Source("b.mov"), Source("c.mov")}));
     EXPECT_EQ(Column(fcLength), lengths);
     EXPECT_EQ(again.Files().Row(0)->checkState(fcSource), Qt::Unchecked);
     EXPECT_EQ(again.Files().Row(1)->checkState(fcSource), Qt::Checked);
@@ -96,7 +107,7 @@ TEST_F(ListKeepTest, ARowWhoseFileVanishedComesBackGreyedAndIsNotConverted)
         jobstest::WriteClip(Source(name));
     Open();
     AddFiles({Source("a.mov"), Source("b.mov")});
-    window->Files().SetProgressText(0, QStringLiteral("100%")); // converted in an earlier run
+    window->Files().SetDone(0, TRowDone{}); // converted in an earlier run
     ASSERT_TRUE(QFile::remove(Source("a.mov")));
 
     TfrmMain& w = Restart();
@@ -150,7 +161,7 @@ TEST_F(ListKeepTest, AFinishedRowIsKeptAtOnceSoACrashMidBatchKeepsIt)
     QByteArray atFirstDone;
     QStringList progressAtFirstDone;
     QObject::connect(w.lvFiles->model(), &QAbstractItemModel::dataChanged, &w, [&] {
-        if (atFirstDone.isEmpty() && w.Files().Row(0)->text(fcProgress) == "100%") {
+        if (atFirstDone.isEmpty() && w.Files().Row(0)->Outcome() == TRowOutcome::roDone) {
             atFirstDone = jobstest::Bytes(StorePath());
             progressAtFirstDone = Column(fcProgress);
         }
@@ -175,6 +186,21 @@ TEST_F(ListKeepTest, AFinishedRowIsKeptAtOnceSoACrashMidBatchKeepsIt)
     ASSERT_EQ(again.Files().RowCount(), 2);
     EXPECT_EQ(Column(fcProgress), QStringList({"100%", ""}));
     EXPECT_EQ(again.Files().CheckedCount(), 2);
+    // The finished row comes back marked, with what it wrote.
+    const TFileListItem* done = again.Files().Row(0);
+    EXPECT_EQ(done->Outcome(), TRowOutcome::roDone);
+    EXPECT_EQ(done->data(fcProgress, filerows::kMarkRole).toInt(), filerows::mkDone);
+    EXPECT_EQ(done->text(fcSize), SizeText(QFileInfo(QDir(OutDir()).filePath("a_(new).mp4")).size()));
+    EXPECT_TRUE(done->toolTip(fcProgress).contains("a_(new).mp4")) << done->toolTip(fcProgress).toStdString();
+
+    // Start converts the row that was not done, and that one only.
+    const QStringList before = QDir(OutDir()).entryList(QDir::Files);
+    fakes.Messages->Shown.clear();
+    again.btnStart->click();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fakes.Messages->Shown.empty());
+    EXPECT_EQ(QDir(OutDir()).entryList(QDir::Files), before + QStringList{"b_(new_1).mp4"});
+    EXPECT_EQ(Column(fcProgress), QStringList({"100%", "100%"}));
 }
 
 TEST_F(ListKeepTest, OutcomesClearedTogetherAreWrittenOnceOnTheNextTurn)
@@ -184,7 +210,7 @@ TEST_F(ListKeepTest, OutcomesClearedTogetherAreWrittenOnceOnTheNextTurn)
     TfrmMain& w = Open();
     AddFiles({Source("a.mov"), Source("b.mov")});
     for (const int row : {0, 1})
-        w.Files().SetProgressText(row, QStringLiteral("100%"));
+        w.Files().SetDone(row, TRowDone{});
     ASSERT_EQ(OnDisk()[1].Outcome, TRowOutcome::roDone) << "an outcome is written at once";
 
     // Start empties the Progress cell of every row it takes: a long list is not written
@@ -212,13 +238,13 @@ TEST_F(ListKeepTest, ALongListWritesOutcomesThatEndCloseTogetherOnce)
     w.ListKeeper().SaveNow();
     ASSERT_EQ(OnDisk().size(), rows.size());
 
-    w.Files().SetProgressText(0, QStringLiteral("100%"));
-    w.Files().SetProgressText(1, QStringLiteral("Error"), QStringLiteral("broken"));
+    w.Files().SetDone(0, TRowDone{});
+    w.Files().SetFailed(1, QStringLiteral("broken"));
     EXPECT_EQ(OnDisk()[0].Outcome, TRowOutcome::roNone) << "written again at once";
     ASSERT_TRUE(jobstest::WaitFor([&] { return OnDisk()[1].Outcome == TRowOutcome::roFailed; }, 60));
     EXPECT_EQ(OnDisk()[0].Outcome, TRowOutcome::roDone);
 
-    w.Files().SetProgressText(2, QStringLiteral("100%"));
+    w.Files().SetDone(2, TRowDone{});
     w.ListKeeper().Flush();
     EXPECT_EQ(OnDisk()[2].Outcome, TRowOutcome::roDone);
 }

@@ -6,6 +6,7 @@
 #include "avlibs/EntryPoints.h"
 #include "avlibs/FFmpegLogger.h"
 #include "engine/PartFileName.h"
+#include "jobs/JobPace.h"
 #include "platform/FileNames.h"
 
 #include <QJsonDocument>
@@ -170,13 +171,13 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
     using TClock = std::chrono::steady_clock;
     std::FILE* const stream = g_reporting.Stream;
     const bool terminal = !g_reporting.Json && isatty(fileno(stream)) == 1;
-    // Per job, under printLock: its first report (for the speed) and its last one.
+    // Per job, under printLock: its pace and its last report.
     struct TSeen {
-        TClock::time_point FirstAt;
-        int64_t FirstDuration = 0;
+        TJobPace Pace;
         TProgressInfo Last;
         double LastPercent = 0;
     };
+    const TClock::time_point started = TClock::now();
     std::map<int, TSeen> seen;
     auto print = [&](const TProgressInfo& p, bool final) {
         const int64_t total = length ? length(p.TaskIndex, p.TotalDuration) : p.TotalDuration;
@@ -184,8 +185,8 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
             : total > 0 ? std::min(100.0, 100.0 * static_cast<double>(p.CurrentDuration) / static_cast<double>(total))
                         : 0.0;
         const std::string name = label(p.TaskIndex);
-        const auto found = seen.try_emplace(p.TaskIndex, TSeen{TClock::now(), p.CurrentDuration, p});
-        TSeen& job = found.first->second;
+        TSeen& job = seen[p.TaskIndex];
+        job.Pace.Report(p.CurrentDuration, std::chrono::duration<double>(TClock::now() - started).count());
         job.Last = p;
         job.LastPercent = percent;
         if (!g_reporting.Json) {
@@ -196,10 +197,7 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
             std::fflush(stream);
             return;
         }
-        // Speed: seconds of media written per second of running, from the job's first report.
-        const double wall = std::chrono::duration<double>(TClock::now() - job.FirstAt).count();
-        const double media = static_cast<double>(p.CurrentDuration - job.FirstDuration) / 1e6;
-        const double speed = wall > 0.2 && media > 0 ? media / wall : -1;
+        const double speed = job.Pace.Speed();
         QJsonObject object{{"type", "progress"},
                            {"file", Text(name)},
                            {"percent", std::round(percent * 10) / 10},
@@ -210,8 +208,8 @@ std::vector<TTerminateInfo> RunJobs(TMediaConverter& converter, std::mutex& prin
                            {"eta", QJsonValue()}};
         if (final)
             object.insert("eta", 0.0);
-        else if (speed > 0 && total > 0)
-            object.insert("eta", std::round(std::max(0.0, static_cast<double>(total - p.CurrentDuration) / 1e6 / speed) * 10) / 10);
+        else if (const double left = job.Pace.SecondsLeft(total); left >= 0)
+            object.insert("eta", std::round(left * 10) / 10);
         PrintJson(object);
     };
     converter.OnProgress = [&](TCustomMediaConverter*, PProgressInfo p) {
