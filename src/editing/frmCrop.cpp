@@ -6,9 +6,9 @@
 #include "editing/RectTracker.h"
 #include "avlibs/MainThread.h"
 #include "player/PreviewText.h"
+#include "player/SeekBar.h"
 #include "player/UprightPicture.h"
 #include "probe/AVProbe.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +22,6 @@
 #include <QToolButton>
 #include <atomic>
 #include <climits>
-#include <cmath>
 #include <thread>
 
 namespace {
@@ -118,6 +117,7 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     imgbtnpause->setText(QStringLiteral("\u2016"));
     imgbtnpause->setToolTip(tr("pause"));
     imgbtnpause->setGeometry(241, 346, 26, 24);
+    NamePlayButtons(imgbtnPlay, imgbtnpause);
     trcPreview = new QSlider(Qt::Horizontal, this);
     trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
@@ -133,8 +133,10 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
 
     m_preview = std::make_unique<TEditPreview>(pan1, std::move(libraryFolder));
     TMediaPlayer& player = m_preview->Player();
+    m_seekBar = new TSeekBar(trcPreview, player, kSeekExact);
     player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int&, int&) {
         m_duration = duration;
+        m_seekBar->SetDuration(duration);
         lblLength->setText(PreviewDurationText(duration));
         lblPTS->setText(QStringLiteral("0.0"));
         trcPreview->setTickPosition(QSlider::NoTicks);
@@ -145,7 +147,10 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
         trcPreview->setValue(0);
         m_barResetting = false;
     };
-    player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) { lblPTS->setText(PreviewDurationText(pts)); };
+    player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
+        lblPTS->setText(PreviewDurationText(pts));
+        m_seekBar->ShowPosition(pts);
+    };
     player.OnState = [this](TCustomPlayer*, TPlayState state) {
         if (state == TPlayState::psPause) {
             m_previewPaused = true;
@@ -178,15 +183,7 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     connect(imgbtnPlay, &QToolButton::clicked, this, &TfrmCrop::imgbtnPlayClick);
     connect(imgbtnpause, &QToolButton::clicked, this, &TfrmCrop::imgbtnpauseClick);
     connect(Timer, &QTimer::timeout, this, &TfrmCrop::TimerTimer);
-    auto seek = [this] {
-        if (m_barResetting || (QApplication::mouseButtons() & Qt::LeftButton) || trcPreview->maximum() <= 0)
-            return;
-        if (m_duration * trcPreview->value() / trcPreview->maximum() > 0)
-            m_preview->Player().Seek(
-                std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration)), 0, false);
-    };
-    connect(trcPreview, &QSlider::valueChanged, this, seek);
-    connect(trcPreview, &QSlider::sliderReleased, this, seek);
+    m_seekBar->SeekAllowed = [this] { return !m_barResetting; };
     Timer->start();
 }
 
@@ -321,8 +318,7 @@ void TfrmCrop::imgbtnPlayClick()
         m_preview->Player().Resume();
         m_previewStopped = false;
         m_previewPaused = false;
-        imgbtnPlay->setEnabled(false);
-        imgbtnpause->setEnabled(true);
+        SwitchButtons(imgbtnpause, imgbtnPlay);
     } else if (m_previewStopped) {
         const bool opened = OpenSource();
         if (opened) {
@@ -339,8 +335,7 @@ void TfrmCrop::imgbtnpauseClick()
     m_previewPaused = true;
     m_previewStopped = false;
     m_preview->Player().Pause();
-    imgbtnPlay->setEnabled(true);
-    imgbtnpause->setEnabled(false);
+    SwitchButtons(imgbtnPlay, imgbtnpause);
 }
 
 void TfrmCrop::PreviewPlayerHook(TBitmap24& bitmap)

@@ -22,6 +22,7 @@ class QToolButton;
 class QWidget;
 class TEditPreview;
 class TRectTracker;
+class TSeekBar;
 // The picture the crop dialog shows: sky blue with the last previewed frame fitted into it.
 class TCropPicture : public QWidget {
 public:
@@ -83,6 +84,7 @@ private:
     TlvFilesRecord& m_record;
     TlvFilesRecord m_edits; // the row's edits as the preview draws them; set before playing
     std::unique_ptr<TEditPreview> m_preview;
+    TSeekBar* m_seekBar = nullptr; // child of trcPreview
     TWatermarkPictures m_pictures;
     TCropBox m_box;
     QSize m_source; // the source picture's size, upright

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "player/PreviewText.h"
+#include "player/SeekBar.h"
 #include "player/VideoOutput.h"
 #include "player/VideoSinkWidget.h"
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,11 +119,13 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
 
     m_preview = std::make_unique<TEditPreview>(imgPreview, std::move(libraryFolder));
     TMediaPlayer& player = m_preview->Player();
+    m_seekBar = new TSeekBar(trcPreview, player, kSeekExact);
     player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int& screenWidth,
                                int& screenHeight) {
         screenWidth = imgPreview->width();
         screenHeight = imgPreview->height();
         m_duration = duration;
+        m_seekBar->SetDuration(duration);
         lblLength->setText(tr("Duration:    ") + PreviewPositionText(duration));
         lblPTS->setText(QStringLiteral("0.0"));
         trcPreview->setTickPosition(QSlider::NoTicks);
@@ -133,6 +135,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
     };
     player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
         lblPTS->setText(tr("Time:    ") + PreviewPositionText(pts));
+        m_seekBar->ShowPosition(pts);
     };
     player.OnState = [this](TCustomPlayer*, TPlayState state) {
         if (state != TPlayState::psEnd || m_closed)
@@ -142,7 +145,6 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
         m_preview->Player().Pause();
         spdBtnPlay->setEnabled(true);
         spdBtnPause->setEnabled(false);
-        trcPreview->setEnabled(false);
         m_playing = false;
     };
     player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t pts) { PreviewPlayerHook(bitmap, pts); };
@@ -156,7 +158,6 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
     connect(btnCancel, &QPushButton::clicked, this, &TfrmWaterMark::btnCancelClick);
     connect(spdBtnPlay, &QToolButton::clicked, this, &TfrmWaterMark::spdBtnPlayClick);
     connect(spdBtnPause, &QToolButton::clicked, this, &TfrmWaterMark::spdBtnPauseClick);
-    trcPreview->installEventFilter(this);
     m_built = true;
 }
 
@@ -348,6 +349,7 @@ void TfrmWaterMark::BuildPreview(QWidget* group)
     spdBtnPause = new QToolButton(group);
     spdBtnPause->setText(QStringLiteral("\u2016"));
     spdBtnPause->setToolTip(tr("pause"));
+    NamePlayButtons(spdBtnPlay, spdBtnPause);
     trcPreview = new QSlider(Qt::Horizontal, group);
     trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
@@ -646,8 +648,7 @@ void TfrmWaterMark::spdBtnPlayClick()
 {
     m_preview->Player().Resume();
     m_playing = true;
-    spdBtnPlay->setEnabled(false);
-    spdBtnPause->setEnabled(true);
+    SwitchButtons(spdBtnPause, spdBtnPlay);
     trcPreview->setEnabled(true);
 }
 
@@ -655,8 +656,7 @@ void TfrmWaterMark::spdBtnPauseClick()
 {
     m_preview->Player().Pause();
     m_playing = false;
-    spdBtnPause->setEnabled(false);
-    spdBtnPlay->setEnabled(true);
+    SwitchButtons(spdBtnPlay, spdBtnPause);
 }
 
 void TfrmWaterMark::btnOkClick()
@@ -708,14 +708,4 @@ void TfrmWaterMark::closeEvent(QCloseEvent* event)
 {
     ClosePlayer(false);
     QDialog::closeEvent(event);
-}
-
-bool TfrmWaterMark::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == trcPreview && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && trcPreview->maximum() > 0) {
-        const auto target = std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration));
-        m_preview->Player().Seek(target, 0, false);
-    }
-    return QDialog::eventFilter(watched, event);
 }

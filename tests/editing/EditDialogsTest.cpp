@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "../jobs/JobsFixture.h"
+#include "../player/PlayerTestSupport.h"
 #include "editing/EditDialogs.h"
 #include "editing/RectTracker.h"
 #include "editing/SelectionSlider.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QApplication>
 #include <sys/stat.h>
@@ -31,6 +33,8 @@
 #include <cmath>
 #include <QMouseEvent>
 #include <cstdlib>
+#include <optional>
+#include <QTest>
 
 using namespace jobstest;
 
@@ -65,6 +69,71 @@ protected:
         EXPECT_TRUE(driven);
     }
 };
+
+// A dialog's seek bar with what it drives.
+struct TBarUnderTest {
+    QSlider* Bar;
+    QLabel* Time;           // the playing position
+    QAbstractButton* Pause;
+    std::int64_t Tolerance; // how near the label shows a position (microseconds)
+    std::int64_t Duration;
+};
+
+// The position a time label shows: "hh:mm:ss.mmm" at its end, or the crop dialog's "h:mm:ss".
+std::int64_t ShownTime(const QLabel* label)
+{
+    const std::int64_t exact = playertest::LabelTime(label->text());
+    if (exact >= 0)
+        return exact;
+    const QStringList parts = label->text().trimmed().split(u':');
+    if (parts.size() != 3)
+        return -1;
+    return (parts[0].toLongLong() * 3600 + parts[1].toLongLong() * 60 + parts[2].toLongLong()) * 1000000;
+}
+
+std::int64_t BarTime(const QSlider* bar, std::int64_t duration)
+{
+    return std::int64_t(double(bar->value()) / bar->maximum() * double(duration));
+}
+
+// Presses the bar at x, moves to toX and lets go there.
+void DragBar(QSlider* bar, int x, int toX)
+{
+    const int y = bar->height() / 2;
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(x, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), bar->mapToGlobal(QPointF(toX, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(toX, y));
+}
+
+// While playing the thumb follows the time; paused, a click, a page key and a drag move the
+// thumb where asked and the picture (the time shown) with it.
+void CheckSeekBar(const TBarUnderTest& t)
+{
+    QSlider* bar = t.Bar;
+    auto near = [&](std::int64_t target) {
+        return WaitFor([&] { return std::llabs(ShownTime(t.Time) - target) <= t.Tolerance; }, 60);
+    };
+    ASSERT_TRUE(WaitFor([&] { return ShownTime(t.Time) >= 400000; }, 60)) << t.Time->text().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return bar->value() >= bar->maximum() / 10; }, 60)) << bar->value();
+    t.Pause->click();
+    ASSERT_TRUE(bar->isEnabled());
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    EXPECT_NEAR(bar->value(), bar->maximum() * 3 / 4, 8);
+    EXPECT_TRUE(near(BarTime(bar, t.Duration))) << t.Time->text().toStdString() << " for " << bar->value();
+
+    bar->setFocus();
+    const int from = bar->value();
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), from - bar->pageStep());
+    EXPECT_TRUE(near(BarTime(bar, t.Duration))) << t.Time->text().toStdString() << " for " << bar->value();
+
+    DragBar(bar, bar->width() / 4, bar->width() / 2);
+    EXPECT_NEAR(bar->value(), bar->maximum() / 2, 8);
+    EXPECT_TRUE(near(BarTime(bar, t.Duration))) << t.Time->text().toStdString() << " for " << bar->value();
+}
 
 TEST_F(EditDialogsTest, EditingCommandsNeedASelectedRow)
 {
@@ -270,9 +339,10 @@ TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFra
     Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
         ASSERT_TRUE(WaitFor([&] { return dialog.PreviewStopped(); }, 60));
         EXPECT_TRUE(dialog.imgbtnPlay->isEnabled());
-        EXPECT_FALSE(dialog.trcPreview->isEnabled());
-        EXPECT_EQ(dialog.trcPreview->SelEnd(), 0);
-        EXPECT_EQ(dialog.lblLength->text(), "00:00:00");
+        // Paused at the start; the duration, the marks and the bar stay.
+        EXPECT_TRUE(dialog.trcPreview->isEnabled());
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), 372);
+        EXPECT_EQ(dialog.lblLength->text(), "Duration:    00:00:03.000");
         TBitmap24 frame;
         frame.SetSize(100, 100);
         frame.FillRect(0, 0, 100, 100, 0x808080);
@@ -287,6 +357,90 @@ TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFra
         EXPECT_NE(frame.Pixel(9, 50), 0x008000u);
         dialog.btnCancel->click();
     });
+}
+
+// The seek bars of the three dialogs, idle and beside two busy threads.
+TEST_F(EditDialogsTest, EachDialogsBarFollowsThePlayAndSeeksWhereClickedKeyedOrDragged)
+{
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "under load" : "idle");
+        std::optional<playertest::TBusyThreads> load;
+        if (loaded)
+            load.emplace();
+        Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+            CheckSeekBar({dialog.trcPreview, dialog.lblPTS, dialog.imgbtnpause, 100000, dialog.Duration()});
+            // The end keeps the duration shown and the bar usable.
+            dialog.imgbtnPlay->click();
+            ASSERT_TRUE(WaitFor([&] { return dialog.PreviewStopped(); }, 60));
+            EXPECT_EQ(dialog.lblLength->text(), "Duration:    00:00:03.000");
+            EXPECT_TRUE(dialog.trcPreview->isEnabled());
+            dialog.btnCancel->click();
+        });
+        Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+            CheckSeekBar({dialog.trcPreview, dialog.lblPTS, dialog.imgbtnpause, 600000, 3000000});
+            dialog.btnCancel->click();
+        });
+        Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+            CheckSeekBar({dialog.trcPreview, dialog.lblPTS, dialog.spdBtnPause, 100000, 3000000});
+            dialog.btnCancel->click();
+        });
+    }
+}
+
+// Trimming by keyboard: times typed into the start and end boxes become the marks (shown on the
+// bar and stored by Ok); text that is not a time of the file leaves the mark.
+TEST_F(EditDialogsTest, TrimMarksCanBeTypedAndTheFocusStaysOnPlayAndPause)
+{
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        ASSERT_GT(dialog.Duration(), 2900000);
+        dialog.imgbtnpause->click();
+        EXPECT_TRUE(dialog.edtStart->isEnabled());
+        auto type = [&](QLineEdit* box, const QString& text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        type(dialog.edtStart, "0:00:00.800");
+        EXPECT_EQ(dialog.MarkStart(), 800000);
+        EXPECT_EQ(dialog.edtStart->text(), "00:00:00.800");
+        EXPECT_TRUE(dialog.isVisible()); // Enter pressed no button
+        EXPECT_EQ(dialog.trcPreview->SelStart(), int(372 * 800000 / dialog.Duration()));
+        type(dialog.edtEnd, "2.4");
+        EXPECT_EQ(dialog.MarkEnd(), 2400000);
+        EXPECT_EQ(dialog.edtTrimLength->text(), "00:00:01.600");
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), int(372 * 2400000 / dialog.Duration()));
+        // The picture goes to the mark typed last.
+        EXPECT_TRUE(WaitFor([&] { return std::llabs(playertest::LabelTime(dialog.lblPTS->text()) - 2400000) <= 100000; }, 60))
+            << dialog.lblPTS->text().toStdString();
+        type(dialog.edtEnd, "0:00:09"); // past the end
+        EXPECT_EQ(dialog.MarkEnd(), 2400000);
+        EXPECT_EQ(dialog.edtEnd->text(), "00:00:02.400");
+        type(dialog.edtStart, "x1");
+        EXPECT_EQ(dialog.MarkStart(), 800000);
+        // Backspace edits a box as anywhere else.
+        dialog.edtStart->setFocus();
+        dialog.edtStart->end(false);
+        QTest::keyClick(dialog.edtStart, Qt::Key_Backspace);
+        QTest::keyClicks(dialog.edtStart, "5");
+        QTest::keyClick(dialog.edtStart, Qt::Key_Return);
+        EXPECT_EQ(dialog.MarkStart(), 805000);
+
+        // Play and Pause pressed by key: the focus goes to the other one, not elsewhere.
+        dialog.imgbtnPlay->setFocus();
+        QTest::keyClick(dialog.imgbtnPlay, Qt::Key_Space);
+        EXPECT_TRUE(dialog.imgbtnpause->hasFocus());
+        QTest::keyClick(dialog.imgbtnpause, Qt::Key_Space);
+        EXPECT_TRUE(dialog.imgbtnPlay->hasFocus());
+        // Screen readers tell the three "Ok" buttons and Play and Pause apart by words.
+        EXPECT_EQ(dialog.btnOk1->accessibleName(), "Set start time");
+        EXPECT_EQ(dialog.btnOk2->accessibleName(), "Set end time");
+        EXPECT_EQ(dialog.imgbtnPlay->accessibleName(), "Play");
+        EXPECT_EQ(dialog.imgbtnpause->accessibleName(), "Pause");
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().TrimStart, 805000);
+    EXPECT_EQ(Record().TrimLength, 2400000 - 805000);
 }
 
 // A row whose file no longer opens: the trim dialog shown before for another row leaves
