@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -20,8 +19,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -30,15 +31,25 @@ const QColor kSkyBlue(166, 202, 240);
 const QPoint kPreviewAt(213, 66);
 const QSize kPreviewSize(370, 253);
 
-// A margin box: arrows only, step 1, no range of its own.
+// A margin box in source pixels: typed or stepped by 1; its range is set once the picture is
+// measured. A typed number counts when Enter is pressed or the box is left.
 class TMarginSpin : public QSpinBox {
 public:
     explicit TMarginSpin(QWidget* parent) : QSpinBox(parent)
     {
-        setRange(INT_MIN / 2, INT_MAX / 2);
-        lineEdit()->setReadOnly(true);
+        setRange(0, INT_MAX / 2);
+        setKeyboardTracking(false);
     }
 };
+
+// A margin in pixels of one size as pixels of another, rounded to nearest (halves to even);
+// kept when either size is unknown.
+int ScaleMargin(int margin, int from, int to)
+{
+    if (from <= 0 || to <= 0 || from == to)
+        return margin;
+    return static_cast<int>(std::nearbyint(double(margin) * to / from));
+}
 
 } // namespace
 
@@ -176,6 +187,11 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
         m_box.MouseDown();
     };
     RectTracker->OnMouseMove = [this] { RectTrackerMouseMove(); };
+    // Enter in a margin box takes the number typed: it presses no button.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     connect(btnReset, &QPushButton::clicked, this, &TfrmCrop::btnResetClick);
     connect(btnDefault, &QPushButton::clicked, this, &TfrmCrop::btnResetClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmCrop::btnOkClick);
@@ -247,7 +263,24 @@ void TfrmCrop::ShowRow()
         const QSize shown = frame.Width() > 0 ? QSize(frame.Width(), frame.Height()) : m_source;
         const QRect area = PictureArea(FitPreviewPicture(kPreviewSize, shown)).translated(kPreviewAt);
         m_box.SetLeastSize(LeastCropBox(m_source, area.size()));
-        m_box.Begin(area, {r.CropTopShown, r.CropBottomShown, r.CropLeftShown, r.CropRightShown});
+        spedUp->setRange(0, std::max(0, m_source.height()));
+        spedDown->setRange(0, std::max(0, m_source.height()));
+        spedLeft->setRange(0, std::max(0, m_source.width()));
+        spedRight->setRange(0, std::max(0, m_source.width()));
+        // The stored margins are the source's; the tracker shows them on the picture.
+        const TCropMargins stored{std::max(0, r.CropTop), std::max(0, r.CropBottom), std::max(0, r.CropLeft),
+                                  std::max(0, r.CropRight)};
+        const TCropMargins onPicture{ScaleMargin(stored.Up, m_source.height(), area.height()),
+                                     ScaleMargin(stored.Down, m_source.height(), area.height()),
+                                     ScaleMargin(stored.Left, m_source.width(), area.width()),
+                                     ScaleMargin(stored.Right, m_source.width(), area.width())};
+        m_box.Begin(area, onPicture);
+        // Margins the tracker's rules changed are taken from the tracker.
+        const TCropMargins kept = m_box.Margins();
+        m_sourceMargins = {kept.Up == onPicture.Up ? stored.Up : SourceMargin(kept.Up, true),
+                           kept.Down == onPicture.Down ? stored.Down : SourceMargin(kept.Down, true),
+                           kept.Left == onPicture.Left ? stored.Left : SourceMargin(kept.Left, false),
+                           kept.Right == onPicture.Right ? stored.Right : SourceMargin(kept.Right, false)};
         ShowBox();
         RectTracker->setEnabled(true);
         RectTracker->show();
@@ -263,10 +296,24 @@ void TfrmCrop::ShowRow()
     RectTracker->update();
 }
 
+int TfrmCrop::SourceMargin(int onPicture, bool vertical) const
+{
+    const QSize picture = m_box.Picture().size();
+    return vertical ? ScaleMargin(onPicture, picture.height(), m_source.height())
+                    : ScaleMargin(onPicture, picture.width(), m_source.width());
+}
+
+int TfrmCrop::PictureMargin(int source, bool vertical) const
+{
+    const QSize picture = m_box.Picture().size();
+    return vertical ? ScaleMargin(source, m_source.height(), picture.height())
+                    : ScaleMargin(source, m_source.width(), picture.width());
+}
+
 void TfrmCrop::ShowBox()
 {
     m_trackerUpdating = true;
-    const TCropMargins margins = m_box.Margins();
+    const TCropMargins margins = m_sourceMargins;
     spedUp->setValue(margins.Up);
     spedDown->setValue(margins.Down);
     spedLeft->setValue(margins.Left);
@@ -279,35 +326,58 @@ void TfrmCrop::SpinChange(TCropBox::TSide side, QSpinBox* box)
 {
     if (m_trackerUpdating)
         return;
-    m_box.SpinChanged(side, box->value());
+    const bool vertical = side == TCropBox::TSide::csUp || side == TCropBox::TSide::csDown;
+    const int value = std::max(0, box->value());
+    const int onPicture = PictureMargin(value, vertical);
+    m_box.SpinChanged(side, onPicture);
+    const TCropMargins kept = m_box.Margins();
+    const int accepted = side == TCropBox::TSide::csUp     ? kept.Up
+                         : side == TCropBox::TSide::csDown ? kept.Down
+                         : side == TCropBox::TSide::csLeft ? kept.Left
+                                                           : kept.Right;
+    // The box keeps the number typed unless the tracker's rules moved the side elsewhere.
+    const int source = accepted == onPicture ? value : SourceMargin(accepted, vertical);
+    switch (side) {
+    case TCropBox::TSide::csUp: m_sourceMargins.Up = source; break;
+    case TCropBox::TSide::csDown: m_sourceMargins.Down = source; break;
+    case TCropBox::TSide::csLeft: m_sourceMargins.Left = source; break;
+    case TCropBox::TSide::csRight: m_sourceMargins.Right = source; break;
+    }
     ShowBox();
 }
 
 void TfrmCrop::RectTrackerMouseMove()
 {
     m_box.TrackerMoved(RectTracker->geometry());
+    const TCropMargins kept = m_box.Margins();
+    m_sourceMargins = {SourceMargin(kept.Up, true), SourceMargin(kept.Down, true), SourceMargin(kept.Left, false),
+                       SourceMargin(kept.Right, false)};
     ShowBox();
 }
 
 void TfrmCrop::btnResetClick()
 {
     m_box.Reset();
+    m_sourceMargins = {};
     ShowBox();
 }
 
 void TfrmCrop::btnOkClick()
 {
-    const TCropMargins shown{spedUp->value(), spedDown->value(), spedLeft->value(), spedRight->value()};
+    // The boxes are in source pixels: stored as they are, made even downwards for the
+    // conversion; the tracker's margins on the picture are stored as the shown ones.
     TlvFilesRecord& r = m_record;
+    const bool measured = !m_box.Picture().isEmpty();
+    const TCropMargins shown = measured ? m_box.Margins() : TCropMargins{};
     r.CropTopShown = shown.Up;
     r.CropLeftShown = shown.Left;
     r.CropBottomShown = shown.Down;
     r.CropRightShown = shown.Right;
-    const TCropMargins scaled = ScaleCropMargins(shown, m_source, m_box.Picture().size());
-    r.CropTop = scaled.Up;
-    r.CropBottom = scaled.Down;
-    r.CropLeft = scaled.Left;
-    r.CropRight = scaled.Right;
+    auto even = [measured](int value) { return measured ? 2 * (std::max(0, value) / 2) : 0; };
+    r.CropTop = even(spedUp->value());
+    r.CropBottom = even(spedDown->value());
+    r.CropLeft = even(spedLeft->value());
+    r.CropRight = even(spedRight->value());
     r.ZoomMode = ZoomModeOfEntry(cmbZoom->currentIndex(), r.ZoomMode);
     accept();
 }

@@ -62,19 +62,14 @@ QLineEdit* NumberBox(QWidget* parent)
     return box;
 }
 
-// A spin box that steps with its arrows only.
-class TArrowSpin : public QSpinBox {
-public:
-    TArrowSpin(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)
-    {
-        setRange(minimum, maximum);
-        lineEdit()->setReadOnly(true);
-    }
-};
-
+// An effect's number box: typed or stepped. A typed number counts when Enter is pressed or the
+// box is left, so the preview does not take each digit on the way.
 QSpinBox* ArrowSpin(int minimum, int maximum, QWidget* parent)
 {
-    return new TArrowSpin(minimum, maximum, parent);
+    auto* box = new QSpinBox(parent);
+    box->setRange(minimum, maximum);
+    box->setKeyboardTracking(false);
+    return box;
 }
 
 int AtLeastZero(int value)

@@ -7,7 +7,9 @@
 #include "player/VideoState.h"
 
 #include <QKeyEvent>
-#include <QProxyStyle>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -15,27 +17,36 @@
 
 namespace {
 
-// The bar's style: a press of the primary button on the track puts the thumb there (and holds
-// it, as a press on the thumb does) rather than stepping it a page towards the pointer.
-class TJumpClickStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
-            return Qt::LeftButton;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
+// The slider's style option, as the slider fills it for itself.
+QStyleOptionSlider SliderOption(const QSlider* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.tickPosition = bar->tickPosition();
+    option.tickInterval = bar->tickInterval();
+    option.upsideDown = bar->orientation() == Qt::Horizontal
+                            ? bar->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !bar->invertedAppearance();
+    option.direction = Qt::LeftToRight; // the layout direction is in upsideDown
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return option;
+}
 
 } // namespace
 
 TSeekBar::TSeekBar(QSlider* bar, TCustomPlayer& player, int flags)
     : QObject(bar), m_bar(bar), m_player(player), m_flags(flags)
 {
-    auto* style = new TJumpClickStyle;
-    style->setParent(bar);
-    bar->setStyle(style);
     m_retry.setInterval(15);
     connect(&m_retry, &QTimer::timeout, this, &TSeekBar::Retry);
     connect(bar, &QSlider::actionTriggered, this, &TSeekBar::Action);
@@ -45,6 +56,28 @@ TSeekBar::TSeekBar(QSlider* bar, TCustomPlayer& player, int flags)
 
 bool TSeekBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // A press of the primary button on the track first puts the thumb under the pointer; the
+    // slider then takes hold of the thumb as for a press on it (a drag, and a seek on the
+    // release) instead of stepping a page towards the pointer.
+    if (watched == m_bar && event->type() == QEvent::MouseButtonPress && m_bar->isEnabled()
+        && m_bar->maximum() > m_bar->minimum()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QStyleOptionSlider option = SliderOption(m_bar);
+            QStyle* style = m_bar->style();
+            const QRect groove = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, m_bar);
+            const QRect handle = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_bar);
+            const QPoint at = mouse->position().toPoint();
+            if (!handle.contains(at)) {
+                const bool horizontal = m_bar->orientation() == Qt::Horizontal;
+                const int length = horizontal ? handle.width() : handle.height();
+                const int span = (horizontal ? groove.width() : groove.height()) - length;
+                const int offset = horizontal ? at.x() - groove.x() : at.y() - groove.y();
+                m_bar->setSliderPosition(QStyle::sliderValueFromPosition(
+                    m_bar->minimum(), m_bar->maximum(), offset - length / 2, span, option.upsideDown));
+            }
+        }
+    }
     // Page Down goes on in the file and Page Up back, as on the picture (a slider's own keys
     // have them the other way round).
     if (watched == m_bar && event->type() == QEvent::KeyPress) {

@@ -177,6 +177,15 @@ TEST_F(EditDialogsTest, WaterMarkOkStoresTheChosenEditsAndReopeningShowsThem)
         dialog.trcImageVert->setValue(100);
         dialog.trcImageAlpha->setValue(200);
         dialog.rbTransparent2->setChecked(true);
+        // An effect's box takes typed digits and Backspace.
+        dialog.pages->setCurrentIndex(2);
+        dialog.spedtContrast->setFocus();
+        dialog.spedtContrast->selectAll();
+        QTest::keyClicks(dialog.spedtContrast, "-25");
+        QTest::keyClick(dialog.spedtContrast, Qt::Key_Backspace);
+        QTest::keyClick(dialog.spedtContrast, Qt::Key_Return);
+        EXPECT_EQ(dialog.trcContrast->value(), -2);
+        dialog.pages->setCurrentIndex(1);
         dialog.spedtContrast->setValue(40); // the spin box moves its slider
         EXPECT_EQ(dialog.trcContrast->value(), 40);
         dialog.chkProcessImage->setChecked(true);
@@ -610,63 +619,107 @@ void DragTracker(TRectTracker& tracker, QPoint from, QPoint delta)
     QApplication::sendEvent(&tracker, &release);
 }
 
-TEST_F(EditDialogsTest, CropStoresShownAndEvenScaledMarginsAndTheZoomMode)
+TEST_F(EditDialogsTest, CropBoxesAreInSourcePixelsTypedOrSteppedAndStoredEven)
 {
     Record().ZoomMode = "pan";
     // A 160x120 clip fits the preview like a 640x480 one: a picture area of 336 x 251 at (230, 67).
     const QRect area(230, 67, 336, 251);
+    auto type = [](QSpinBox* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "0");
+        QTest::keyClick(box, Qt::Key_Return);
+    };
     Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Crop");
         EXPECT_EQ(dialog.cmbZoom->currentIndex(), 0);
         EXPECT_TRUE(dialog.RectTracker->isVisible());
         EXPECT_EQ(dialog.RectTracker->geometry(), area);
         EXPECT_EQ(dialog.spedUp->value(), 0);
+        EXPECT_EQ(dialog.spedUp->maximum(), 120);
+        EXPECT_EQ(dialog.spedLeft->maximum(), 160);
         EXPECT_TRUE(dialog.lblLength->text().endsWith(" Second"));
         // The timer shows the previewed pictures.
         EXPECT_TRUE(WaitFor([&] { return dialog.imgPreview->HasPicture(); }, 30));
-        dialog.spedUp->setValue(10);
-        dialog.spedLeft->setValue(20);
-        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(250, 77, 316, 241));
+        // Typed digits and Backspace: 11, less its last digit, then 0: 10 rows of the source.
+        type(dialog.spedUp, "11");
+        EXPECT_EQ(dialog.spedUp->value(), 10);
+        type(dialog.spedLeft, "21");
+        EXPECT_EQ(dialog.spedLeft->value(), 20);
+        // On the picture: 10 x 251 / 120 = 20.9 and 20 x 336 / 160 = 42 pixels.
+        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(272, 88, 294, 230));
+        dialog.spedDown->stepUp(); // an arrow: one source row
+        EXPECT_EQ(dialog.spedDown->value(), 1);
         dialog.btnOk->click();
     });
-    EXPECT_EQ(Record().CropTopShown, 10);
-    EXPECT_EQ(Record().CropLeftShown, 20);
-    EXPECT_EQ(Record().CropTop, 4);   // 10 x 120 / 251 = 4.78: 5, made even
-    EXPECT_EQ(Record().CropLeft, 10); // 20 x 160 / 336 = 9.52: 10
-    EXPECT_EQ(Record().CropBottom, 0);
+    EXPECT_EQ(Record().CropTop, 10);
+    EXPECT_EQ(Record().CropLeft, 20);
+    EXPECT_EQ(Record().CropBottom, 0); // 1 made even
+    EXPECT_EQ(Record().CropTopShown, 21);
+    EXPECT_EQ(Record().CropLeftShown, 42);
     EXPECT_EQ(Record().ZoomMode, "full");
 
-    // Reopened: the stored margins; dragging with the mouse follows the tracker's rules.
+    // Reopened: the stored margins; dragging with the mouse follows the tracker's rules and the
+    // boxes show its margins in source pixels.
     Record().ZoomMode = "lbox";
     Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
         EXPECT_EQ(dialog.cmbZoom->currentIndex(), 1);
         EXPECT_EQ(dialog.spedUp->value(), 10);
         EXPECT_EQ(dialog.spedLeft->value(), 20);
         TRectTracker& tracker = *dialog.RectTracker;
-        EXPECT_EQ(tracker.geometry(), QRect(250, 77, 316, 241));
+        EXPECT_EQ(tracker.geometry(), QRect(272, 88, 294, 230));
         // The left handle past the picture's left edge: back at the last left margin.
-        DragTracker(tracker, QPoint(2, tracker.height() / 2), QPoint(-40, 0));
-        EXPECT_EQ(tracker.geometry().left(), 250);
-        // The bottom handle up by 30: the bottom margin follows.
+        DragTracker(tracker, QPoint(2, tracker.height() / 2), QPoint(-60, 0));
+        EXPECT_EQ(tracker.geometry().left(), 272);
+        EXPECT_EQ(dialog.spedLeft->value(), 20);
+        // The bottom handle up by 30 picture rows: 30 x 120 / 251 = 14.3 source rows.
         DragTracker(tracker, QPoint(tracker.width() / 2, tracker.height() - 3), QPoint(0, -30));
-        EXPECT_EQ(dialog.spedDown->value(), 30);
+        EXPECT_EQ(dialog.spedDown->value(), 14);
         // The whole box moved right past the edge: its left where the drag began, its right at the edge.
         DragTracker(tracker, QPoint(100, 100), QPoint(60, 0));
-        EXPECT_EQ(tracker.geometry().left(), 250);
+        EXPECT_EQ(tracker.geometry().left(), 272);
         EXPECT_EQ(tracker.geometry().right(), area.right());
         EXPECT_EQ(dialog.spedRight->value(), 0);
         dialog.btnCancel->click();
     });
-    EXPECT_EQ(Record().CropBottomShown, 0);
+    EXPECT_EQ(Record().CropBottom, 0);
 
     // Reset, then Ok: eight zeros, and a letterbox row stays letterbox.
     Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
         dialog.btnReset->click();
         EXPECT_EQ(dialog.RectTracker->geometry(), area);
+        EXPECT_EQ(dialog.spedLeft->value(), 0);
         dialog.btnOk->click();
     });
     EXPECT_EQ(Record().CropTopShown + Record().CropLeftShown + Record().CropTop + Record().CropLeft, 0);
     EXPECT_EQ(Record().ZoomMode, "lbox");
+}
+
+// The boxes count the source's pixels whatever its size: 80 and 40 typed on a 640x360 source
+// are 80 and 40 columns and rows of it.
+TEST_F(EditDialogsTest, CropOfAWideSourceStoresTheTypedSourcePixels)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->Width = 640;
+    spec.Video->Height = 360;
+    spec.Video->Frames = 25;
+    testmedia::WriteMediaFile(Source("wide.mov"), spec);
+    Record().SourceFile = Source("wide.mov");
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        for (QSpinBox* box : {dialog.spedLeft, dialog.spedUp}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, box == dialog.spedLeft ? "80" : "40");
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        EXPECT_EQ(dialog.spedLeft->value(), 80);
+        EXPECT_EQ(dialog.spedUp->value(), 40);
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().CropLeft, 80);
+    EXPECT_EQ(Record().CropTop, 40);
 }
 
 // A phone-style clip, stored 160x120 and turned a quarter clockwise to be shown: the crop
@@ -714,12 +767,15 @@ TEST_F(EditDialogsTest, ASidewaysClipIsCroppedAndWatermarkedUpright)
         dialog.spedUp->setValue(10);
         dialog.spedLeft->setValue(20);
         dialog.spedRight->setValue(30);
-        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(324, 77, 138, 241));
+        // The boxes count pixels of the upright picture: 10 x 251 / 160 = 15.7, 20 x 188 / 120
+        // = 31.3 and 30 x 188 / 120 = 47 on the preview.
+        EXPECT_EQ(dialog.spedUp->maximum(), 160);
+        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(335, 83, 110, 235));
         dialog.btnOk->click();
     });
-    EXPECT_EQ(r.CropTop, 6);    // 10 x 160 / 251 = 6.37
-    EXPECT_EQ(r.CropLeft, 12);  // 20 x 120 / 188 = 12.77: 13, made even
-    EXPECT_EQ(r.CropRight, 18); // 30 x 120 / 188 = 19.15
+    EXPECT_EQ(r.CropTop, 10);
+    EXPECT_EQ(r.CropLeft, 20);
+    EXPECT_EQ(r.CropRight, 30);
     EXPECT_EQ(r.CropBottom, 0);
     EXPECT_EQ(Record().CropLeft, 0); // the other row keeps its own
 
