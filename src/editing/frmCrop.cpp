@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -83,6 +84,9 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     pageEdit->setGeometry(8, 8, 198, 380);
     auto* page = new QWidget;
     pageEdit->addTab(page, tr("Crop"));
+    // A single page: its tab is no stop of the Tab key.
+    pageEdit->setFocusPolicy(Qt::NoFocus);
+    pageEdit->findChild<QTabBar*>()->setFocusPolicy(Qt::NoFocus);
     lblZoom = new QLabel(tr("Zoom"), page);
     lblZoom->setGeometry(8, 8, 60, 20);
     lblZoom->hide();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,9 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     auto* pageEdit = new QTabWidget(this);
     auto* page = new QWidget;
     pageEdit->addTab(page, tr("Trim"));
+    // A single page: its tab is no stop of the Tab key.
+    pageEdit->setFocusPolicy(Qt::NoFocus);
+    pageEdit->findChild<QTabBar*>()->setFocusPolicy(Qt::NoFocus);
     auto* grid = new QGridLayout(page);
     edtStart = new QLineEdit(page);
     edtEnd = new QLineEdit(page);

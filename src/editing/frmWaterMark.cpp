@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,6 +98,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
     pages->addTab(imagePage, tr("Add Image"));
     pages->addTab(effectPage, tr("Effect"));
     pages->setCurrentIndex(1);
+    pages->findChild<QTabBar*>()->setAccessibleName(tr("Pages"));
     top->addWidget(pages);
     auto* group = new QGroupBox(tr("Source Preview"), this);
     BuildPreview(group);

@@ -452,6 +452,42 @@ TEST_F(EditDialogsTest, TrimMarksCanBeTypedAndTheFocusStaysOnPlayAndPause)
     EXPECT_EQ(Record().TrimLength, 2400000 - 805000);
 }
 
+// What a screen reader names a control that the Tab key reaches: its accessible name, its text
+// or the label it is the buddy of; empty for an unnamed stop.
+QStringList UnnamedFocusStops(QWidget& dialog)
+{
+    QStringList unnamed;
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(&dialog) || widget->focusProxy() != nullptr)
+            continue;
+        bool named = !widget->accessibleName().isEmpty();
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            named = named || !button->text().isEmpty();
+        for (const QLabel* label : labels)
+            named = named || (label->buddy() == widget && !label->text().isEmpty());
+        if (!named)
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+    }
+    return unnamed;
+}
+
+TEST_F(EditDialogsTest, EveryFocusStopOfTheEditingDialogsHasAName)
+{
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        EXPECT_EQ(UnnamedFocusStops(dialog).join(", ").toStdString(), "");
+        dialog.btnCancel->click();
+    });
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_EQ(UnnamedFocusStops(dialog).join(", ").toStdString(), "");
+        dialog.btnCancel->click();
+    });
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        EXPECT_EQ(UnnamedFocusStops(dialog).join(", ").toStdString(), "");
+        dialog.btnCancel->click();
+    });
+}
+
 // A row whose file no longer opens: the trim dialog shown before for another row leaves
 // neither its marks (Ok stores nothing) nor its picture behind.
 TEST_F(EditDialogsTest, TrimOfARowWhoseFileDoesNotOpenStoresNothingAndShowsNoOldPicture)
