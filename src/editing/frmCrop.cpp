@@ -210,6 +210,7 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
 TfrmCrop::~TfrmCrop()
 {
     Timer->stop();
+    delete m_seekBar; // it seeks the player, which goes before the bar
     m_preview.reset();
 }
 

@@ -161,6 +161,7 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
 
 TfrmTrim::~TfrmTrim()
 {
+    delete m_seekBar; // it seeks the player, which goes before the bar
     m_preview.reset();
 }
 

@@ -161,6 +161,8 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
 TfrmWaterMark::~TfrmWaterMark()
 {
     ClosePlayer(true);
+    delete m_seekBar; // it seeks the player, which goes before the bar
+    m_seekBar = nullptr;
 }
 
 void TfrmWaterMark::BuildTextPage(QWidget* page)

@@ -60,7 +60,9 @@ TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices serv
 
 TPreviewBox::~TPreviewBox()
 {
-    // The player stops before the widget it draws into goes.
+    // The bar, the window's, may outlive the player: its seeking goes first. The player stops
+    // before the widget it draws into goes.
+    delete m_seekBar.data();
     m_player.reset();
     if (m_sink != nullptr)
         m_sink->OnDestroying = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -93,7 +94,7 @@ private:
     TPreviewControls m_c;
     TPreviewServices m_services;
     TVideoSinkWidget* m_sink = nullptr; // child of pan1
-    TSeekBar* m_seekBar = nullptr;      // child of trcPreview
+    QPointer<TSeekBar> m_seekBar;       // child of trcPreview, which may go first
     std::unique_ptr<TMediaPlayer> m_player;
     bool m_paused = false;
     bool m_stopped = true;
