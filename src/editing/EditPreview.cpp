@@ -6,6 +6,8 @@
 #include "player/VideoSinkWidget.h"
 #include "platform/FileNames.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
@@ -54,4 +56,18 @@ QString ShortSourceName(const QString& source, int limit, int keep)
     const QString suffix = QFileInfo(path).suffix();
     return path.left(keep) + QStringLiteral("..") + (suffix.isEmpty() ? QString() : "." + suffix)
            + QStringLiteral("  ");
+}
+
+void SwitchButtons(QAbstractButton* on, QAbstractButton* off)
+{
+    on->setEnabled(true);
+    if (off->hasFocus())
+        on->setFocus(Qt::OtherFocusReason);
+    off->setEnabled(false);
+}
+
+void NamePlayButtons(QAbstractButton* play, QAbstractButton* pause)
+{
+    play->setAccessibleName(QCoreApplication::translate("TEditPreview", "Play"));
+    pause->setAccessibleName(QCoreApplication::translate("TEditPreview", "Pause"));
 }

@@ -4,6 +4,7 @@
 #include "player/MediaPlayer.h"
 #include <QString>
 #include <memory>
+class QAbstractButton;
 class QWidget;
 class TVideoSinkWidget;
 class TFileList;
@@ -32,3 +33,8 @@ TFileListItem* EditRow(TFileList& files);
 // A window title of a prefix and a source path: the whole path when shorter than limit
 // characters, otherwise its first keep characters, "..", its extension and two spaces.
 QString ShortSourceName(const QString& path, int limit, int keep);
+// Enables on and disables off (Play and Pause); the keyboard focus on off moves to on first, so
+// that a button pressed by key leaves the focus beside it rather than elsewhere in the window.
+void SwitchButtons(QAbstractButton* on, QAbstractButton* off);
+// Names Play and Pause by words for screen readers.
+void NamePlayButtons(QAbstractButton* play, QAbstractButton* pause);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // The trim dialog's rules without the dialog: the marks a row's stored trim shows, where a mark
 // sits on the seek bar, and what "Ok" stores. Times are microseconds.
@@ -33,3 +34,8 @@ struct TTrimResult {
     bool operator==(const TTrimResult&) const = default;
 };
 TTrimResult TrimOk(int64_t markStart, int64_t markEnd, int64_t duration);
+
+// A time typed into a trim box, in microseconds: "[[H:]M:]S[.fraction]" with whole numbers (a
+// minute or second after a higher part below 60; the fraction up to 6 digits), spaces around
+// it ignored. -1 when the text is not such a time.
+int64_t ParseTrimTime(std::string_view text);

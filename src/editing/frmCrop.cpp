@@ -6,20 +6,21 @@
 #include "editing/RectTracker.h"
 #include "avlibs/MainThread.h"
 #include "player/PreviewText.h"
+#include "player/SeekBar.h"
 #include "player/UprightPicture.h"
 #include "probe/AVProbe.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -31,15 +32,25 @@ const QColor kSkyBlue(166, 202, 240);
 const QPoint kPreviewAt(213, 66);
 const QSize kPreviewSize(370, 253);
 
-// A margin box: arrows only, step 1, no range of its own.
+// A margin box in source pixels: typed or stepped by 1; its range is set once the picture is
+// measured. A typed number counts when Enter is pressed or the box is left.
 class TMarginSpin : public QSpinBox {
 public:
     explicit TMarginSpin(QWidget* parent) : QSpinBox(parent)
     {
-        setRange(INT_MIN / 2, INT_MAX / 2);
-        lineEdit()->setReadOnly(true);
+        setRange(0, INT_MAX / 2);
+        setKeyboardTracking(false);
     }
 };
+
+// A margin in pixels of one size as pixels of another, rounded to nearest (halves to even);
+// kept when either size is unknown.
+int ScaleMargin(int margin, int from, int to)
+{
+    if (from <= 0 || to <= 0 || from == to)
+        return margin;
+    return static_cast<int>(std::nearbyint(double(margin) * to / from));
+}
 
 } // namespace
 
@@ -73,6 +84,9 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     pageEdit->setGeometry(8, 8, 198, 380);
     auto* page = new QWidget;
     pageEdit->addTab(page, tr("Crop"));
+    // A single page: its tab is no stop of the Tab key.
+    pageEdit->setFocusPolicy(Qt::NoFocus);
+    pageEdit->findChild<QTabBar*>()->setFocusPolicy(Qt::NoFocus);
     lblZoom = new QLabel(tr("Zoom"), page);
     lblZoom->setGeometry(8, 8, 60, 20);
     lblZoom->hide();
@@ -118,6 +132,7 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     imgbtnpause->setText(QStringLiteral("\u2016"));
     imgbtnpause->setToolTip(tr("pause"));
     imgbtnpause->setGeometry(241, 346, 26, 24);
+    NamePlayButtons(imgbtnPlay, imgbtnpause);
     trcPreview = new QSlider(Qt::Horizontal, this);
     trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
@@ -133,8 +148,10 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
 
     m_preview = std::make_unique<TEditPreview>(pan1, std::move(libraryFolder));
     TMediaPlayer& player = m_preview->Player();
+    m_seekBar = new TSeekBar(trcPreview, player, kSeekExact);
     player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int&, int&) {
         m_duration = duration;
+        m_seekBar->SetDuration(duration);
         lblLength->setText(PreviewDurationText(duration));
         lblPTS->setText(QStringLiteral("0.0"));
         trcPreview->setTickPosition(QSlider::NoTicks);
@@ -145,7 +162,10 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
         trcPreview->setValue(0);
         m_barResetting = false;
     };
-    player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) { lblPTS->setText(PreviewDurationText(pts)); };
+    player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
+        lblPTS->setText(PreviewDurationText(pts));
+        m_seekBar->ShowPosition(pts);
+    };
     player.OnState = [this](TCustomPlayer*, TPlayState state) {
         if (state == TPlayState::psPause) {
             m_previewPaused = true;
@@ -171,6 +191,11 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
         m_box.MouseDown();
     };
     RectTracker->OnMouseMove = [this] { RectTrackerMouseMove(); };
+    // Enter in a margin box takes the number typed: it presses no button.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     connect(btnReset, &QPushButton::clicked, this, &TfrmCrop::btnResetClick);
     connect(btnDefault, &QPushButton::clicked, this, &TfrmCrop::btnResetClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmCrop::btnOkClick);
@@ -178,21 +203,14 @@ TfrmCrop::TfrmCrop(TlvFilesRecord& record, QString libraryFolder, QWidget* paren
     connect(imgbtnPlay, &QToolButton::clicked, this, &TfrmCrop::imgbtnPlayClick);
     connect(imgbtnpause, &QToolButton::clicked, this, &TfrmCrop::imgbtnpauseClick);
     connect(Timer, &QTimer::timeout, this, &TfrmCrop::TimerTimer);
-    auto seek = [this] {
-        if (m_barResetting || (QApplication::mouseButtons() & Qt::LeftButton) || trcPreview->maximum() <= 0)
-            return;
-        if (m_duration * trcPreview->value() / trcPreview->maximum() > 0)
-            m_preview->Player().Seek(
-                std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration)), 0, false);
-    };
-    connect(trcPreview, &QSlider::valueChanged, this, seek);
-    connect(trcPreview, &QSlider::sliderReleased, this, seek);
+    m_seekBar->SeekAllowed = [this] { return !m_barResetting; };
     Timer->start();
 }
 
 TfrmCrop::~TfrmCrop()
 {
     Timer->stop();
+    delete m_seekBar; // it seeks the player, which goes before the bar
     m_preview.reset();
 }
 
@@ -250,7 +268,24 @@ void TfrmCrop::ShowRow()
         const QSize shown = frame.Width() > 0 ? QSize(frame.Width(), frame.Height()) : m_source;
         const QRect area = PictureArea(FitPreviewPicture(kPreviewSize, shown)).translated(kPreviewAt);
         m_box.SetLeastSize(LeastCropBox(m_source, area.size()));
-        m_box.Begin(area, {r.CropTopShown, r.CropBottomShown, r.CropLeftShown, r.CropRightShown});
+        spedUp->setRange(0, std::max(0, m_source.height()));
+        spedDown->setRange(0, std::max(0, m_source.height()));
+        spedLeft->setRange(0, std::max(0, m_source.width()));
+        spedRight->setRange(0, std::max(0, m_source.width()));
+        // The stored margins are the source's; the tracker shows them on the picture.
+        const TCropMargins stored{std::max(0, r.CropTop), std::max(0, r.CropBottom), std::max(0, r.CropLeft),
+                                  std::max(0, r.CropRight)};
+        const TCropMargins onPicture{ScaleMargin(stored.Up, m_source.height(), area.height()),
+                                     ScaleMargin(stored.Down, m_source.height(), area.height()),
+                                     ScaleMargin(stored.Left, m_source.width(), area.width()),
+                                     ScaleMargin(stored.Right, m_source.width(), area.width())};
+        m_box.Begin(area, onPicture);
+        // Margins the tracker's rules changed are taken from the tracker.
+        const TCropMargins kept = m_box.Margins();
+        m_sourceMargins = {kept.Up == onPicture.Up ? stored.Up : SourceMargin(kept.Up, true),
+                           kept.Down == onPicture.Down ? stored.Down : SourceMargin(kept.Down, true),
+                           kept.Left == onPicture.Left ? stored.Left : SourceMargin(kept.Left, false),
+                           kept.Right == onPicture.Right ? stored.Right : SourceMargin(kept.Right, false)};
         ShowBox();
         RectTracker->setEnabled(true);
         RectTracker->show();
@@ -266,10 +301,24 @@ void TfrmCrop::ShowRow()
     RectTracker->update();
 }
 
+int TfrmCrop::SourceMargin(int onPicture, bool vertical) const
+{
+    const QSize picture = m_box.Picture().size();
+    return vertical ? ScaleMargin(onPicture, picture.height(), m_source.height())
+                    : ScaleMargin(onPicture, picture.width(), m_source.width());
+}
+
+int TfrmCrop::PictureMargin(int source, bool vertical) const
+{
+    const QSize picture = m_box.Picture().size();
+    return vertical ? ScaleMargin(source, m_source.height(), picture.height())
+                    : ScaleMargin(source, m_source.width(), picture.width());
+}
+
 void TfrmCrop::ShowBox()
 {
     m_trackerUpdating = true;
-    const TCropMargins margins = m_box.Margins();
+    const TCropMargins margins = m_sourceMargins;
     spedUp->setValue(margins.Up);
     spedDown->setValue(margins.Down);
     spedLeft->setValue(margins.Left);
@@ -282,35 +331,58 @@ void TfrmCrop::SpinChange(TCropBox::TSide side, QSpinBox* box)
 {
     if (m_trackerUpdating)
         return;
-    m_box.SpinChanged(side, box->value());
+    const bool vertical = side == TCropBox::TSide::csUp || side == TCropBox::TSide::csDown;
+    const int value = std::max(0, box->value());
+    const int onPicture = PictureMargin(value, vertical);
+    m_box.SpinChanged(side, onPicture);
+    const TCropMargins kept = m_box.Margins();
+    const int accepted = side == TCropBox::TSide::csUp     ? kept.Up
+                         : side == TCropBox::TSide::csDown ? kept.Down
+                         : side == TCropBox::TSide::csLeft ? kept.Left
+                                                           : kept.Right;
+    // The box keeps the number typed unless the tracker's rules moved the side elsewhere.
+    const int source = accepted == onPicture ? value : SourceMargin(accepted, vertical);
+    switch (side) {
+    case TCropBox::TSide::csUp: m_sourceMargins.Up = source; break;
+    case TCropBox::TSide::csDown: m_sourceMargins.Down = source; break;
+    case TCropBox::TSide::csLeft: m_sourceMargins.Left = source; break;
+    case TCropBox::TSide::csRight: m_sourceMargins.Right = source; break;
+    }
     ShowBox();
 }
 
 void TfrmCrop::RectTrackerMouseMove()
 {
     m_box.TrackerMoved(RectTracker->geometry());
+    const TCropMargins kept = m_box.Margins();
+    m_sourceMargins = {SourceMargin(kept.Up, true), SourceMargin(kept.Down, true), SourceMargin(kept.Left, false),
+                       SourceMargin(kept.Right, false)};
     ShowBox();
 }
 
 void TfrmCrop::btnResetClick()
 {
     m_box.Reset();
+    m_sourceMargins = {};
     ShowBox();
 }
 
 void TfrmCrop::btnOkClick()
 {
-    const TCropMargins shown{spedUp->value(), spedDown->value(), spedLeft->value(), spedRight->value()};
+    // The boxes are in source pixels: stored as they are, made even downwards for the
+    // conversion; the tracker's margins on the picture are stored as the shown ones.
     TlvFilesRecord& r = m_record;
+    const bool measured = !m_box.Picture().isEmpty();
+    const TCropMargins shown = measured ? m_box.Margins() : TCropMargins{};
     r.CropTopShown = shown.Up;
     r.CropLeftShown = shown.Left;
     r.CropBottomShown = shown.Down;
     r.CropRightShown = shown.Right;
-    const TCropMargins scaled = ScaleCropMargins(shown, m_source, m_box.Picture().size());
-    r.CropTop = scaled.Up;
-    r.CropBottom = scaled.Down;
-    r.CropLeft = scaled.Left;
-    r.CropRight = scaled.Right;
+    auto even = [measured](int value) { return measured ? 2 * (std::max(0, value) / 2) : 0; };
+    r.CropTop = even(spedUp->value());
+    r.CropBottom = even(spedDown->value());
+    r.CropLeft = even(spedLeft->value());
+    r.CropRight = even(spedRight->value());
     r.ZoomMode = ZoomModeOfEntry(cmbZoom->currentIndex(), r.ZoomMode);
     accept();
 }
@@ -321,8 +393,7 @@ void TfrmCrop::imgbtnPlayClick()
         m_preview->Player().Resume();
         m_previewStopped = false;
         m_previewPaused = false;
-        imgbtnPlay->setEnabled(false);
-        imgbtnpause->setEnabled(true);
+        SwitchButtons(imgbtnpause, imgbtnPlay);
     } else if (m_previewStopped) {
         const bool opened = OpenSource();
         if (opened) {
@@ -339,8 +410,7 @@ void TfrmCrop::imgbtnpauseClick()
     m_previewPaused = true;
     m_previewStopped = false;
     m_preview->Player().Pause();
-    imgbtnPlay->setEnabled(true);
-    imgbtnpause->setEnabled(false);
+    SwitchButtons(imgbtnPlay, imgbtnpause);
 }
 
 void TfrmCrop::PreviewPlayerHook(TBitmap24& bitmap)

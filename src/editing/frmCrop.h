@@ -22,6 +22,7 @@ class QToolButton;
 class QWidget;
 class TEditPreview;
 class TRectTracker;
+class TSeekBar;
 // The picture the crop dialog shows: sky blue with the last previewed frame fitted into it.
 class TCropPicture : public QWidget {
 public:
@@ -34,8 +35,10 @@ protected:
 private:
     QImage m_image;
 };
-// The crop dialog: a tracker over a preview picture of the row's file, and four margin boxes.
-// "Ok" stores the margins as shown and scaled to even source pixels, and the zoom mode. A video
+// The crop dialog: a tracker over a preview picture of the row's file, and four margin boxes
+// in the source's pixels (typed or stepped; the tracker follows them and they follow the
+// tracker). "Ok" stores the margins made even and the tracker's margins on the picture as the
+// shown ones, and the zoom mode. A video
 // stored sideways (a display matrix) is shown and measured upright, as the conversion turns it
 // before it crops: the margins are those of the upright picture, in its pixels. The
 // player's pictures reach the dialog through one bitmap: the hook copies each drawn frame into
@@ -76,15 +79,20 @@ public:
 private:
     void SpinChange(TCropBox::TSide side, QSpinBox* box);
     void RectTrackerMouseMove();
-    // The boxes and the tracker show the box's values.
+    // The boxes show the source margins, the tracker the box's rectangle.
     void ShowBox();
+    // A margin on the picture as source pixels, and back (rounded to nearest).
+    int SourceMargin(int onPicture, bool vertical) const;
+    int PictureMargin(int source, bool vertical) const;
     bool OpenSource();
 
     TlvFilesRecord& m_record;
     TlvFilesRecord m_edits; // the row's edits as the preview draws them; set before playing
     std::unique_ptr<TEditPreview> m_preview;
+    TSeekBar* m_seekBar = nullptr; // child of trcPreview
     TWatermarkPictures m_pictures;
-    TCropBox m_box;
+    TCropBox m_box;               // the tracker's rules, on the picture
+    TCropMargins m_sourceMargins; // what the boxes show: source pixels
     QSize m_source; // the source picture's size, upright
     std::int64_t m_duration = 0;
     bool m_trackerUpdating = false;

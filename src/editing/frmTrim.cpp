@@ -6,6 +6,7 @@
 #include "editing/SelectionSlider.h"
 #include "editing/TrimRules.h"
 #include "player/PreviewText.h"
+#include "player/SeekBar.h"
 #include "player/VideoSinkWidget.h"
 #include "jobs/FileList.h"
 #include <QFileInfo>
@@ -13,12 +14,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -37,15 +37,21 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     auto* pageEdit = new QTabWidget(this);
     auto* page = new QWidget;
     pageEdit->addTab(page, tr("Trim"));
+    // A single page: its tab is no stop of the Tab key.
+    pageEdit->setFocusPolicy(Qt::NoFocus);
+    pageEdit->findChild<QTabBar*>()->setFocusPolicy(Qt::NoFocus);
     auto* grid = new QGridLayout(page);
     edtStart = new QLineEdit(page);
     edtEnd = new QLineEdit(page);
     edtTrimLength = new QLineEdit(page);
-    for (QLineEdit* box : {edtStart, edtEnd, edtTrimLength})
-        box->setEnabled(false);
+    // The start and the end can be typed (a time, as shown); the length is shown only.
+    edtTrimLength->setEnabled(false);
     btnOk1 = new QPushButton(tr("&Ok"), page);
     btnOk2 = new QPushButton(tr("&Ok"), page);
     btnReset = new QPushButton(tr("&Reset"), page);
+    // Three buttons read "Ok": their names tell them apart.
+    btnOk1->setAccessibleName(tr("Set start time"));
+    btnOk2->setAccessibleName(tr("Set end time"));
     int line = 0;
     auto timeRow = [&](const char* caption, QLineEdit* box, QPushButton* ok) {
         auto* label = new QLabel(tr(caption), page);
@@ -90,6 +96,7 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     imgbtnpause = new QToolButton(this);
     imgbtnpause->setText(QStringLiteral("\u2016"));
     imgbtnpause->setToolTip(tr("pause"));
+    NamePlayButtons(imgbtnPlay, imgbtnpause);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(imgbtnPlay);
     buttons->addWidget(imgbtnpause);
@@ -124,6 +131,7 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
                                int& screenHeight) { PreviewPlayerFileOpen(duration, screenWidth, screenHeight); };
     player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
         lblPTS->setText(tr("Time:    ") + TimeText(pts));
+        m_seekBar->ShowPosition(pts);
     };
     player.OnState = [this](TCustomPlayer*, TPlayState state) {
         if (state == TPlayState::psEnd)
@@ -131,6 +139,13 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     };
     player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t) { PreviewPlayerHook(bitmap); };
 
+    // Enter in a time box takes the time typed: it presses no button.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(edtStart, &QLineEdit::editingFinished, this, [this] { TypedMark(true); });
+    connect(edtEnd, &QLineEdit::editingFinished, this, [this] { TypedMark(false); });
     connect(btnOk1, &QPushButton::clicked, this, &TfrmTrim::btnOk1Click);
     connect(btnOk2, &QPushButton::clicked, this, &TfrmTrim::btnOk2Click);
     connect(btnReset, &QPushButton::clicked, this, &TfrmTrim::btnResetClick);
@@ -139,11 +154,14 @@ TfrmTrim::TfrmTrim(QString libraryFolder, QWidget* parent) : QDialog(parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(imgbtnPlay, &QToolButton::clicked, this, &TfrmTrim::imgbtnPlayClick);
     connect(imgbtnpause, &QToolButton::clicked, this, &TfrmTrim::imgbtnpauseClick);
-    trcPreview->installEventFilter(this);
+    // Marks are taken from the position shown: a seek lands on the picture aimed at, not on
+    // the key frame before it.
+    m_seekBar = new TSeekBar(trcPreview, player, kSeekExact);
 }
 
 TfrmTrim::~TfrmTrim()
 {
+    delete m_seekBar; // it seeks the player, which goes before the bar
     m_preview.reset();
 }
 
@@ -209,6 +227,7 @@ void TfrmTrim::PreviewPlayerFileOpen(std::int64_t duration, int& screenWidth, in
     screenWidth = imgPreview->width();
     screenHeight = imgPreview->height();
     m_duration = duration;
+    m_seekBar->SetDuration(duration);
     const QString zero = QStringLiteral("00:00:00");
     edtStart->setText(zero);
     edtEnd->setText(zero);
@@ -227,32 +246,27 @@ void TfrmTrim::PreviewPlayerFileOpen(std::int64_t duration, int& screenWidth, in
 
 void TfrmTrim::PreviewPlayerState()
 {
+    // Rewound and paused at the start; the duration, the marks and the bar stay usable.
     trcPreview->setValue(0);
     m_preview->Player().Seek(0, kAnyFrame, false);
     m_preview->Player().Pause();
     m_previewStopped = true;
-    imgbtnPlay->setEnabled(true);
-    imgbtnpause->setEnabled(false);
-    trcPreview->SetSelection(0, 0);
-    trcPreview->setEnabled(false);
-    lblPTS->setText(QStringLiteral("00:00:00"));
-    lblLength->setText(QStringLiteral("00:00:00"));
+    SwitchButtons(imgbtnPlay, imgbtnpause);
+    lblPTS->setText(tr("Time:    ") + TimeText(0));
 }
 
 void TfrmTrim::imgbtnPlayClick()
 {
     m_preview->Player().Resume();
     m_previewStopped = false;
-    imgbtnPlay->setEnabled(false);
-    imgbtnpause->setEnabled(true);
+    SwitchButtons(imgbtnpause, imgbtnPlay);
     trcPreview->setEnabled(true);
 }
 
 void TfrmTrim::imgbtnpauseClick()
 {
     m_preview->Player().Pause();
-    imgbtnpause->setEnabled(false);
-    imgbtnPlay->setEnabled(true);
+    SwitchButtons(imgbtnPlay, imgbtnpause);
 }
 
 void TfrmTrim::btnOk1Click()
@@ -275,6 +289,28 @@ void TfrmTrim::btnOk2Click()
     if (m_markStart < m_markEnd)
         edtTrimLength->setText(TimeText(m_markEnd - m_markStart));
     trcPreview->SetSelEnd(trcPreview->value());
+}
+
+void TfrmTrim::TypedMark(bool start)
+{
+    QLineEdit* box = start ? edtStart : edtEnd;
+    std::int64_t& mark = start ? m_markStart : m_markEnd;
+    const std::int64_t typed = ParseTrimTime(box->text().toStdString());
+    if (typed < 0 || !m_opened || m_duration <= 0 || typed > m_duration) {
+        box->setText(TimeText(mark)); // not a time of this file: the mark stays
+        return;
+    }
+    mark = typed;
+    box->setText(TimeText(typed));
+    if (m_markStart < m_markEnd)
+        edtTrimLength->setText(TimeText(m_markEnd - m_markStart));
+    const int at = TrimBarMark(trcPreview->maximum(), typed, m_duration);
+    if (start)
+        trcPreview->SetSelStart(at);
+    else
+        trcPreview->SetSelEnd(at);
+    // The picture at the mark is shown.
+    m_seekBar->SeekToTime(typed);
 }
 
 void TfrmTrim::btnResetClick()
@@ -321,17 +357,4 @@ void TfrmTrim::PreviewPlayerHook(TBitmap24& bitmap)
     DrawEdits(bitmap, edits, picture.get());
     DrawCropFrame(bitmap, edits.CropLeft, edits.CropTop, bitmap.Width() - edits.CropRight,
                   bitmap.Height() - edits.CropBottom);
-}
-
-bool TfrmTrim::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == trcPreview && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && trcPreview->maximum() > 0) {
-        const auto target =
-            std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration));
-        // Marks are taken from the position shown: it must be the one aimed at, not the key
-        // frame before it.
-        m_preview->Player().Seek(target, kSeekExact, false);
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@ class QWidget;
 class TBitmap24;
 class TEditPreview;
 class TFileListItem;
+class TSeekBar;
 class TSelectionSlider;
 // The trim dialog: marks the start and end of the part of a row's file to convert, from the
 // position of a player of its own that shows the row's edits and crop frame. Made once and
@@ -57,14 +58,15 @@ public:
 
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void PreviewPlayerFileOpen(std::int64_t duration, int& screenWidth, int& screenHeight);
     void PreviewPlayerState();
+    // A time typed into the start (or end) box becomes the mark when it is a time of the file;
+    // otherwise the box shows the mark again.
+    void TypedMark(bool start);
 
     std::unique_ptr<TEditPreview> m_preview;
+    TSeekBar* m_seekBar = nullptr; // child of trcPreview
     TFileListItem* m_row = nullptr;
     std::int64_t m_markStart = 0;
     std::int64_t m_markEnd = 0;

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "player/PreviewText.h"
+#include "player/SeekBar.h"
 #include "player/VideoOutput.h"
 #include "player/VideoSinkWidget.h"
 #include <QCheckBox>
@@ -18,12 +19,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,19 +63,14 @@ QLineEdit* NumberBox(QWidget* parent)
     return box;
 }
 
-// A spin box that steps with its arrows only.
-class TArrowSpin : public QSpinBox {
-public:
-    TArrowSpin(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)
-    {
-        setRange(minimum, maximum);
-        lineEdit()->setReadOnly(true);
-    }
-};
-
+// An effect's number box: typed or stepped. A typed number counts when Enter is pressed or the
+// box is left, so the preview does not take each digit on the way.
 QSpinBox* ArrowSpin(int minimum, int maximum, QWidget* parent)
 {
-    return new TArrowSpin(minimum, maximum, parent);
+    auto* box = new QSpinBox(parent);
+    box->setRange(minimum, maximum);
+    box->setKeyboardTracking(false);
+    return box;
 }
 
 int AtLeastZero(int value)
@@ -102,6 +98,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
     pages->addTab(imagePage, tr("Add Image"));
     pages->addTab(effectPage, tr("Effect"));
     pages->setCurrentIndex(1);
+    pages->findChild<QTabBar*>()->setAccessibleName(tr("Pages"));
     top->addWidget(pages);
     auto* group = new QGroupBox(tr("Source Preview"), this);
     BuildPreview(group);
@@ -119,11 +116,13 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
 
     m_preview = std::make_unique<TEditPreview>(imgPreview, std::move(libraryFolder));
     TMediaPlayer& player = m_preview->Player();
+    m_seekBar = new TSeekBar(trcPreview, player, kSeekExact);
     player.OnFileOpen = [this](TCustomPlayer*, std::int64_t duration, int, int, int& screenWidth,
                                int& screenHeight) {
         screenWidth = imgPreview->width();
         screenHeight = imgPreview->height();
         m_duration = duration;
+        m_seekBar->SetDuration(duration);
         lblLength->setText(tr("Duration:    ") + PreviewPositionText(duration));
         lblPTS->setText(QStringLiteral("0.0"));
         trcPreview->setTickPosition(QSlider::NoTicks);
@@ -133,6 +132,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
     };
     player.OnPosition = [this](TCustomPlayer*, std::int64_t pts) {
         lblPTS->setText(tr("Time:    ") + PreviewPositionText(pts));
+        m_seekBar->ShowPosition(pts);
     };
     player.OnState = [this](TCustomPlayer*, TPlayState state) {
         if (state != TPlayState::psEnd || m_closed)
@@ -142,7 +142,6 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
         m_preview->Player().Pause();
         spdBtnPlay->setEnabled(true);
         spdBtnPause->setEnabled(false);
-        trcPreview->setEnabled(false);
         m_playing = false;
     };
     player.OnHook = [this](TCustomPlayer*, TBitmap24& bitmap, std::int64_t pts) { PreviewPlayerHook(bitmap, pts); };
@@ -156,13 +155,14 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, QString libraryFolder, TFil
     connect(btnCancel, &QPushButton::clicked, this, &TfrmWaterMark::btnCancelClick);
     connect(spdBtnPlay, &QToolButton::clicked, this, &TfrmWaterMark::spdBtnPlayClick);
     connect(spdBtnPause, &QToolButton::clicked, this, &TfrmWaterMark::spdBtnPauseClick);
-    trcPreview->installEventFilter(this);
     m_built = true;
 }
 
 TfrmWaterMark::~TfrmWaterMark()
 {
     ClosePlayer(true);
+    delete m_seekBar; // it seeks the player, which goes before the bar
+    m_seekBar = nullptr;
 }
 
 void TfrmWaterMark::BuildTextPage(QWidget* page)
@@ -348,6 +348,7 @@ void TfrmWaterMark::BuildPreview(QWidget* group)
     spdBtnPause = new QToolButton(group);
     spdBtnPause->setText(QStringLiteral("\u2016"));
     spdBtnPause->setToolTip(tr("pause"));
+    NamePlayButtons(spdBtnPlay, spdBtnPause);
     trcPreview = new QSlider(Qt::Horizontal, group);
     trcPreview->setAccessibleName(tr("Position"));
     trcPreview->setObjectName(QStringLiteral("trcPreview"));
@@ -646,8 +647,7 @@ void TfrmWaterMark::spdBtnPlayClick()
 {
     m_preview->Player().Resume();
     m_playing = true;
-    spdBtnPlay->setEnabled(false);
-    spdBtnPause->setEnabled(true);
+    SwitchButtons(spdBtnPause, spdBtnPlay);
     trcPreview->setEnabled(true);
 }
 
@@ -655,8 +655,7 @@ void TfrmWaterMark::spdBtnPauseClick()
 {
     m_preview->Player().Pause();
     m_playing = false;
-    spdBtnPause->setEnabled(false);
-    spdBtnPlay->setEnabled(true);
+    SwitchButtons(spdBtnPlay, spdBtnPause);
 }
 
 void TfrmWaterMark::btnOkClick()
@@ -708,14 +707,4 @@ void TfrmWaterMark::closeEvent(QCloseEvent* event)
 {
     ClosePlayer(false);
     QDialog::closeEvent(event);
-}
-
-bool TfrmWaterMark::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == trcPreview && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && trcPreview->maximum() > 0) {
-        const auto target = std::int64_t(std::trunc(double(trcPreview->value()) / trcPreview->maximum() * m_duration));
-        m_preview->Player().Seek(target, 0, false);
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -24,6 +24,7 @@ class QWidget;
 class TBitmap24;
 class TEditPreview;
 class TFileDialogs;
+class TSeekBar;
 // The video effect and watermark dialog: text, picture and colour effects of one row, previewed
 // live by a player of its own. "&Ok" writes the row's record; "&Cancel" leaves it. The preview
 // hook runs on the player's video thread and draws from a copy of the chosen values that the
@@ -82,7 +83,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildTextPage(QWidget* page);
@@ -110,6 +110,7 @@ private:
     TFileDialogs* m_fileDialogs;
     QString m_imageName; // the picture edtAddImage shows
     std::unique_ptr<TEditPreview> m_preview;
+    TSeekBar* m_seekBar = nullptr; // child of trcPreview
     std::int64_t m_duration = 0;
     bool m_playing = false;
     bool m_closed = false;

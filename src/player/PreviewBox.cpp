@@ -4,6 +4,7 @@
 
 #include "avlibs/FFmpegLoader.h"
 #include "platform/Dialogs.h"
+#include "player/SeekBar.h"
 #include "player/VideoSinkWidget.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 
@@ -46,12 +46,8 @@ TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices serv
         if (action != QAbstractSlider::SliderMove || !m_c.trcVolume->isSliderDown())
             StoreVolume(m_c.trcVolume->sliderPosition());
     });
-    connect(m_c.trcPreview, &QSlider::sliderReleased, this, &TPreviewBox::trcPreviewRelease);
-    // A click on the track and the keys move the bar without a drag: they seek too.
-    connect(m_c.trcPreview, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove)
-            SeekTo(m_c.trcPreview->sliderPosition());
-    });
+    // A release, a click on the track and the keys seek, to the picture at the bar's time.
+    m_seekBar = new TSeekBar(m_c.trcPreview, *m_player, kSeekExact);
     m_c.trcPreview->setTickPosition(QSlider::NoTicks);
     m_c.trcVolume->setRange(0, 128);
     m_player->Mute = m_c.ckMute->isChecked();
@@ -64,7 +60,9 @@ TPreviewBox::TPreviewBox(const TPreviewControls& controls, TPreviewServices serv
 
 TPreviewBox::~TPreviewBox()
 {
-    // The player stops before the widget it draws into goes.
+    // The bar, the window's, may outlive the player: its seeking goes first. The player stops
+    // before the widget it draws into goes.
+    delete m_seekBar.data();
     m_player.reset();
     if (m_sink != nullptr)
         m_sink->OnDestroying = nullptr;
@@ -182,12 +180,7 @@ void TPreviewBox::StoreVolume(int volume)
 
 void TPreviewBox::trcPreviewRelease()
 {
-    SeekTo(m_c.trcPreview->value());
-}
-
-void TPreviewBox::SeekTo(int barPosition)
-{
-    m_player->Seek(PreviewSeekTarget(barPosition, m_c.trcPreview->maximum(), m_duration), 0, false);
+    m_seekBar->SeekTo(m_c.trcPreview->value());
 }
 
 void TPreviewBox::imgbtnSnapClick()
@@ -217,6 +210,7 @@ void TPreviewBox::PreviewPlayerFileOpen(std::int64_t duration, int frameWidth, i
         screenHeight = m_c.pan1->height();
     }
     m_duration = duration;
+    m_seekBar->SetDuration(duration);
     m_c.lblPTS->setText(PreviewDurationText(duration));
     m_c.trcPreview->setSingleStep(1);
     m_c.trcPreview->setMaximum(std::max(1, m_c.trcPreview->width()));
@@ -227,23 +221,21 @@ void TPreviewBox::PreviewPlayerFileOpen(std::int64_t duration, int frameWidth, i
 void TPreviewBox::PreviewPlayerPosition(std::int64_t pts)
 {
     m_c.lblTime->setText(PreviewPositionText(pts));
-    // The thumb follows the playing position unless it is being dragged.
-    QSlider* bar = m_c.trcPreview;
-    if (m_duration > 0 && bar->isEnabled() && !bar->isSliderDown()) {
-        const QSignalBlocker block(bar);
-        bar->setValue(static_cast<int>(std::clamp<std::int64_t>(pts, 0, m_duration) * bar->maximum() / m_duration));
-    }
+    if (m_c.trcPreview->isEnabled())
+        m_seekBar->ShowPosition(pts);
 }
 
 void TPreviewBox::PreviewPlayerState(TPlayState state)
 {
     if (state != TPlayState::psEnd)
         return;
+    // The file stays open, paused at its start: the duration stays shown and the bar usable,
+    // and Play goes on from wherever the bar was moved meanwhile.
     m_c.trcPreview->setValue(0);
     m_player->Seek(0, AVSEEK_FLAG_ANY, false);
     m_player->Pause();
-    m_paused = false;
-    m_stopped = true;
-    SetButtons(true, false, false, false);
-    ResetBar();
+    m_paused = true;
+    m_stopped = false;
+    SetButtons(true, false, true, true);
+    m_c.lblTime->setText(PreviewPositionText(0));
 }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,7 @@ class QSlider;
 class QToolButton;
 class QWidget;
 class TMessageBoxes;
+class TSeekBar;
 class TVideoSinkWidget;
 
 // The main window's controls of the preview box; the window creates and places them.
@@ -87,13 +89,12 @@ private:
     void PreviewPlayerState(TPlayState state);
     void SetButtons(bool play, bool pause, bool stop, bool snap);
     void StoreVolume(int volume);
-    // Seeks to the time of a position of the seek bar.
-    void SeekTo(int barPosition);
     void ResetBar();
 
     TPreviewControls m_c;
     TPreviewServices m_services;
     TVideoSinkWidget* m_sink = nullptr; // child of pan1
+    QPointer<TSeekBar> m_seekBar;       // child of trcPreview, which may go first
     std::unique_ptr<TMediaPlayer> m_player;
     bool m_paused = false;
     bool m_stopped = true;

@@ -49,20 +49,37 @@ QStringList WriteSnapshots(const QString& folder, const QImage& full, const QIma
         bool Wanted;
         const QImage* Image;
         const char* Name;
+        const char* Extension;
         const char* Format;
     };
     const TShot shots[] = {
-        {options.FullSize && options.Bmp, &full, "Snapshot_full.bmp", "BMP"},
-        {options.SmallSize && options.Bmp, &small, "Snapshot_small.bmp", "BMP"},
-        {options.FullSize && options.Jpg, &full, "Snapshot_full.jpg", "JPEG"},
-        {options.SmallSize && options.Jpg, &small, "Snapshot_small.jpg", "JPEG"},
+        {options.FullSize && options.Bmp, &full, "Snapshot_full", "bmp", "BMP"},
+        {options.SmallSize && options.Bmp, &small, "Snapshot_small", "bmp", "BMP"},
+        {options.FullSize && options.Jpg, &full, "Snapshot_full", "jpg", "JPEG"},
+        {options.SmallSize && options.Jpg, &small, "Snapshot_small", "jpg", "JPEG"},
     };
-    QStringList written;
     const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    auto pathOf = [&prefix](const TShot& shot, int number) {
+        return prefix + QString::fromLatin1(shot.Name)
+               + (number == 0 ? QString() : QStringLiteral("_%1").arg(number)) + u'.'
+               + QString::fromLatin1(shot.Extension);
+    };
+    // One number for the whole snapshot, the first none of whose files exists: an earlier
+    // snapshot is never replaced, and the files of one snapshot share their number.
+    int number = 0;
+    for (bool taken = true; taken; ) {
+        taken = false;
+        for (const TShot& shot : shots)
+            if (shot.Wanted && !shot.Image->isNull() && FileNameExists(pathOf(shot, number)))
+                taken = true;
+        if (taken)
+            ++number;
+    }
+    QStringList written;
     for (const TShot& shot : shots) {
         if (!shot.Wanted || shot.Image->isNull())
             continue;
-        const QString path = prefix + QString::fromLatin1(shot.Name);
+        const QString path = pathOf(shot, number);
         const int quality = QByteArray(shot.Format) == "JPEG" ? options.JpgQuality : -1;
         // Encoded in memory and written by the name's bytes (QImage::save would re-encode the
         // name lossily, see platform/FileNames.h).

@@ -12,7 +12,7 @@ class TIniFile;
 class TMessageBoxes;
 
 // Snapshots: the pictures "Snapshot_full.bmp", "Snapshot_small.bmp", "Snapshot_full.jpg" and
-// "Snapshot_small.jpg" in the snapshot folder of the settings. The preview box of the main
+// "Snapshot_small.jpg" (numbered after the first) in the snapshot folder of the settings. The preview box of the main
 // window and the progress window both save theirs here.
 
 // Which snapshot files to write.
@@ -30,8 +30,10 @@ TSnapshotOptions ReadSnapshotOptions(const TIniFile& ini);
 // A bitmap as a picture of its own (the bitmap may be reused at once).
 QImage SnapshotImage(const TBitmap24& bitmap);
 
-// Writes the files the options ask for into folder, replacing older ones, in the order full
-// BMP, small BMP, full JPEG, small JPEG; an empty picture is left out. Stops at the first file
+// Writes the files the options ask for into folder, in the order full BMP, small BMP, full JPEG,
+// small JPEG; an empty picture is left out. Older snapshots are kept: when any of the names is
+// taken, the files are numbered ("Snapshot_full_1.bmp", "Snapshot_small_1.bmp", then _2 ...),
+// all with the first number none of whose names is taken. Stops at the first file
 // that cannot be written and names it in failed (when given). Returns the files written.
 QStringList WriteSnapshots(const QString& folder, const QImage& full, const QImage& small,
                            const TSnapshotOptions& options, QString* failed = nullptr);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "../jobs/JobsFixture.h"
+#include "../player/PlayerTestSupport.h"
 #include "editing/EditDialogs.h"
 #include "editing/RectTracker.h"
 #include "editing/SelectionSlider.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QApplication>
 #include <sys/stat.h>
@@ -31,6 +33,8 @@
 #include <cmath>
 #include <QMouseEvent>
 #include <cstdlib>
+#include <optional>
+#include <QTest>
 
 using namespace jobstest;
 
@@ -65,6 +69,71 @@ protected:
         EXPECT_TRUE(driven);
     }
 };
+
+// A dialog's seek bar with what it drives.
+struct TBarUnderTest {
+    QSlider* Bar;
+    QLabel* Time;           // the playing position
+    QAbstractButton* Pause;
+    std::int64_t Tolerance; // how near the label shows a position (microseconds)
+    std::int64_t Duration;
+};
+
+// The position a time label shows: "hh:mm:ss.mmm" at its end, or the crop dialog's "h:mm:ss".
+std::int64_t ShownTime(const QLabel* label)
+{
+    const std::int64_t exact = playertest::LabelTime(label->text());
+    if (exact >= 0)
+        return exact;
+    const QStringList parts = label->text().trimmed().split(u':');
+    if (parts.size() != 3)
+        return -1;
+    return (parts[0].toLongLong() * 3600 + parts[1].toLongLong() * 60 + parts[2].toLongLong()) * 1000000;
+}
+
+std::int64_t BarTime(const QSlider* bar, std::int64_t duration)
+{
+    return std::int64_t(double(bar->value()) / bar->maximum() * double(duration));
+}
+
+// Presses the bar at x, moves to toX and lets go there.
+void DragBar(QSlider* bar, int x, int toX)
+{
+    const int y = bar->height() / 2;
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(x, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), bar->mapToGlobal(QPointF(toX, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(toX, y));
+}
+
+// While playing the thumb follows the time; paused, a click, a page key and a drag move the
+// thumb where asked and the picture (the time shown) with it.
+void CheckSeekBar(const TBarUnderTest& t)
+{
+    QSlider* bar = t.Bar;
+    auto near = [&](std::int64_t target) {
+        return WaitFor([&] { return std::llabs(ShownTime(t.Time) - target) <= t.Tolerance; }, 60);
+    };
+    ASSERT_TRUE(WaitFor([&] { return ShownTime(t.Time) >= 400000; }, 60)) << t.Time->text().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return bar->value() >= bar->maximum() / 10; }, 60)) << bar->value();
+    t.Pause->click();
+    ASSERT_TRUE(bar->isEnabled());
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    EXPECT_NEAR(bar->value(), bar->maximum() * 3 / 4, 8);
+    EXPECT_TRUE(near(BarTime(bar, t.Duration))) << t.Time->text().toStdString() << " for " << bar->value();
+
+    bar->setFocus();
+    const int from = bar->value();
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), from - bar->pageStep());
+    EXPECT_TRUE(near(BarTime(bar, t.Duration))) << t.Time->text().toStdString() << " for " << bar->value();
+
+    DragBar(bar, bar->width() / 4, bar->width() / 2);
+    EXPECT_NEAR(bar->value(), bar->maximum() / 2, 8);
+    EXPECT_TRUE(near(BarTime(bar, t.Duration))) << t.Time->text().toStdString() << " for " << bar->value();
+}
 
 TEST_F(EditDialogsTest, EditingCommandsNeedASelectedRow)
 {
@@ -108,6 +177,15 @@ TEST_F(EditDialogsTest, WaterMarkOkStoresTheChosenEditsAndReopeningShowsThem)
         dialog.trcImageVert->setValue(100);
         dialog.trcImageAlpha->setValue(200);
         dialog.rbTransparent2->setChecked(true);
+        // An effect's box takes typed digits and Backspace.
+        dialog.pages->setCurrentIndex(2);
+        dialog.spedtContrast->setFocus();
+        dialog.spedtContrast->selectAll();
+        QTest::keyClicks(dialog.spedtContrast, "-25");
+        QTest::keyClick(dialog.spedtContrast, Qt::Key_Backspace);
+        QTest::keyClick(dialog.spedtContrast, Qt::Key_Return);
+        EXPECT_EQ(dialog.trcContrast->value(), -2);
+        dialog.pages->setCurrentIndex(1);
         dialog.spedtContrast->setValue(40); // the spin box moves its slider
         EXPECT_EQ(dialog.trcContrast->value(), 40);
         dialog.chkProcessImage->setChecked(true);
@@ -270,9 +348,10 @@ TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFra
     Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
         ASSERT_TRUE(WaitFor([&] { return dialog.PreviewStopped(); }, 60));
         EXPECT_TRUE(dialog.imgbtnPlay->isEnabled());
-        EXPECT_FALSE(dialog.trcPreview->isEnabled());
-        EXPECT_EQ(dialog.trcPreview->SelEnd(), 0);
-        EXPECT_EQ(dialog.lblLength->text(), "00:00:00");
+        // Paused at the start; the duration, the marks and the bar stay.
+        EXPECT_TRUE(dialog.trcPreview->isEnabled());
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), 372);
+        EXPECT_EQ(dialog.lblLength->text(), "Duration:    00:00:03.000");
         TBitmap24 frame;
         frame.SetSize(100, 100);
         frame.FillRect(0, 0, 100, 100, 0x808080);
@@ -285,6 +364,126 @@ TEST_F(EditDialogsTest, TrimPreviewRewindsAtTheEndAndDrawsTheRowsEditsAndCropFra
         EXPECT_EQ(frame.Pixel(10, 50), 0x008000u);
         EXPECT_EQ(frame.Pixel(11, 50), 0x008000u);
         EXPECT_NE(frame.Pixel(9, 50), 0x008000u);
+        dialog.btnCancel->click();
+    });
+}
+
+// The seek bars of the three dialogs, idle and beside two busy threads.
+TEST_F(EditDialogsTest, EachDialogsBarFollowsThePlayAndSeeksWhereClickedKeyedOrDragged)
+{
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "under load" : "idle");
+        std::optional<playertest::TBusyThreads> load;
+        if (loaded)
+            load.emplace();
+        Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+            CheckSeekBar({dialog.trcPreview, dialog.lblPTS, dialog.imgbtnpause, 100000, dialog.Duration()});
+            // The end keeps the duration shown and the bar usable.
+            dialog.imgbtnPlay->click();
+            ASSERT_TRUE(WaitFor([&] { return dialog.PreviewStopped(); }, 60));
+            EXPECT_EQ(dialog.lblLength->text(), "Duration:    00:00:03.000");
+            EXPECT_TRUE(dialog.trcPreview->isEnabled());
+            dialog.btnCancel->click();
+        });
+        Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+            CheckSeekBar({dialog.trcPreview, dialog.lblPTS, dialog.imgbtnpause, 600000, 3000000});
+            dialog.btnCancel->click();
+        });
+        Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+            CheckSeekBar({dialog.trcPreview, dialog.lblPTS, dialog.spdBtnPause, 100000, 3000000});
+            dialog.btnCancel->click();
+        });
+    }
+}
+
+// Trimming by keyboard: times typed into the start and end boxes become the marks (shown on the
+// bar and stored by Ok); text that is not a time of the file leaves the mark.
+TEST_F(EditDialogsTest, TrimMarksCanBeTypedAndTheFocusStaysOnPlayAndPause)
+{
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        ASSERT_GT(dialog.Duration(), 2900000);
+        dialog.imgbtnpause->click();
+        EXPECT_TRUE(dialog.edtStart->isEnabled());
+        auto type = [&](QLineEdit* box, const QString& text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        type(dialog.edtStart, "0:00:00.800");
+        EXPECT_EQ(dialog.MarkStart(), 800000);
+        EXPECT_EQ(dialog.edtStart->text(), "00:00:00.800");
+        EXPECT_TRUE(dialog.isVisible()); // Enter pressed no button
+        EXPECT_EQ(dialog.trcPreview->SelStart(), int(372 * 800000 / dialog.Duration()));
+        type(dialog.edtEnd, "2.4");
+        EXPECT_EQ(dialog.MarkEnd(), 2400000);
+        EXPECT_EQ(dialog.edtTrimLength->text(), "00:00:01.600");
+        EXPECT_EQ(dialog.trcPreview->SelEnd(), int(372 * 2400000 / dialog.Duration()));
+        // The picture goes to the mark typed last.
+        EXPECT_TRUE(WaitFor([&] { return std::llabs(playertest::LabelTime(dialog.lblPTS->text()) - 2400000) <= 100000; }, 60))
+            << dialog.lblPTS->text().toStdString();
+        type(dialog.edtEnd, "0:00:09"); // past the end
+        EXPECT_EQ(dialog.MarkEnd(), 2400000);
+        EXPECT_EQ(dialog.edtEnd->text(), "00:00:02.400");
+        type(dialog.edtStart, "x1");
+        EXPECT_EQ(dialog.MarkStart(), 800000);
+        // Backspace edits a box as anywhere else.
+        dialog.edtStart->setFocus();
+        dialog.edtStart->end(false);
+        QTest::keyClick(dialog.edtStart, Qt::Key_Backspace);
+        QTest::keyClicks(dialog.edtStart, "5");
+        QTest::keyClick(dialog.edtStart, Qt::Key_Return);
+        EXPECT_EQ(dialog.MarkStart(), 805000);
+
+        // Play and Pause pressed by key: the focus goes to the other one, not elsewhere.
+        dialog.imgbtnPlay->setFocus();
+        QTest::keyClick(dialog.imgbtnPlay, Qt::Key_Space);
+        EXPECT_TRUE(dialog.imgbtnpause->hasFocus());
+        QTest::keyClick(dialog.imgbtnpause, Qt::Key_Space);
+        EXPECT_TRUE(dialog.imgbtnPlay->hasFocus());
+        // Screen readers tell the three "Ok" buttons and Play and Pause apart by words.
+        EXPECT_EQ(dialog.btnOk1->accessibleName(), "Set start time");
+        EXPECT_EQ(dialog.btnOk2->accessibleName(), "Set end time");
+        EXPECT_EQ(dialog.imgbtnPlay->accessibleName(), "Play");
+        EXPECT_EQ(dialog.imgbtnpause->accessibleName(), "Pause");
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().TrimStart, 805000);
+    EXPECT_EQ(Record().TrimLength, 2400000 - 805000);
+}
+
+// What a screen reader names a control that the Tab key reaches: its accessible name, its text
+// or the label it is the buddy of; empty for an unnamed stop.
+QStringList UnnamedFocusStops(QWidget& dialog)
+{
+    QStringList unnamed;
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(&dialog) || widget->focusProxy() != nullptr)
+            continue;
+        bool named = !widget->accessibleName().isEmpty();
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            named = named || !button->text().isEmpty();
+        for (const QLabel* label : labels)
+            named = named || (label->buddy() == widget && !label->text().isEmpty());
+        if (!named)
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+    }
+    return unnamed;
+}
+
+TEST_F(EditDialogsTest, EveryFocusStopOfTheEditingDialogsHasAName)
+{
+    Run<TfrmTrim>(window->actTrim, [&](TfrmTrim& dialog) {
+        EXPECT_EQ(UnnamedFocusStops(dialog).join(", ").toStdString(), "");
+        dialog.btnCancel->click();
+    });
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        EXPECT_EQ(UnnamedFocusStops(dialog).join(", ").toStdString(), "");
+        dialog.btnCancel->click();
+    });
+    Run<TfrmWaterMark>(window->actEffect, [&](TfrmWaterMark& dialog) {
+        EXPECT_EQ(UnnamedFocusStops(dialog).join(", ").toStdString(), "");
         dialog.btnCancel->click();
     });
 }
@@ -456,63 +655,107 @@ void DragTracker(TRectTracker& tracker, QPoint from, QPoint delta)
     QApplication::sendEvent(&tracker, &release);
 }
 
-TEST_F(EditDialogsTest, CropStoresShownAndEvenScaledMarginsAndTheZoomMode)
+TEST_F(EditDialogsTest, CropBoxesAreInSourcePixelsTypedOrSteppedAndStoredEven)
 {
     Record().ZoomMode = "pan";
     // A 160x120 clip fits the preview like a 640x480 one: a picture area of 336 x 251 at (230, 67).
     const QRect area(230, 67, 336, 251);
+    auto type = [](QSpinBox* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "0");
+        QTest::keyClick(box, Qt::Key_Return);
+    };
     Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Crop");
         EXPECT_EQ(dialog.cmbZoom->currentIndex(), 0);
         EXPECT_TRUE(dialog.RectTracker->isVisible());
         EXPECT_EQ(dialog.RectTracker->geometry(), area);
         EXPECT_EQ(dialog.spedUp->value(), 0);
+        EXPECT_EQ(dialog.spedUp->maximum(), 120);
+        EXPECT_EQ(dialog.spedLeft->maximum(), 160);
         EXPECT_TRUE(dialog.lblLength->text().endsWith(" Second"));
         // The timer shows the previewed pictures.
         EXPECT_TRUE(WaitFor([&] { return dialog.imgPreview->HasPicture(); }, 30));
-        dialog.spedUp->setValue(10);
-        dialog.spedLeft->setValue(20);
-        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(250, 77, 316, 241));
+        // Typed digits and Backspace: 11, less its last digit, then 0: 10 rows of the source.
+        type(dialog.spedUp, "11");
+        EXPECT_EQ(dialog.spedUp->value(), 10);
+        type(dialog.spedLeft, "21");
+        EXPECT_EQ(dialog.spedLeft->value(), 20);
+        // On the picture: 10 x 251 / 120 = 20.9 and 20 x 336 / 160 = 42 pixels.
+        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(272, 88, 294, 230));
+        dialog.spedDown->stepUp(); // an arrow: one source row
+        EXPECT_EQ(dialog.spedDown->value(), 1);
         dialog.btnOk->click();
     });
-    EXPECT_EQ(Record().CropTopShown, 10);
-    EXPECT_EQ(Record().CropLeftShown, 20);
-    EXPECT_EQ(Record().CropTop, 4);   // 10 x 120 / 251 = 4.78: 5, made even
-    EXPECT_EQ(Record().CropLeft, 10); // 20 x 160 / 336 = 9.52: 10
-    EXPECT_EQ(Record().CropBottom, 0);
+    EXPECT_EQ(Record().CropTop, 10);
+    EXPECT_EQ(Record().CropLeft, 20);
+    EXPECT_EQ(Record().CropBottom, 0); // 1 made even
+    EXPECT_EQ(Record().CropTopShown, 21);
+    EXPECT_EQ(Record().CropLeftShown, 42);
     EXPECT_EQ(Record().ZoomMode, "full");
 
-    // Reopened: the stored margins; dragging with the mouse follows the tracker's rules.
+    // Reopened: the stored margins; dragging with the mouse follows the tracker's rules and the
+    // boxes show its margins in source pixels.
     Record().ZoomMode = "lbox";
     Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
         EXPECT_EQ(dialog.cmbZoom->currentIndex(), 1);
         EXPECT_EQ(dialog.spedUp->value(), 10);
         EXPECT_EQ(dialog.spedLeft->value(), 20);
         TRectTracker& tracker = *dialog.RectTracker;
-        EXPECT_EQ(tracker.geometry(), QRect(250, 77, 316, 241));
+        EXPECT_EQ(tracker.geometry(), QRect(272, 88, 294, 230));
         // The left handle past the picture's left edge: back at the last left margin.
-        DragTracker(tracker, QPoint(2, tracker.height() / 2), QPoint(-40, 0));
-        EXPECT_EQ(tracker.geometry().left(), 250);
-        // The bottom handle up by 30: the bottom margin follows.
+        DragTracker(tracker, QPoint(2, tracker.height() / 2), QPoint(-60, 0));
+        EXPECT_EQ(tracker.geometry().left(), 272);
+        EXPECT_EQ(dialog.spedLeft->value(), 20);
+        // The bottom handle up by 30 picture rows: 30 x 120 / 251 = 14.3 source rows.
         DragTracker(tracker, QPoint(tracker.width() / 2, tracker.height() - 3), QPoint(0, -30));
-        EXPECT_EQ(dialog.spedDown->value(), 30);
+        EXPECT_EQ(dialog.spedDown->value(), 14);
         // The whole box moved right past the edge: its left where the drag began, its right at the edge.
         DragTracker(tracker, QPoint(100, 100), QPoint(60, 0));
-        EXPECT_EQ(tracker.geometry().left(), 250);
+        EXPECT_EQ(tracker.geometry().left(), 272);
         EXPECT_EQ(tracker.geometry().right(), area.right());
         EXPECT_EQ(dialog.spedRight->value(), 0);
         dialog.btnCancel->click();
     });
-    EXPECT_EQ(Record().CropBottomShown, 0);
+    EXPECT_EQ(Record().CropBottom, 0);
 
     // Reset, then Ok: eight zeros, and a letterbox row stays letterbox.
     Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
         dialog.btnReset->click();
         EXPECT_EQ(dialog.RectTracker->geometry(), area);
+        EXPECT_EQ(dialog.spedLeft->value(), 0);
         dialog.btnOk->click();
     });
     EXPECT_EQ(Record().CropTopShown + Record().CropLeftShown + Record().CropTop + Record().CropLeft, 0);
     EXPECT_EQ(Record().ZoomMode, "lbox");
+}
+
+// The boxes count the source's pixels whatever its size: 80 and 40 typed on a 640x360 source
+// are 80 and 40 columns and rows of it.
+TEST_F(EditDialogsTest, CropOfAWideSourceStoresTheTypedSourcePixels)
+{
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("mov", "mpeg4", "aac");
+    spec.Video->Width = 640;
+    spec.Video->Height = 360;
+    spec.Video->Frames = 25;
+    testmedia::WriteMediaFile(Source("wide.mov"), spec);
+    Record().SourceFile = Source("wide.mov");
+    Run<TfrmCrop>(window->actCrop, [&](TfrmCrop& dialog) {
+        for (QSpinBox* box : {dialog.spedLeft, dialog.spedUp}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, box == dialog.spedLeft ? "80" : "40");
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        EXPECT_EQ(dialog.spedLeft->value(), 80);
+        EXPECT_EQ(dialog.spedUp->value(), 40);
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Record().CropLeft, 80);
+    EXPECT_EQ(Record().CropTop, 40);
 }
 
 // A phone-style clip, stored 160x120 and turned a quarter clockwise to be shown: the crop
@@ -560,12 +803,15 @@ TEST_F(EditDialogsTest, ASidewaysClipIsCroppedAndWatermarkedUpright)
         dialog.spedUp->setValue(10);
         dialog.spedLeft->setValue(20);
         dialog.spedRight->setValue(30);
-        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(324, 77, 138, 241));
+        // The boxes count pixels of the upright picture: 10 x 251 / 160 = 15.7, 20 x 188 / 120
+        // = 31.3 and 30 x 188 / 120 = 47 on the preview.
+        EXPECT_EQ(dialog.spedUp->maximum(), 160);
+        EXPECT_EQ(dialog.RectTracker->geometry(), QRect(335, 83, 110, 235));
         dialog.btnOk->click();
     });
-    EXPECT_EQ(r.CropTop, 6);    // 10 x 160 / 251 = 6.37
-    EXPECT_EQ(r.CropLeft, 12);  // 20 x 120 / 188 = 12.77: 13, made even
-    EXPECT_EQ(r.CropRight, 18); // 30 x 120 / 188 = 19.15
+    EXPECT_EQ(r.CropTop, 10);
+    EXPECT_EQ(r.CropLeft, 20);
+    EXPECT_EQ(r.CropRight, 30);
     EXPECT_EQ(r.CropBottom, 0);
     EXPECT_EQ(Record().CropLeft, 0); // the other row keeps its own
 

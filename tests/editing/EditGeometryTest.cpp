@@ -259,4 +259,18 @@ TEST(TrimRules, WhatOkStores)
     }
 }
 
+TEST(TrimRules, TypedTimes)
+{
+    const struct {
+        const char* Text;
+        int64_t Time;
+    } cases[] = {
+        {"00:00:01.500", 1500000}, {"1:02:03", 3723000000}, {"02:03.25", 123250000}, {"90", 90000000},
+        {" 0:00:12.345678 ", 12345678}, {"00:00:00", 0}, {"5.", -1}, {"1:60", -1}, {"1:2:3:4", -1},
+        {"", -1}, {"ab", -1}, {"-1", -1}, {"0:00:01.1234567", -1}, {"1::2", -1}, {"1,5", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseTrimTime(c.Text), c.Time) << c.Text;
+}
+
 } // namespace

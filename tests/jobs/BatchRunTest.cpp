@@ -148,11 +148,12 @@ TEST_F(BatchRunTest, ThreeFilesRunWithTheProgressWindowAndEndActionsAfterTheLast
     EXPECT_EQ(jobstest::Bytes(Source("b.mov")), before);
     EXPECT_TRUE(fakes.Messages->Shown.empty());
 
-    // The snapshot button writes the four pictures, again over the same names.
+    // The snapshot button writes the four pictures; the second snapshot numbers its own.
     Settings().WriteString("settings", "SnapOutPutDir", programDir.filePath("snaps"));
     for (int pass = 0; pass < 2; ++pass)
         progress->imgbtnSnap->click();
-    for (const char* name : {"Snapshot_full.bmp", "Snapshot_small.bmp", "Snapshot_full.jpg", "Snapshot_small.jpg"})
+    for (const char* name : {"Snapshot_full.bmp", "Snapshot_small.bmp", "Snapshot_full.jpg", "Snapshot_small.jpg",
+                             "Snapshot_full_1.bmp", "Snapshot_small_1.jpg"})
         EXPECT_FALSE(QImage(programDir.filePath(QStringLiteral("snaps/") + name)).isNull()) << name;
     EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_small.bmp")).size(), QSize(389, 210));
     EXPECT_EQ(QImage(programDir.filePath("snaps/Snapshot_full.bmp")).size(),

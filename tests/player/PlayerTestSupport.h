@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +112,43 @@ inline size_t LongestInnerSilence(const std::vector<std::int16_t>& samples, int 
         best = std::max(best, run);
     }
     return best;
+}
+
+// Two threads that keep the processor busy while they live: the load under which the player
+// must still behave.
+class TBusyThreads {
+public:
+    TBusyThreads()
+    {
+        for (auto& thread : m_threads)
+            thread = std::thread([this] {
+                volatile std::uint64_t spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~TBusyThreads()
+    {
+        m_stop = true;
+        for (auto& thread : m_threads)
+            thread.join();
+    }
+    TBusyThreads(const TBusyThreads&) = delete;
+    TBusyThreads& operator=(const TBusyThreads&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_threads[2];
+};
+
+// The time in microseconds of a label ending in "hh:mm:ss.mmm"; -1 when it does not.
+inline std::int64_t LabelTime(const QString& text)
+{
+    const QString tail = text.right(12);
+    if (tail.size() != 12 || tail[2] != u':' || tail[5] != u':' || tail[8] != u'.')
+        return -1;
+    const std::int64_t seconds = tail.mid(0, 2).toLongLong() * 3600 + tail.mid(3, 2).toLongLong() * 60 + tail.mid(6, 2).toLongLong();
+    return seconds * 1000000 + tail.mid(9, 3).toLongLong() * 1000;
 }
 
 } // namespace playertest

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "avlibs/FFmpegLoader.h"
 #include "player/PreviewBox.h"
+#include "player/PreviewText.h"
 #include "player/VideoState.h"
 #include "support/FakePlatform.h"
 #include "support/TestMedia.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace playertest;
 
@@ -105,22 +107,30 @@ TEST_F(PreviewBoxTest, PlayShowsTimesSnapsAndTheEndRewindsToAStoppedBox)
 
     m_controls.imgbtnPlay->click(); // resumes
     EXPECT_FALSE(m_box->PreviewPaused());
-    ASSERT_TRUE(WaitUntil([&] { return m_box->PreviewStopped(); }, 6000)); // the end
-    PumpFor(200);
+    TVideoState* playback = m_box->PreviewPlayer().Playback.load();
+    // The end: paused at the start of the open file, the duration still shown and the bar usable.
+    ASSERT_TRUE(WaitUntil([&] { return m_box->PreviewPaused(); }, 6000));
     EXPECT_TRUE(Enabled(m_controls.imgbtnPlay));
-    EXPECT_FALSE(Enabled(m_controls.imgbtnStop));
-    // Rewound: the labels are reset, and positions of the rewound file may follow.
+    EXPECT_FALSE(Enabled(m_controls.imgbtnPause));
+    EXPECT_TRUE(Enabled(m_controls.imgbtnStop));
+    EXPECT_EQ(m_controls.lblPTS->text(), QStringLiteral("0:00:02"));
+    EXPECT_TRUE(m_controls.trcPreview->isEnabled());
     EXPECT_TRUE(WaitUntil([&] { return m_controls.lblTime->text().startsWith(QStringLiteral("00:00:00")); }, 2000))
         << m_controls.lblTime->text().toStdString();
-    ASSERT_NE(m_box->PreviewPlayer().Playback.load(), nullptr); // open, paused at the start
-    EXPECT_TRUE(m_box->PreviewPlayer().Playback.load()->Paused);
-
-    // Play opens the file again.
+    ASSERT_EQ(m_box->PreviewPlayer().Playback.load(), playback); // open, paused
+    EXPECT_TRUE(playback->Paused);
+    // The bar still seeks, and Play goes on from there in the same playback.
+    QSlider* bar = m_controls.trcPreview;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    EXPECT_TRUE(WaitUntil([&] { return LabelTime(m_controls.lblTime->text()) >= 800000; }, 20000))
+        << m_controls.lblTime->text().toStdString();
     m_controls.imgbtnPlay->click();
-    EXPECT_FALSE(m_box->PreviewStopped());
+    EXPECT_FALSE(m_box->PreviewPaused());
+    EXPECT_EQ(m_box->PreviewPlayer().Playback.load(), playback);
     m_controls.imgbtnStop->click();
     EXPECT_EQ(m_box->PreviewPlayer().Playback.load(), nullptr);
     EXPECT_TRUE(Enabled(m_controls.imgbtnPlay));
+    EXPECT_TRUE(m_box->PreviewStopped());
 }
 
 TEST_F(PreviewBoxTest, VolumeAndMuteReachThePlayerAndTheSettings)
@@ -185,6 +195,76 @@ TEST_F(PreviewBoxTest, ClickOnTheTrackAndKeysSeekAndTheThumbFollowsThePlay)
     EXPECT_EQ(player.Playback.load()->SeekSerial, before + 2);
     m_controls.imgbtnStop->click();
 }
+
+// A 10 s clip whose only key frame is its first picture: a seek that goes to the key frame
+// before its target shows 0:00 whatever the target. Played idle and beside two busy threads.
+class PreviewBoxSeekTest : public PreviewBoxTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewBoxSeekTest, KeysAndClicksSeekThePictureToWhereTheBarSays)
+{
+    std::optional<TBusyThreads> load;
+    if (GetParam())
+        load.emplace();
+    testmedia::TMediaSpec spec = testmedia::VideoWithTone("matroska", "mpeg4", "aac");
+    spec.Video->Frames = 250;
+    spec.Video->KeyFrameInterval = 250;
+    spec.Audio->Seconds = 10;
+    m_clip = m_dir.filePath("long.mkv");
+    testmedia::WriteMediaFile(m_clip, spec);
+    QSlider* bar = m_controls.trcPreview;
+    TMediaPlayer& player = m_box->PreviewPlayer();
+    auto shown = [&] { return LabelTime(m_controls.lblTime->text()); };
+    auto targetOf = [&] { return PreviewSeekTarget(bar->value(), bar->maximum(), m_box->Duration()); };
+
+    m_controls.imgbtnPlay->click();
+    ASSERT_NE(player.Playback.load(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return shown() >= 1000000; }, 30000)) << shown();
+    // The thumb follows the playing position.
+    EXPECT_TRUE(WaitUntil([&] { return bar->value() >= bar->maximum() / 10; }, 30000)) << bar->value();
+
+    // Paused: each page key moves the picture on from where it is, as far as the thumb moves.
+    m_controls.imgbtnPause->click();
+    bar->setFocus();
+    for (int press = 0; press < 2; ++press) {
+        const int from = bar->value();
+        QTest::keyClick(bar, Qt::Key_PageDown);
+        EXPECT_EQ(bar->value(), from + bar->pageStep());
+        const std::int64_t target = targetOf();
+        ASSERT_TRUE(WaitUntil([&] { return std::llabs(shown() - target) <= 100000; }, 30000))
+            << "press " << press << ": shown " << shown() << ", target " << target;
+        EXPECT_LE(std::llabs(player.CurrentPosition - target), 100000);
+        // No older position pulled it back: it shows the picture's time, a frame at most before
+        // the target.
+        EXPECT_GE(bar->value(), from + bar->pageStep() - 1);
+    }
+
+    // Playing: a click at three quarters of the track goes there, not a page towards it; the
+    // first new time shown is the target's.
+    m_controls.imgbtnPlay->click();
+    const std::int64_t before = shown();
+    const auto clicked = std::chrono::steady_clock::now();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    EXPECT_NEAR(bar->value(), bar->maximum() * 3 / 4, 8);
+    const std::int64_t target = targetOf();
+    std::int64_t first = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::int64_t now = shown();
+        // Until the seek's picture the clock of the picture before it still runs.
+        const auto running = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - clicked).count();
+        if (now >= before && now <= before + running + 300000)
+            return false;
+        first = now;
+        return true;
+    }, 30000));
+    EXPECT_GE(first, target - 150000) << "target " << target;
+    EXPECT_LE(first, target + 1000000) << "target " << target;
+    EXPECT_TRUE(WaitUntil([&] { return bar->value() > bar->maximum() * 3 / 4 + 2; }, 30000)) << bar->value();
+    m_controls.imgbtnStop->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, PreviewBoxSeekTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderLoad" : "Idle"; });
 
 TEST_F(PreviewBoxTest, AFileThatCannotBePlayedIsSaidAndTheBoxStaysStopped)
 {

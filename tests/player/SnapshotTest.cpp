@@ -47,6 +47,37 @@ TEST(SnapshotTest, FilesFollowTheSizeAndFormatChoices)
     EXPECT_EQ(QImage(dir.filePath("Snapshot_small.bmp")).size(), QSize(32, 24));
 }
 
+// A second and a third snapshot keep the earlier ones: each takes the first number none of its
+// files has, shared by its files.
+TEST(SnapshotTest, LaterSnapshotsAreNumberedAndReplaceNothing)
+{
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue = red;
+    blue.fill(Qt::blue);
+    QTemporaryDir dir;
+    auto names = [](const QStringList& paths) {
+        QStringList list;
+        for (const QString& path : paths)
+            list << QFileInfo(path).fileName();
+        return list;
+    };
+    const TSnapshotOptions both{true, true, true, false, 30};
+    EXPECT_EQ(names(WriteSnapshots(dir.path(), red, red.scaled(32, 24), both)),
+              (QStringList{"Snapshot_full.bmp", "Snapshot_small.bmp"}));
+    EXPECT_EQ(names(WriteSnapshots(dir.path(), blue, blue.scaled(32, 24), both)),
+              (QStringList{"Snapshot_full_1.bmp", "Snapshot_small_1.bmp"}));
+    // A pair takes no number one of its names has; a full picture alone takes a free plain name.
+    ASSERT_TRUE(QFile::remove(dir.filePath("Snapshot_full.bmp")));
+    EXPECT_EQ(names(WriteSnapshots(dir.path(), blue, blue.scaled(32, 24), both)),
+              (QStringList{"Snapshot_full_2.bmp", "Snapshot_small_2.bmp"}));
+    EXPECT_EQ(names(WriteSnapshots(dir.path(), blue, QImage(), {true, false, true, false, 30})),
+              QStringList{"Snapshot_full.bmp"});
+    EXPECT_EQ(QImage(dir.filePath("Snapshot_small.bmp")).pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(QImage(dir.filePath("Snapshot_full_1.bmp")).pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+}
+
 // A hand-edited file with both formats or both sizes off still gets a picture: full size, BMP.
 TEST(SnapshotTest, PairsTurnedOffOnBothSidesFallBackToFullSizeBmp)
 {
