@@ -190,6 +190,9 @@ private:
     void WriteHeaders();
     void DumpMapping();
     int DecodePacket(TInputStream& ist, AVPacket* pkt);
+    // Moves the file's offset where its clock jumps (transport streams); pkt's times, already
+    // offset, move with it.
+    void FollowClockJump(TInputFile& file, TInputStream& ist, AVPacket* pkt);
     void CopyPacket(TOutputStream& ost, TInputStream& ist, const AVPacket* pkt);
     void HandleDecodedVideo(TInputStream& ist, AVFrame* frame);
     // The picture just decoded lies before the mark its seeked input starts at: a seeked

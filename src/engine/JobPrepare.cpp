@@ -223,6 +223,8 @@ void TCustomFFmpeg::PrepareRun()
             ist.Discard = true;
             ist.DecodingNeeded = false;
             ist.NextPts = AV_NOPTS_VALUE;
+            ist.LastDts = ist.NextDts = AV_NOPTS_VALUE;
+            ist.Splice = file->Splices;
             ist.Pts = 0;
             ist.IsStart = true;
             ist.PastRecordingTime = false;

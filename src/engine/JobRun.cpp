@@ -161,21 +161,8 @@ void TCustomFFmpeg::Transcode()
             if (pkt->pts != AV_NOPTS_VALUE)
                 pkt->pts = std::llrint(pkt->pts * scale);
         }
-        if (pkt->dts != AV_NOPTS_VALUE && ist.NextPts != AV_NOPTS_VALUE
-            && (file.Ctx->iformat->flags & AVFMT_TS_DISCONT) && !o.CopyTs) {
-            const int64_t pktDts = lav::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
-            const int64_t delta = pktDts - ist.NextPts;
-            if (std::llabs(delta) > static_cast<int64_t>(o.DtsDeltaThreshold * AV_TIME_BASE) || pktDts + 1 < ist.Pts) {
-                file.TsOffset -= delta;
-                if (o.Verbose >= 3)
-                    FFLogger().LogFmt(this, TLogLevel::llVerbose, "timestamp discontinuity %" PRId64 ", new offset= %" PRId64,
-                                      delta, file.TsOffset);
-                const int64_t shift = lav::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
-                pkt->dts -= shift;
-                if (pkt->pts != AV_NOPTS_VALUE)
-                    pkt->pts -= shift;
-            }
-        }
+        if ((file.Ctx->iformat->flags & AVFMT_TS_DISCONT) && !o.CopyTs)
+            FollowClockJump(file, ist, pkt.get());
         if (o.RecordingTime != INT64_MAX && pkt->pts != AV_NOPTS_VALUE
             && lav::av_compare_ts(pkt->pts, tb, o.RecordingTime + o.StartTime, AV_TIME_BASE_Q) >= 0) {
             ist.PastRecordingTime = true;
@@ -211,6 +198,58 @@ void TCustomFFmpeg::Transcode()
     PrintReport(true, -1);
     CloseCodecs();
     m_finished = !Stopping();
+}
+
+void TCustomFFmpeg::FollowClockJump(TInputFile& file, TInputStream& ist, AVPacket* pkt)
+{
+    const TOptionState& o = Options.State;
+    if (pkt->dts == AV_NOPTS_VALUE)
+        return;
+    const AVRational tb = ist.St->time_base;
+    int64_t dts = lav::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
+    if (ist.NextDts != AV_NOPTS_VALUE) {
+        const int64_t delta = dts - ist.NextDts;
+        const bool jump = std::llabs(delta) > static_cast<int64_t>(o.DtsDeltaThreshold * AV_TIME_BASE);
+        bool back = dts + 1 < ist.LastDts;
+        // The first sound packet after a jump another stream already followed: it may begin a
+        // little before the sound's previous packets ended (each recording's sound and pictures
+        // start a frame or so apart). Moving the offset again would open a gap in the pictures;
+        // decoded sound drops the part it repeats on its way to the encoder. A copied packet
+        // must not go back in time, so a copied stream still moves the offset, as do pictures
+        // (a picture that went back would be dropped).
+        constexpr int64_t kSpliceOverlap = AV_TIME_BASE / 10;
+        if (back && !jump && ist.Splice != file.Splices && ist.LastDts - dts < kSpliceOverlap
+            && ist.St->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            bool copied = false;
+            for (const auto& out : m_outputs)
+                for (const TOutputStream& ost : out->Streams)
+                    copied = copied || (ost.Source == &ist && ost.StreamCopy);
+            back = copied;
+        }
+        if (jump || back) {
+            file.TsOffset -= delta;
+            ++file.Splices;
+            if (o.Verbose >= 3)
+                FFLogger().LogFmt(this, TLogLevel::llVerbose, "timestamp discontinuity %" PRId64 ", new offset= %" PRId64,
+                                  delta, file.TsOffset);
+            const int64_t shift = lav::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
+            pkt->dts -= shift;
+            if (pkt->pts != AV_NOPTS_VALUE)
+                pkt->pts -= shift;
+            dts = lav::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
+        }
+    }
+    ist.Splice = file.Splices;
+    int64_t duration = 0;
+    const AVCodecParameters* par = ist.St->codecpar;
+    if (pkt->duration > 0)
+        duration = lav::av_rescale_q(pkt->duration, tb, AV_TIME_BASE_Q);
+    else if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate > 0 && par->frame_size > 0)
+        duration = static_cast<int64_t>(AV_TIME_BASE) * par->frame_size / par->sample_rate;
+    else if (par->codec_type == AVMEDIA_TYPE_VIDEO && ist.St->avg_frame_rate.num && ist.St->avg_frame_rate.den)
+        duration = lav::av_rescale_q(1, {ist.St->avg_frame_rate.den, ist.St->avg_frame_rate.num}, AV_TIME_BASE_Q);
+    ist.LastDts = dts;
+    ist.NextDts = ist.LastDts + duration;
 }
 
 void TCustomFFmpeg::CheckEveryStreamWritten() const

@@ -30,6 +30,12 @@ struct TInputStream {
     bool DecodingNeeded = false;
     TCodecContextPtr Dec;
     int64_t NextPts = AV_NOPTS_VALUE; // microseconds
+    // The packets as read, after the file's offset (microseconds): the last one's decoding time
+    // and where the next should start. The decoder's times lag behind them by the frames it
+    // holds, so a jump in the file's clock is measured on these.
+    int64_t LastDts = AV_NOPTS_VALUE;
+    int64_t NextDts = AV_NOPTS_VALUE;
+    int Splice = 0; // the file's Splices when this stream's last packet was read
     int64_t Pts = 0;                  // microseconds, the frame or packet in hand
     bool IsStart = true;              // audio sync may still correct the start
     bool PastRecordingTime = false;
@@ -61,6 +67,7 @@ struct TInputFile {
     TInputContextPtr Ctx;
     std::string Name;
     int64_t TsOffset = 0; // microseconds
+    int Splices = 0;      // jumps of the file's clock that moved TsOffset
     // Where a seek by "ss" asked the file to start, microseconds on the file's own timeline
     // (before TsOffset): the seek lands on a key frame before it, and the pictures decoded up
     // to it are not converted. INT64_MIN when the file was not seeked.

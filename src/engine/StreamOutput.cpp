@@ -449,7 +449,13 @@ void TCustomFFmpeg::DoAudioOut(TOutputStream& ost, TInputStream& ist, AVFrame* f
             QueueSilence(ost, static_cast<int>(late));
             queued = late;
         }
-        ost.SyncOpts = late - queued;
+        // Sound that starts before what was given ended (the next recording of a spliced file
+        // begins a little early) drops the part already given, rather than going back in time.
+        const int64_t overlap = ost.SyncOpts - (late - queued);
+        if ((ost.SamplesSent > 0 || queued > 0) && overlap > encRate / 1000)
+            drop = static_cast<int>(std::min<int64_t>(overlap, INT32_MAX));
+        else
+            ost.SyncOpts = late - queued;
     }
 
     const int wanted = lav::swr_get_out_samples(conv.Swr.get(), frame->nb_samples);

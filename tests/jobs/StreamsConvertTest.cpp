@@ -4,7 +4,8 @@
 // End to end through the batch path with a fresh profile: which source streams an output is
 // made of and what it takes from them. "As source" sound from the track that is converted, a
 // trimmed range's sound cut where the range is, music's cover picture and tags kept, fonts of
-// Matroska subtitles kept. The ffmpeg program makes the sources and ffprobe reads the outputs.
+// Matroska subtitles kept, a spliced transport stream kept whole. The ffmpeg program makes the
+// sources and ffprobe reads the outputs.
 #include "avlibs/FFmpegLoader.h"
 #include "jobs/ProfileJob.h"
 #include "profiles/ProfileDefaults.h"
@@ -12,6 +13,7 @@
 #include "support/MediaOracle.h"
 #include "support/TestMedia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -310,26 +313,105 @@ TEST_F(StreamsConvertTest, MatroskaKeepsTheFontsOfItsSubtitles)
     EXPECT_FALSE(Convert(source, "2102").isEmpty());
 }
 
-TEST_F(StreamsConvertTest, SplicedTransportStreamShowsProgressAsItGoes)
+// Two recordings whose clocks lie 17.5 hours apart, one after the other in one transport
+// stream: its length read from the time stamps is 17:30:50, of 4 s of pictures and sound. The
+// first is a test picture with a tone, the second a white picture in silence, so where each
+// stream turns to the second recording can be found in an output.
+QString SplicedSource(const QString& dir)
 {
-    // Two recordings whose clocks lie 17.5 hours apart, one after the other in one file: its
-    // length read from the time stamps is 17:30:50, of 4 s of pictures and sound.
+    const QString path = QDir(dir).filePath(QStringLiteral("spliced.ts"));
+    if (QFile::exists(path))
+        return path;
     QByteArray spliced;
     for (const char* offset : {"10", "63057"}) {
-        const QString part = sourceDir->filePath(QStringLiteral("part%1.ts").arg(offset));
+        const bool first = std::strcmp(offset, "10") == 0;
+        const QString part = QDir(dir).filePath(QStringLiteral("part%1.ts").arg(offset));
         QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
-                                "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264",
-                                "-preset", "ultrafast", "-c:a", "aac", "-output_ts_offset", offset, part});
-        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+        ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                first ? "testsrc2=size=320x240:rate=25:duration=2" : "color=c=white:size=320x240:rate=25:duration=2",
+                                "-f", "lavfi", "-t", "2", "-i",
+                                first ? "sine=frequency=440:sample_rate=48000" : "anullsrc=r=48000:cl=mono", "-c:v",
+                                "libx264", "-preset", "ultrafast", "-c:a", "aac", "-output_ts_offset", offset, part});
         QFile file(part);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0 || !file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << ffmpeg.readAllStandardError().toStdString();
+            return {};
+        }
         spliced += file.readAll();
     }
-    const QString source = m_work.filePath("spliced.ts");
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(spliced) == spliced.size());
-    file.close();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(spliced) != spliced.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return {};
+    }
+    return path;
+}
+
+// The output lines of ffprobe or ffmpeg (standard output, then standard error).
+QStringList ToolLines(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    tool.waitForFinished(120000);
+    return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(StreamsConvertTest, SplicedTransportStreamKeepsEveryFrame)
+{
+    const QString source = SplicedSource(sourceDir->path());
+    ASSERT_FALSE(source.isEmpty());
+    const oracle::TFile in = oracle::Probe(source, true);
+    ASSERT_TRUE(in.Ok && in.First("video")) << in.Error;
+    ASSERT_GT(in.Duration, 17 * 3600.0);
+
+    // H.264 in Matroska, size, rate and sound "as source".
+    const QString output = Convert(source, "2500");
+    ASSERT_FALSE(output.isEmpty());
+    const oracle::TFile out = oracle::Probe(output, true);
+    ASSERT_TRUE(out.Ok && out.First("video")) << out.Error;
+    EXPECT_EQ(out.First("video")->Frames, in.First("video")->Frames);
+
+    // The pictures follow on at 25 a second across the splice.
+    std::vector<double> times;
+    for (const QString& line : ToolLines("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                     "frame=pts_time", "-of", "csv=p=0", output})) {
+        bool ok = false;
+        const double time = line.trimmed().toDouble(&ok);
+        if (ok)
+            times.push_back(time);
+    }
+    ASSERT_GE(times.size(), 90u);
+    double widest = 0;
+    for (size_t i = 1; i < times.size(); ++i)
+        widest = std::max(widest, times[i] - times[i - 1]);
+    EXPECT_LT(widest, 0.05);
+
+    // The picture turns white where the tone stops, within a frame.
+    double white = -1;
+    for (const QString& line : ToolLines("ffprobe", {"-v", "error", "-f", "lavfi", "-i",
+                                                     QStringLiteral("movie='%1',signalstats").arg(output),
+                                                     "-show_entries", "frame=pts_time:frame_tags=lavfi.signalstats.YAVG",
+                                                     "-of", "csv=p=0"})) {
+        const QStringList fields = line.split(',');
+        if (fields.size() >= 2 && fields[1].toDouble() > 200) {
+            white = fields[0].toDouble();
+            break;
+        }
+    }
+    double silent = -1;
+    for (const QString& line : ToolLines("ffmpeg", {"-nostdin", "-v", "info", "-i", output, "-map", "0:a:0", "-af",
+                                                    "silencedetect=n=-50dB:d=0.1", "-f", "null", "-"}))
+        if (const int at = line.indexOf("silence_start: "); at >= 0 && silent < 0)
+            silent = line.mid(at + 15).split(' ').value(0).toDouble();
+    ASSERT_GT(white, 1.5);
+    ASSERT_GT(silent, 1.5);
+    EXPECT_NEAR(silent, white, 0.04);
+}
+
+TEST_F(StreamsConvertTest, SplicedTransportStreamShowsProgressAsItGoes)
+{
+    const QString source = SplicedSource(sourceDir->path());
+    ASSERT_FALSE(source.isEmpty());
     ASSERT_GT(oracle::Probe(source).Duration, 17 * 3600.0);
 
     // Converted at the source's own pace, reported every 100 ms.
