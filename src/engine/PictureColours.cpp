@@ -44,6 +44,18 @@ bool FullRangeFormat(int format)
     return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
 }
 
+AVColorSpace PictureMatrix(const AVFrame* picture)
+{
+    if (picture->colorspace != AVCOL_SPC_UNSPECIFIED && picture->colorspace != AVCOL_SPC_RESERVED)
+        return picture->colorspace;
+    return SdSize(picture->width, picture->height) ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
+}
+
+bool FullRangePicture(const AVFrame* picture)
+{
+    return picture->color_range == AVCOL_RANGE_JPEG || FullRangeFormat(picture->format);
+}
+
 namespace {
 
 // Both BT.601 matrices are the same numbers.
