@@ -7,6 +7,7 @@
 // states, and the colours of what a frame hook draws into an HD picture. The sources are made
 // by the ffmpeg program; the outputs are judged by it and by ffprobe.
 #include "avlibs/FFmpegLoader.h"
+#include "engine/Bitmap24.h"
 #include "engine/H264Level.h"
 #include "jobs/BatchBuilder.h"
 #include "jobs/ProfileJob.h"
@@ -61,7 +62,7 @@ public:
         psWideDv,     // 720x576 flagged 16:9 (pixels 64:45), a disc round as shown
         psPortrait,   // a phone clip: 640x360 stored, turned 90 degrees by its display matrix
         psDvPal,      // PAL DV, 576 lines, bottom field first, a moving pattern
-        psNtscMpeg2,  // NTSC MPEG-2, 480 lines, top field first, stated in the stream
+        psNtscMpeg2,  // NTSC MPEG-2, 480 lines shown at 4:3, top field first, stated in the stream
         psHlg,        // HEVC 10-bit HLG: columns of black, a grey, 75% and 100% signal
         psFullHd,     // 1920x1080 H.264 at 25 pictures a second
         psHdBlue,     // 1280x720 H.264 tagged BT.709, one flat colour
@@ -120,7 +121,7 @@ private:
                           &m_error);
         case psNtscMpeg2:
             return Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x480:r=60000/1001:d=2", "-vf", "interlace=scan=tff",
-                           "-c:v", "mpeg2video", "-flags", "+ildct+ilme", "-top", "1", "-b:v", "6M", "-f", "vob",
+                           "-c:v", "mpeg2video", "-flags", "+ildct+ilme", "-top", "1", "-b:v", "6M", "-aspect", "4:3", "-f", "vob",
                            path},
                           &m_error);
         case psHlg: return MakeHlg(path);
@@ -130,14 +131,16 @@ private:
                           &m_error);
         case psHdBlue:
             return Ffmpeg(QStringList{"-f", "lavfi", "-i", "color=c=0x3C78C8:s=1280x720:r=25:d=0.4", "-vf",
-                                      "scale=out_color_matrix=bt709:out_range=tv"}
+                                      "format=rgb24,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p"}
                               + h264
                               + QStringList{"-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace",
                                             "bt709", "-color_range", "tv"}
                               + kExact + QStringList{path},
                           &m_error);
         case psSdBlue:
-            return Ffmpeg(QStringList{"-f", "lavfi", "-i", "color=c=0x3C78C8:s=640x360:r=25:d=0.4"} + h264 + kExact
+            return Ffmpeg(QStringList{"-f", "lavfi", "-i", "color=c=0x3C78C8:s=640x360:r=25:d=0.4", "-vf",
+                                      "format=rgb24,scale=out_color_matrix=bt601:out_range=tv,format=yuv420p"}
+                              + h264 + kExact
                               + QStringList{path},
                           &m_error);
         }
@@ -338,5 +341,254 @@ std::string ShapeName(const ::testing::TestParamInfo<TShapeCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, PictureShapeTest, ::testing::ValuesIn(kShapes), ShapeName);
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+// What the ffmpeg program's interlace detector finds over all pictures (its multi-frame count).
+struct TFieldCount {
+    int Tff = -1, Bff = 0, Progressive = 0, Undetermined = 0;
+    int Total() const { return Tff + Bff + Progressive + Undetermined; }
+};
+
+TFieldCount DetectFields(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "info", "-nostats", "-i", path, "-map", "0:v:0", "-vf", "idet", "-f", "null", "-"});
+    ffmpeg.waitForFinished(120000);
+    const QString text = QString::fromUtf8(ffmpeg.readAllStandardError());
+    static const QRegularExpression line(
+        R"(Multi frame detection: TFF:\s*(\d+)\s*BFF:\s*(\d+)\s*Progressive:\s*(\d+)\s*Undetermined:\s*(\d+))");
+    TFieldCount count;
+    if (const QRegularExpressionMatch m = line.match(text); m.hasMatch())
+        count = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+    return count;
+}
+
+// How combed a picture is: the mean difference of neighbouring lines over that of lines two
+// apart. Lines of one field, a 50th of a second from the other's, differ from their
+// neighbours more than from each other; in a whole picture it is the other way.
+double Combing(const oracle::TGrayFrame& f)
+{
+    double next = 0, second = 0;
+    for (int y = 0; y + 2 < f.Height; ++y)
+        for (int x = 0; x < f.Width; ++x) {
+            const int a = uint8_t(f.Pixels[y * f.Width + x]), b = uint8_t(f.Pixels[(y + 1) * f.Width + x]),
+                      c = uint8_t(f.Pixels[(y + 2) * f.Width + x]);
+            next += std::abs(a - b);
+            second += std::abs(a - c);
+        }
+    return second > 0 ? next / second : 0;
+}
+
+enum class TFields { fdProgressive, fdTopFirst, fdBottomFirst };
+
+struct TFieldCase {
+    TSource Source;
+    int Code;
+    TFields Expected;
+};
+
+void PrintTo(const TFieldCase& c, std::ostream* os)
+{
+    *os << (c.Source == TSource::psDvPal ? "PAL DV" : "NTSC MPEG-2") << " to profile " << c.Code;
+}
+
+class PictureFieldsTest : public PictureConvertTest, public ::testing::WithParamInterface<TFieldCase> {};
+
+TEST_P(PictureFieldsTest, InterlacedSourceIsDeinterlacedOrKeptAsTheOutputAllows)
+{
+    const TFieldCase& c = GetParam();
+    const TOutcome run = Convert(c.Source, c.Code);
+    ASSERT_EQ(run.Error, "");
+    const TFieldCount fields = DetectFields(run.Output);
+    ASSERT_GT(fields.Total(), 10);
+    const std::string order = StreamEntry(run.Output, "field_order");
+    // The pictures keep their pace: two seconds of them, none lost to a filter's delay.
+    EXPECT_NEAR(oracle::VideoSpan(run.Output), 2.0, 0.1);
+    switch (c.Expected) {
+    case TFields::fdProgressive: {
+        EXPECT_TRUE(order != "tt" && order != "bb" && order != "tb" && order != "bt") << "field order " << order;
+        EXPECT_LE(fields.Tff + fields.Bff, fields.Total() / 10)
+            << "interlaced pictures found: " << fields.Tff << " top first, " << fields.Bff << " bottom first, "
+            << fields.Progressive << " progressive";
+        const double combing = Combing(oracle::DecodeGray(run.Output, 1.0));
+        EXPECT_LT(combing, 0.9) << "neighbouring lines differ more than lines two apart";
+        break;
+    }
+    case TFields::fdTopFirst:
+    case TFields::fdBottomFirst: {
+        const bool top = c.Expected == TFields::fdTopFirst;
+        EXPECT_EQ(order, top ? "tt" : "bb");
+        EXPECT_GE(top ? fields.Tff : fields.Bff, fields.Total() * 8 / 10)
+            << fields.Tff << " top first, " << fields.Bff << " bottom first, " << fields.Progressive
+            << " progressive";
+        break;
+    }
+    }
+}
+
+// Profile 1 (H.264, 320x240) and 2102 (H.264, 1280x720) are progressive; a DVD takes the
+// source's fields when it keeps their lines and rate (PAL DV to a PAL DVD, NTSC to NTSC), and
+// deinterlaced pictures when it does not (576 lines at 25 to 480 at 29.97).
+const TFieldCase kFields[] = {
+    {TSource::psDvPal, 1, TFields::fdProgressive},
+    {TSource::psNtscMpeg2, 2102, TFields::fdProgressive},
+    {TSource::psDvPal, 2201, TFields::fdBottomFirst},
+    {TSource::psNtscMpeg2, 2200, TFields::fdTopFirst},
+    {TSource::psDvPal, 2200, TFields::fdProgressive},
+};
+
+std::string FieldName(const ::testing::TestParamInfo<TFieldCase>& info)
+{
+    return std::string(info.param.Source == TSource::psDvPal ? "dvpal" : "ntscmpeg2") + "_to_"
+        + std::to_string(info.param.Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interlaced, PictureFieldsTest, ::testing::ValuesIn(kFields), FieldName);
+
+// ---------------------------------------------------------------------------------------------
+// HLG
+
+// The luma codes of the output's picture at seconds along a line across its middle, at the
+// centres of count equal columns.
+std::vector<int> LumaColumns(const QString& path, double seconds, int count)
+{
+    const oracle::TFile file = oracle::Probe(path);
+    const oracle::TStream* video = file.First("video");
+    if (!video)
+        return {};
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-map", "0:v:0", "-frames:v",
+                            "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+    ffmpeg.waitForFinished(60000);
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const int w = video->Width, h = video->Height;
+    if (bytes.size() < qsizetype(w) * h)
+        return {};
+    std::vector<int> levels;
+    for (int i = 0; i < count; ++i) {
+        const int x = int((i + 0.5) * w / count), y = h / 2;
+        double sum = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                sum += uint8_t(bytes[(y + dy) * w + x + dx]);
+        levels.push_back(int(std::lround(sum / 25)));
+    }
+    return levels;
+}
+
+TEST_F(PictureConvertTest, HlgReferenceWhiteBecomesSdrWhite)
+{
+    for (const int code : {2102, 1}) {
+        const TOutcome run = Convert(TSource::psHlg, code);
+        ASSERT_EQ(run.Error, "") << "profile " << code;
+        const std::vector<int> y = LumaColumns(run.Output, 0.2, 4);
+        ASSERT_EQ(y.size(), 4u);
+        EXPECT_LE(y[0], 24) << "black, profile " << code;
+        EXPECT_TRUE(y[1] >= 110 && y[1] <= 150) << "the grey an SDR reading shows as 126 is " << y[1] << ", profile "
+                                                << code;
+        EXPECT_GE(y[2], 225) << "HLG reference white (75%), profile " << code;
+        EXPECT_TRUE(y[3] >= 228 && y[3] <= 240) << "the HLG peak is " << y[3] << ", profile " << code;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// H.264 level
+
+TEST(H264LevelTest, LowestLevelThatTakesTheSizeAndRate)
+{
+    EXPECT_EQ(H264LevelFor(320, 240, 29.97), 13);
+    EXPECT_EQ(H264LevelFor(640, 480, 30), 30);
+    EXPECT_EQ(H264LevelFor(1280, 720, 30), 31);
+    EXPECT_EQ(H264LevelFor(1280, 720, 60), 32);
+    EXPECT_EQ(H264LevelFor(1920, 1080, 25), 40);
+    EXPECT_EQ(H264LevelFor(1920, 1080, 60), 42);
+    EXPECT_EQ(H264LevelFor(3840, 2160, 30), 51);
+    EXPECT_EQ(H264LevelFor(8192, 8192, 30), 0);
+    EXPECT_EQ(ParseH264Level("31"), 31);
+    EXPECT_EQ(ParseH264Level("3.1"), 31);
+    EXPECT_EQ(ParseH264Level("1b"), 9);
+    EXPECT_EQ(ParseH264Level("3.3"), 0);
+    EXPECT_EQ(ParseH264Level("high"), 0);
+}
+
+TEST_F(PictureConvertTest, StatedLevelTakesTheOutputsSizeAndRate)
+{
+    // Profile 2500 names level 3.1; "as source" 1080p needs 4.0. Profile 1 names 1.3, which
+    // its 320x240 takes: it stays.
+    struct TCase {
+        int Code;
+        const char* Size;
+        const char* Level;
+    } const cases[] = {{2500, "as source", "40"}, {1, nullptr, "13"}};
+    for (const TCase& c : cases) {
+        const TOutcome run = Convert(TSource::psFullHd, c.Code, nullptr, c.Size);
+        ASSERT_EQ(run.Error, "") << "profile " << c.Code;
+        EXPECT_EQ(StreamEntry(run.Output, "level"), c.Level) << "profile " << c.Code << ", "
+                                                             << StreamEntry(run.Output, "width") << "x"
+                                                             << StreamEntry(run.Output, "height");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours of what the frame hook draws
+
+// The picture at seconds as RGB, decoded as BT.709 in TV range, what the output says it is.
+QByteArray DecodeBt709(const QString& path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-map", "0:v:0", "-frames:v",
+                            "1", "-vf", "scale=in_color_matrix=bt709:in_range=tv", "-f", "rawvideo", "-pix_fmt",
+                            "rgb24", "-"});
+    ffmpeg.waitForFinished(60000);
+    return ffmpeg.readAllStandardOutput();
+}
+
+struct TRgb {
+    double R = 0, G = 0, B = 0;
+};
+
+TRgb MeanRgb(const QByteArray& rgb, int width, int x0, int y0, int x1, int y1)
+{
+    TRgb mean;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* p = reinterpret_cast<const uint8_t*>(rgb.constData()) + (qsizetype(y) * width + x) * 3;
+            mean.R += p[0], mean.G += p[1], mean.B += p[2];
+            ++n;
+        }
+    if (n > 0)
+        mean.R /= n, mean.G /= n, mean.B /= n;
+    return mean;
+}
+
+TEST_F(PictureConvertTest, DrawnColoursReachAnHdOutputAsDrawn)
+{
+    // The hook paints a green bar over the middle third of the picture; an HD output is BT.709,
+    // and a player decoding it so must see the bar's green and the rest as the source shows.
+    constexpr uint32_t kGreen = 0x00BB00; // 187
+    const TCustomHookEvent paint = [](TCustomMediaConverter*, PHookInfo info) {
+        TBitmap24& b = *info->Bitmap;
+        b.FillRect(0, b.Height() / 3, b.Width(), b.Height() / 3, kGreen);
+    };
+    for (const TSource source : {TSource::psHdBlue, TSource::psSdBlue}) {
+        const char* what = source == TSource::psHdBlue ? "BT.709 720p source" : "untagged 360p source";
+        const TOutcome run = Convert(source, 2102, nullptr, nullptr, paint);
+        ASSERT_EQ(run.Error, "") << what;
+        EXPECT_EQ(StreamEntry(run.Output, "color_space"), "bt709") << what;
+        const QByteArray out = DecodeBt709(run.Output, 0.2);
+        ASSERT_EQ(out.size(), 1280 * 720 * 3) << what;
+        const TRgb bar = MeanRgb(out, 1280, 400, 300, 880, 420);
+        EXPECT_NEAR(bar.G, 187, 5) << what;
+        EXPECT_LE(std::max(bar.R, bar.B), 8) << what;
+        // Above the bar the source's own colour, 0x3C78C8 as its file says.
+        const TRgb rest = MeanRgb(out, 1280, 400, 60, 880, 180);
+        EXPECT_NEAR(rest.R, 0x3C, 6) << what;
+        EXPECT_NEAR(rest.G, 0x78, 6) << what;
+        EXPECT_NEAR(rest.B, 0xC8, 6) << what;
+    }
+}
 
 } // namespace
