@@ -54,6 +54,16 @@ QString DiscGraph(int width, int height, double sampleAspect, int seconds, const
         .arg(width).arg(height).arg(rate).arg(seconds).arg(width / 2.0).arg(rx).arg(height / 2.0).arg(ry);
 }
 
+// Upright stripes, 64 pixels light and 64 dark, moving sideways at 960 pixels a second, for
+// two seconds: a whole picture has no edge across its lines, and no level between the two
+// but along the stripes' edges.
+QString StripesGraph(int width, int height, const QString& rate)
+{
+    return QStringLiteral("color=c=gray:s=%1x%2:r=%3:d=2,format=yuv420p,"
+                          "geq=lum='if(lt(mod(X+T*960\\,128)\\,64)\\,220\\,30)':cb=128:cr=128")
+        .arg(width).arg(height).arg(rate);
+}
+
 // The sources, made once for the whole run.
 class TPictureSources {
 public:
@@ -61,7 +71,7 @@ public:
         psWide,       // 640x360 square pixels, a disc
         psWideDv,     // 720x576 flagged 16:9 (pixels 64:45), a disc round as shown
         psPortrait,   // a phone clip: 640x360 stored, turned 90 degrees by its display matrix
-        psDvPal,      // PAL DV, 576 lines, bottom field first, a moving pattern
+        psDvPal,      // PAL DV, 576 lines, bottom field first, stripes moving sideways
         psNtscMpeg2,  // NTSC MPEG-2, 480 lines shown at 4:3, top field first, stated in the stream
         psHlg,        // HEVC 10-bit HLG: columns of black, a grey, 75% and 100% signal
         psFullHd,     // 1920x1080 H.264 at 25 pictures a second
@@ -115,12 +125,12 @@ private:
         }
         case psDvPal:
             // Fifty pictures a second woven into 25 interlaced ones: the two fields of a frame
-            // show the pattern a 50th of a second apart.
-            return Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x576:r=50:d=2", "-vf", "interlace=scan=bff",
+            // show the stripes a 50th of a second, 19 pixels, apart.
+            return Ffmpeg({"-f", "lavfi", "-i", StripesGraph(720, 576, "50"), "-vf", "interlace=scan=bff",
                            "-c:v", "dvvideo", "-pix_fmt", "yuv420p", "-f", "dv", path},
                           &m_error);
         case psNtscMpeg2:
-            return Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x480:r=60000/1001:d=2", "-vf", "interlace=scan=tff",
+            return Ffmpeg({"-f", "lavfi", "-i", StripesGraph(720, 480, "60000/1001"), "-vf", "interlace=scan=tff",
                            "-c:v", "mpeg2video", "-flags", "+ildct+ilme", "-top", "1", "-b:v", "6M", "-aspect", "4:3", "-f", "vob",
                            path},
                           &m_error);
@@ -365,20 +375,37 @@ TFieldCount DetectFields(const QString& path)
     return count;
 }
 
-// How combed a picture is: the mean difference of neighbouring lines over that of lines two
-// apart. Lines of one field, a 50th of a second from the other's, differ from their
-// neighbours more than from each other; in a whole picture it is the other way.
-double Combing(const oracle::TGrayFrame& f)
+// What is left of two fields a 50th of a second apart in one picture of the stripes, over
+// the middle of the picture: the mean level jump from line to line (combs, where the lines
+// are kept), and the share of pixels at levels between the stripes' (double edges, where
+// the lines were scaled).
+struct TCombing {
+    double LineJump = -1, Between = -1;
+};
+
+TCombing Combing(const oracle::TGrayFrame& f)
 {
-    double next = 0, second = 0;
-    for (int y = 0; y + 2 < f.Height; ++y)
-        for (int x = 0; x < f.Width; ++x) {
-            const int a = uint8_t(f.Pixels[y * f.Width + x]), b = uint8_t(f.Pixels[(y + 1) * f.Width + x]),
-                      c = uint8_t(f.Pixels[(y + 2) * f.Width + x]);
-            next += std::abs(a - b);
-            second += std::abs(a - c);
+    TCombing c;
+    if (f.Empty())
+        return c;
+    const int x0 = f.Width / 4, x1 = f.Width * 3 / 4, y0 = f.Height / 4, y1 = f.Height * 3 / 4;
+    int lo = 255, hi = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            lo = std::min<int>(lo, uint8_t(f.Pixels[y * f.Width + x]));
+            hi = std::max<int>(hi, uint8_t(f.Pixels[y * f.Width + x]));
         }
-    return second > 0 ? next / second : 0;
+    double jump = 0;
+    long between = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const int v = uint8_t(f.Pixels[y * f.Width + x]);
+            jump += std::abs(v - int(uint8_t(f.Pixels[(y + 1) * f.Width + x])));
+            between += v > lo + (hi - lo) / 4 && v < hi - (hi - lo) / 4;
+        }
+    c.LineJump = jump / n;
+    c.Between = double(between) / n;
+    return c;
 }
 
 enum class TFields { fdProgressive, fdTopFirst, fdBottomFirst };
@@ -386,12 +413,15 @@ enum class TFields { fdProgressive, fdTopFirst, fdBottomFirst };
 struct TFieldCase {
     TSource Source;
     int Code;
+    const char* Size; // null: the profile's own
     TFields Expected;
 };
 
 void PrintTo(const TFieldCase& c, std::ostream* os)
 {
     *os << (c.Source == TSource::psDvPal ? "PAL DV" : "NTSC MPEG-2") << " to profile " << c.Code;
+    if (c.Size)
+        *os << " at " << c.Size;
 }
 
 class PictureFieldsTest : public PictureConvertTest, public ::testing::WithParamInterface<TFieldCase> {};
@@ -399,7 +429,7 @@ class PictureFieldsTest : public PictureConvertTest, public ::testing::WithParam
 TEST_P(PictureFieldsTest, InterlacedSourceIsDeinterlacedOrKeptAsTheOutputAllows)
 {
     const TFieldCase& c = GetParam();
-    const TOutcome run = Convert(c.Source, c.Code);
+    const TOutcome run = Convert(c.Source, c.Code, nullptr, c.Size);
     ASSERT_EQ(run.Error, "");
     const TFieldCount fields = DetectFields(run.Output);
     ASSERT_GT(fields.Total(), 10);
@@ -412,8 +442,11 @@ TEST_P(PictureFieldsTest, InterlacedSourceIsDeinterlacedOrKeptAsTheOutputAllows)
         EXPECT_LE(fields.Tff + fields.Bff, fields.Total() / 10)
             << "interlaced pictures found: " << fields.Tff << " top first, " << fields.Bff << " bottom first, "
             << fields.Progressive << " progressive";
-        const double combing = Combing(oracle::DecodeGray(run.Output, 1.0));
-        EXPECT_LT(combing, 0.9) << "neighbouring lines differ more than lines two apart";
+        const TCombing combing = Combing(oracle::DecodeGray(run.Output, 1.0));
+        EXPECT_TRUE(combing.LineJump >= 0 && combing.LineJump < 8)
+            << "combs: a mean jump of " << combing.LineJump << " levels from line to line";
+        EXPECT_TRUE(combing.Between >= 0 && combing.Between < 0.08)
+            << "double edges: " << combing.Between << " of the pixels between the stripes' levels";
         break;
     }
     case TFields::fdTopFirst:
@@ -428,21 +461,23 @@ TEST_P(PictureFieldsTest, InterlacedSourceIsDeinterlacedOrKeptAsTheOutputAllows)
     }
 }
 
-// Profile 1 (H.264, 320x240) and 2102 (H.264, 1280x720) are progressive; a DVD takes the
-// source's fields when it keeps their lines and rate (PAL DV to a PAL DVD, NTSC to NTSC), and
-// deinterlaced pictures when it does not (576 lines at 25 to 480 at 29.97).
+// Profile 1 (H.264, 320x240), 2102 (H.264, 1280x720) and 2500 (H.264 in Matroska, here at the
+// source's size: PAL DV's 768x576 as shown) are progressive; a DVD takes the source's fields
+// when it keeps their lines and rate (PAL DV to a PAL DVD, NTSC to NTSC), and deinterlaced
+// pictures when it does not (576 lines at 25 to 480 at 29.97).
 const TFieldCase kFields[] = {
-    {TSource::psDvPal, 1, TFields::fdProgressive},
-    {TSource::psNtscMpeg2, 2102, TFields::fdProgressive},
-    {TSource::psDvPal, 2201, TFields::fdBottomFirst},
-    {TSource::psNtscMpeg2, 2200, TFields::fdTopFirst},
-    {TSource::psDvPal, 2200, TFields::fdProgressive},
+    {TSource::psDvPal, 1, nullptr, TFields::fdProgressive},
+    {TSource::psDvPal, 2500, "as source", TFields::fdProgressive},
+    {TSource::psNtscMpeg2, 2102, nullptr, TFields::fdProgressive},
+    {TSource::psDvPal, 2201, nullptr, TFields::fdBottomFirst},
+    {TSource::psNtscMpeg2, 2200, nullptr, TFields::fdTopFirst},
+    {TSource::psDvPal, 2200, nullptr, TFields::fdProgressive},
 };
 
 std::string FieldName(const ::testing::TestParamInfo<TFieldCase>& info)
 {
     return std::string(info.param.Source == TSource::psDvPal ? "dvpal" : "ntscmpeg2") + "_to_"
-        + std::to_string(info.param.Code);
+        + std::to_string(info.param.Code) + (info.param.Size ? "_assource" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Interlaced, PictureFieldsTest, ::testing::ValuesIn(kFields), FieldName);
