@@ -74,6 +74,9 @@ bool TFFmpeg::PreviewOn() const
 
 bool TFFmpeg::CallCustomHook(AVFrame* frame, int64_t pts, int frameNumber)
 {
+    // The handler draws in the colours a player shows, and what it drew must come back in the
+    // matrix and range the output is tagged with (BT.709 for HD), not the scaler's BT.601.
+    m_hookConverter.FollowPictureColours(true);
     if (!m_hookConverter.ToBitmap(frame)) {
         FFLogger().Log(this, TLogLevel::llError, "Cannot initialize the toRGB conversion context");
         return false;

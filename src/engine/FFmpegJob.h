@@ -182,6 +182,8 @@ private:
     void SetUpEncoding(TOutputStream& ost);
     // The colours a video output is converted to and tagged with.
     void SetUpColours(TOutputStream& ost);
+    // Deinterlaces, keeps or watches the source's fields (sourceHeight: shown, less the crop).
+    void SetUpFields(TOutputStream& ost, int sourceHeight);
     void ConfigureFilters(TOutputStream& ost, const AVFrame* frame);
     void OpenEncoders();
     // Refuses a second pass the encoder could not open safely (RateControlLog.h).

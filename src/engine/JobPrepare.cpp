@@ -6,9 +6,11 @@
 
 #include "engine/EngineText.h"
 #include "engine/FFmpegJob.h"
+#include "engine/H264Level.h"
 #include "engine/JobTables.h"
 #include "engine/LanguageCodes.h"
 #include "engine/PictureColours.h"
+#include "engine/PictureFields.h"
 #include "engine/PassLogNames.h"
 #include "engine/RateControlLog.h"
 #include "avlibs/FFmpegException.h"
@@ -418,12 +420,17 @@ void TCustomFFmpeg::SetUpEncoding(TOutputStream& ost)
         SetUpColours(ost);
         const int croppedW = shownW - ost.CropLeft - ost.CropRight;
         const int croppedH = shownH - ost.CropTop - ost.CropBottom;
+        SetUpFields(ost, croppedH);
         ost.Resample = croppedW != enc->width || croppedH != enc->height || in->format != enc->pix_fmt
-            || !o.VideoFilters.empty() || !ost.Upright.empty() || !ost.ColourFix.empty();
+            || !o.VideoFilters.empty() || !ost.Upright.empty() || !ost.ColourFix.empty() || !ost.Deinterlace.empty();
         // A frame hook draws on the pictures as they are shown: they are turned and mapped
         // before it, at the source's size; otherwise after the scaling, where it costs least.
+        // Fields are taken apart before anything else; a colour mapping can then wait until
+        // after the hook, unless the hook would see HDR signal values.
+        const bool colourBeforeHook
+            = !ost.ColourFix.empty() && (ost.Deinterlace.empty() || SourceColours(in).Hdr());
         ost.FixesBeforeHook = (Callbacks.VideoFrame || o.DoDeinterlace || m_hookStage.PluginsOn())
-            && (!ost.Upright.empty() || !ost.ColourFix.empty());
+            && (!ost.Upright.empty() || colourBeforeHook);
         if (ost.FixesBeforeHook && !ost.Source->Fixes) {
             std::string text = ost.Upright;
             if (!ost.ColourFix.empty())
@@ -500,6 +507,37 @@ void TCustomFFmpeg::SetUpColours(TOutputStream& ost)
     TagColours(enc, target);
 }
 
+void TCustomFFmpeg::SetUpFields(TOutputStream& ost, int sourceHeight)
+{
+    const AVStream* st = ost.Source->St;
+    AVCodecContext* enc = ost.Enc.get();
+    TFieldFacts facts;
+    facts.SourceOrder = st->codecpar->field_order;
+    facts.SourceCodec = st->codecpar->codec_id;
+    facts.SourceHeight = sourceHeight;
+    facts.SourceRate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
+    facts.Turned = !ost.Upright.empty();
+    facts.OutputFormat = m_outputs[ost.FileIndex]->Ctx->oformat->name;
+    facts.OutputCodec = enc->codec_id;
+    facts.OutputHeight = enc->height;
+    facts.OutputRate = enc->framerate;
+    facts.FieldBlend = Options.State.DoDeinterlace;
+    const TFieldPlan plan = PlanFields(facts);
+    ost.Deinterlace = plan.Deinterlacer;
+    ost.WatchFields = plan.WatchFrames;
+    ost.KeepFields = plan.KeepFields;
+    ost.TopFirst = plan.TopFirst;
+    if (plan.KeepFields) {
+        enc->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+        enc->field_order = plan.TopFirst ? AV_FIELD_TT : AV_FIELD_BB;
+    } else if (InterlacedOrder(facts.SourceOrder) || !plan.Deinterlacer.empty()) {
+        enc->field_order = AV_FIELD_PROGRESSIVE;
+    }
+    if (InterlacedOrder(facts.SourceOrder) && !plan.KeepFields && plan.Deinterlacer.empty() && !facts.FieldBlend)
+        FFLogger().Log(this, TLogLevel::llWarning,
+                       "This build of the filter library has no deinterlacer: interlaced pictures are left as they are");
+}
+
 void TCustomFFmpeg::CheckSecondPass(const TOutputStream& ost, const AVDictionary* privateOptions) const
 {
     const AVCodecContext* enc = ost.Enc.get();
@@ -554,6 +592,11 @@ void TCustomFFmpeg::OpenEncoders()
                 lav::av_dict_set(InOut(options), "stats", ost.EncoderStats.c_str(), AV_DICT_DONT_OVERWRITE);
             if ((enc->flags & AV_CODEC_FLAG_PASS2) && ost.PassStats && ratelog::IsMpegVideoEncoder(ost.Encoder->name))
                 CheckSecondPass(ost, options.get());
+            // A profile's level made for its own frame size does not take a larger one (a
+            // frame size "as source").
+            if (std::strcmp(ost.Encoder->name, "libx264") == 0)
+                if (const std::string raised = FitH264Level(enc, InOut(options)); !raised.empty())
+                    FFLogger().Log(this, TLogLevel::llInfo, raised);
             int ret = 0;
             {
                 std::lock_guard<TCodecLock> lock(CodecLock());

@@ -151,6 +151,10 @@ struct TOutputStream {
     bool UprightSwaps = false;
     std::string ColourFix;  // filters that map the source's colours to the output's
     bool FixesBeforeHook = false; // both run in the input stream's stage, not in Graph
+    std::string Deinterlace;      // the deinterlacer at the head of Graph; empty when none
+    bool WatchFields = false;     // a picture flagged interlaced brings the deinterlacer in
+    bool KeepFields = false;      // coded interlaced, TopFirst saying the field shown first
+    bool TopFirst = true;
     TFramePtr Filtered;
 
     // Audio: conversion to the encoder's format, and the encoder's frames

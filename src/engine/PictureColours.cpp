@@ -44,6 +44,18 @@ bool FullRangeFormat(int format)
     return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
 }
 
+AVColorSpace PictureMatrix(const AVFrame* picture)
+{
+    if (picture->colorspace != AVCOL_SPC_UNSPECIFIED && picture->colorspace != AVCOL_SPC_RESERVED)
+        return picture->colorspace;
+    return SdSize(picture->width, picture->height) ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
+}
+
+bool FullRangePicture(const AVFrame* picture)
+{
+    return picture->color_range == AVCOL_RANGE_JPEG || FullRangeFormat(picture->format);
+}
+
 namespace {
 
 // Both BT.601 matrices are the same numbers.
@@ -52,6 +64,9 @@ bool SameMatrix(AVColorSpace a, AVColorSpace b)
     auto is601 = [](AVColorSpace m) { return m == AVCOL_SPC_SMPTE170M || m == AVCOL_SPC_BT470BG; };
     return a == b || (is601(a) && is601(b));
 }
+
+// HLG's reference white and the peak of the display it is graded on, in nits.
+constexpr double kHlgReferenceNits = 203, kHlgPeakNits = 1000;
 
 const char* RangeName(AVColorRange range)
 {
@@ -65,15 +80,24 @@ std::string ColourFilterText(const TSourceColours& source, const TPictureColours
     const std::string out = Format("p=%d:t=%d:m=%d:r=%s", target.Primaries, target.Transfer, target.Matrix,
                                    RangeName(target.Range));
     if (source.Hdr()) {
-        // Light from the signal, in the target's primaries, as floating-point RGB; the peak is
-        // brought down to SDR white by a curve that keeps highlights from clipping; then the
-        // target's own signal. 100 nits is SDR white.
+        // Light from the signal, in the target's primaries, as floating-point RGB, 1.0 being SDR
+        // white; what lies above it is brought down by a curve that keeps highlights from
+        // clipping; then the target's own signal.
+        // PQ codes absolute light: 100 nits is SDR white, and the Hable curve rolls off the
+        // highlights up to the mastering peak. HLG is relative to a reference white (75% of
+        // the signal, 203 nits on its 1000-nit nominal display) that is meant to look like SDR
+        // white: that is 1.0, everything below it stays as it is and only the highlights
+        // above are rolled off, up to the display's peak.
+        const bool hlg = source.Transfer == AVCOL_TRC_ARIB_STD_B67;
         const AVColorPrimaries primaries
             = source.Primaries == AVCOL_PRI_UNSPECIFIED ? AVCOL_PRI_BT2020 : source.Primaries;
         const AVColorSpace matrix = source.Matrix == AVCOL_SPC_BT709 ? AVCOL_SPC_BT2020_NCL : source.Matrix;
-        return Format("zscale=tin=%d:pin=%d:min=%d:rin=%s:t=linear:npl=100:p=%d,format=gbrpf32le,"
-                      "tonemap=tonemap=hable:desat=0,zscale=tin=%d:pin=%d:d=ordered:%s,format=%s",
-                      source.Transfer, primaries, matrix, RangeName(source.Range), target.Primaries,
+        const std::string curve = hlg ? Format("mobius:param=0.9:peak=%.4f", kHlgPeakNits / kHlgReferenceNits)
+                                      : std::string("hable");
+        return Format("zscale=tin=%d:pin=%d:min=%d:rin=%s:t=linear:npl=%d:p=%d,format=gbrpf32le,"
+                      "tonemap=tonemap=%s:desat=0,zscale=tin=%d:pin=%d:d=ordered:%s,format=%s",
+                      source.Transfer, primaries, matrix, RangeName(source.Range),
+                      hlg ? static_cast<int>(kHlgReferenceNits) : 100, target.Primaries, curve.c_str(),
                       AVCOL_TRC_LINEAR, target.Primaries, out.c_str(), pixelFormat);
     }
     if (SameMatrix(source.Matrix, target.Matrix) && (source.Range == AVCOL_RANGE_JPEG) == (target.Range == AVCOL_RANGE_JPEG))

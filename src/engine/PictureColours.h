@@ -34,6 +34,11 @@ TSourceColours SourceColours(const AVCodecParameters* par);
 // The pixel formats that say full range themselves (the JPEG ones).
 bool FullRangeFormat(int format);
 
+// The matrix a decoded YUV picture is in: the one its frame states, else the one its size
+// implies (as SourceColours has it). Its range: full when the frame or its format says so.
+AVColorSpace PictureMatrix(const AVFrame* picture);
+bool FullRangePicture(const AVFrame* picture);
+
 // The filter text that takes pictures of source colours to target colours in the pixel format
 // named: tone mapping for HDR, a matrix conversion where the matrices or ranges differ,
 // nothing otherwise. Run after the scaling, at the output's size, where it costs least.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quobo developers
 #include "engine/PictureConverter.h"
 
+#include "engine/PictureColours.h"
+
 #include <cstring>
 
 namespace {
@@ -16,6 +18,29 @@ void CopyRows(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride, in
 }
 
 } // namespace
+
+bool TPictureConverter::ApplyColours(SwsContext* context, const AVFrame* picture, bool toRgb, TColourKey& applied)
+{
+    if (!m_followColours)
+        return true;
+    const AVPixFmtDescriptor* d = lav::av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture->format));
+    if (d == nullptr || (d->flags & AV_PIX_FMT_FLAG_RGB) || d->nb_components < 3)
+        return true;
+    const TColourKey key{picture->width, picture->height, picture->format, PictureMatrix(picture),
+                         FullRangePicture(picture)};
+    if (key == applied)
+        return true;
+    const int* coefficients = lav::sws_getCoefficients(key.Matrix);
+    // RGB is always full range; the coefficients of the RGB side are not used.
+    const int ret = toRgb ? lav::sws_setColorspaceDetails(context, coefficients, key.Full, coefficients, 1, 0,
+                                                          1 << 16, 1 << 16)
+                          : lav::sws_setColorspaceDetails(context, coefficients, 1, coefficients, key.Full, 0,
+                                                          1 << 16, 1 << 16);
+    if (ret < 0)
+        return false;
+    applied = key;
+    return true;
+}
 
 uint8_t* TPictureConverter::Scratch(int& stride)
 {
@@ -36,9 +61,12 @@ bool TPictureConverter::ToBitmap(const AVFrame* picture)
         CopyRows(m_bitmap.Bits(), m_bitmap.BytesPerLine(), picture->data[0], picture->linesize[0], width * 3, height);
         return true;
     }
+    SwsContext* before = m_toRgb.get();
     m_toRgb.reset(lav::sws_getCachedContext(m_toRgb.release(), width, height, format, width, height,
                                             AV_PIX_FMT_BGR24, kScalerFlags, nullptr, nullptr, nullptr));
-    if (!m_toRgb)
+    if (m_toRgb.get() != before)
+        m_toRgbColours = {};
+    if (!m_toRgb || !ApplyColours(m_toRgb.get(), picture, true, m_toRgbColours))
         return false;
     int stride = m_bitmap.BytesPerLine();
     uint8_t* target = NeedsScratch() ? Scratch(stride) : m_bitmap.Bits();
@@ -59,9 +87,12 @@ bool TPictureConverter::FromBitmap(AVFrame* picture)
         CopyRows(picture->data[0], picture->linesize[0], m_bitmap.Bits(), m_bitmap.BytesPerLine(), width * 3, height);
         return true;
     }
+    SwsContext* before = m_fromRgb.get();
     m_fromRgb.reset(lav::sws_getCachedContext(m_fromRgb.release(), width, height, AV_PIX_FMT_BGR24, width, height,
                                               format, kScalerFlags, nullptr, nullptr, nullptr));
-    if (!m_fromRgb)
+    if (m_fromRgb.get() != before)
+        m_fromRgbColours = {};
+    if (!m_fromRgb || !ApplyColours(m_fromRgb.get(), picture, false, m_fromRgbColours))
         return false;
     int stride = m_bitmap.BytesPerLine();
     const uint8_t* source = m_bitmap.Bits();
@@ -79,6 +110,7 @@ void TPictureConverter::Reset()
 {
     m_toRgb.reset();
     m_fromRgb.reset();
+    m_toRgbColours = m_fromRgbColours = {};
     m_scratch.clear();
     m_scratch.shrink_to_fit();
 }

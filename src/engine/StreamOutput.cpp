@@ -8,6 +8,7 @@
 #include "engine/FFmpegJob.h"
 #include "engine/JobTables.h"
 #include "engine/PictureStage.h"
+#include "engine/PictureFields.h"
 #include "avlibs/FFmpegException.h"
 #include "avlibs/FFmpegLogger.h"
 #include "avlibs/VectorState.h"
@@ -127,6 +128,9 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
     // Turned upright first (unless a stage before the frame hook did), so that crop bands and
     // sizes are those of the picture as it is shown.
     int shownW = input.Width, shownH = input.Height;
+    // The fields are made into pictures first, while the lines are still the source's.
+    if (!ost.Deinterlace.empty())
+        chain.push_back(ost.Deinterlace);
     if (!ost.FixesBeforeHook && !ost.Upright.empty()) {
         chain.push_back(ost.Upright);
         if (ost.UprightSwaps)
@@ -136,8 +140,10 @@ void TCustomFFmpeg::ConfigureFilters(TOutputStream& ost, const AVFrame* frame)
     const int croppedH = shownH - ost.CropTop - ost.CropBottom;
     if (ost.CropTop || ost.CropBottom || ost.CropLeft || ost.CropRight)
         chain.push_back(Format("crop=x=%d:y=%d:w=%d:h=%d", ost.CropLeft, ost.CropTop, croppedW, croppedH));
+    // Kept fields are scaled each on its own.
     if (croppedW != enc->width || croppedH != enc->height)
-        chain.push_back(Format("scale=w=%d:h=%d:flags=0x%X", enc->width, enc->height, swsFlags));
+        chain.push_back(Format("scale=w=%d:h=%d:flags=0x%X%s", enc->width, enc->height, swsFlags,
+                               ost.KeepFields ? ":interl=1" : ""));
     if (!ost.FixesBeforeHook && !ost.ColourFix.empty())
         chain.push_back(ost.ColourFix);
     if (!o.VideoFilters.empty()) {
@@ -281,6 +287,20 @@ bool TCustomFFmpeg::BeforeStartMark(const TInputStream& ist) const
     return lav::av_rescale_q(ist.Pts, AV_TIME_BASE_Q, tb) < mark;
 }
 
+namespace {
+
+// A deinterlacer gives each picture out a picture late, so a picture is timed by its own
+// time-stamp (set from the decoded picture's time on the way in), lasting duration.
+void TimeByFilteredPicture(TInputStream& ist, const TOutputStream& ost, const AVFrame* picture, int64_t duration)
+{
+    if (ost.Deinterlace.empty() || picture->pts == AV_NOPTS_VALUE)
+        return;
+    ist.Pts = lav::av_rescale_q(picture->pts, lav::av_buffersink_get_time_base(ost.BufferSink), AV_TIME_BASE_Q);
+    ist.NextPts = ist.Pts + duration;
+}
+
+} // namespace
+
 void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
 {
     const TOptionState& o = Options.State;
@@ -294,6 +314,18 @@ void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
         for (TOutputStream& ost : out->Streams) {
             if (ost.Source != &ist || !ost.EncodingNeeded || ost.Type != AVMEDIA_TYPE_VIDEO)
                 continue;
+            if (ost.WatchFields && frame->interlaced_frame) {
+                // A stream that stated no field order: its first picture flagged interlaced
+                // brings the deinterlacer in, for the pictures flagged so.
+                ost.WatchFields = false;
+                ost.Deinterlace = DeinterlacerText(false);
+                if (!ost.Deinterlace.empty()) {
+                    FFLogger().LogFmt(this, TLogLevel::llVerbose, "Input Stream #%d.%d is interlaced: deinterlacing",
+                                      ist.FileIndex, ist.StreamIndex);
+                    ost.Resample = true;
+                    ConfigureFilters(ost, frame);
+                }
+            }
             if (frame->width != ost.GraphInWidth || frame->height != ost.GraphInHeight
                 || frame->format != ost.GraphInFormat) {
                 FFLogger().LogFmt(this, TLogLevel::llQuiet, "Input Stream #%d.%d frame size changed to %dx%d, %s",
@@ -312,13 +344,18 @@ void TCustomFFmpeg::HandleDecodedVideo(TInputStream& ist, AVFrame* frame)
                 }
                 ConfigureFilters(ost, frame);
             }
+            frame->pts = lav::av_rescale_q(ist.Pts, AV_TIME_BASE_Q, ist.St->time_base);
             int ret = lav::av_buffersrc_add_frame_flags(ost.BufferSrc, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
             if (ret < 0)
                 throw FFmpegException("Error while feeding the filtergraph: " + LibraryErrorText(ret));
+            const int64_t decodedPts = ist.Pts, decodedNext = ist.NextPts;
             while ((ret = lav::av_buffersink_get_frame(ost.BufferSink, ost.Filtered.get())) >= 0) {
+                TimeByFilteredPicture(ist, ost, ost.Filtered.get(), decodedNext - decodedPts);
                 DoVideoOut(ost, ist, ost.Filtered.get());
                 lav::av_frame_unref(ost.Filtered.get());
             }
+            ist.Pts = decodedPts;
+            ist.NextPts = decodedNext;
         }
 }
 
@@ -591,6 +628,12 @@ void TCustomFFmpeg::DoVideoOut(TOutputStream& ost, TInputStream& ist, AVFrame* p
     for (int i = 0; i < frames && !Stopping(); ++i) {
         picture->pts = ost.SyncOpts;
         picture->pict_type = AV_PICTURE_TYPE_NONE;
+        if (ost.KeepFields) {
+            // Every picture in the order of the stream's fields, also one the source coded
+            // as a whole.
+            picture->interlaced_frame = 1;
+            picture->top_field_first = ost.TopFirst;
+        }
         if (enc->flags & (AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME))
             picture->top_field_first = o.TopFieldFirst == -1 ? picture->top_field_first : o.TopFieldFirst;
         picture->quality = o.SameQuality ? ist.Quality : static_cast<int>(enc->global_quality);
@@ -837,8 +880,10 @@ void TCustomFFmpeg::FlushEncoders(TInputStream& ist)
                 continue;
             if (ost.Type == AVMEDIA_TYPE_VIDEO && ost.BufferSrc) {
                 // Frames still inside the filters come out first.
+                const int64_t duration = ist.NextPts - ist.Pts;
                 if (lav::av_buffersrc_add_frame_flags(ost.BufferSrc, nullptr, 0) >= 0)
                     while (lav::av_buffersink_get_frame(ost.BufferSink, ost.Filtered.get()) >= 0) {
+                        TimeByFilteredPicture(ist, ost, ost.Filtered.get(), duration);
                         DoVideoOut(ost, ist, ost.Filtered.get());
                         lav::av_frame_unref(ost.Filtered.get());
                     }

@@ -258,7 +258,7 @@ void TOptionPanel::LoadProfilePanel()
     // A profile the user never adjusted shows the choices a conversion with it would use:
     // its own defaults (showing writes nothing to the settings).
     const TProfileValues values = ConversionValues(Settings(), m_context.FormatPath(), m_context.CurrentCode());
-    const QString zoom = values.Value(pk::kParaZoom, QStringLiteral("full"));
+    const QString zoom = values.Value(pk::kParaZoom, kDefaultZoom);
     if (zoom != pk::kNull && !zoom.isEmpty()) {
         m_c.cmbZoom->clear();
         m_c.cmbZoom->addItems(LoadedZoomEntries());
@@ -326,7 +326,7 @@ void TOptionPanel::ResetToProfileDefaults()
     };
     for (const auto& [combo, key] : lists)
         SelectIndex(combo, profile.DefaultIndex(key));
-    SelectIndex(m_c.cmbZoom, 0);
+    SelectIndex(m_c.cmbZoom, ZoomIndex(kDefaultZoom));
 
     // The values themselves are written by the same rule the batch uses to seed a profile;
     // what could not be stored is told here, and the list shows what the user must fix.

@@ -58,7 +58,7 @@ public:
         Pick(pk::kFrameRate, m_videoGroup, [](const QString& entry) { return std::optional<QString>(entry); });
         Rate(pk::kVideoBitRate, m_videoGroup, false);
         if (m_videoGroup)
-            m_values.Set(pk::kParaZoom, *ZoomValue(0));
+            m_values.Set(pk::kParaZoom, kDefaultZoom);
         Pick(pk::kAudioEncoder, m_audioGroup, MapAudioEncoder);
         Rate(pk::kAudioBitRate, m_audioGroup, true);
         Rate(pk::kSampleRate, m_audioGroup, false);

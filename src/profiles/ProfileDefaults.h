@@ -12,6 +12,11 @@
 class TIniFile;
 class TProfileFile;
 
+// The zoom of a profile the user has not set one for: Letter Box, which keeps the picture's
+// shape whatever the frame's. ("Full Screen" stretches every source whose shape differs from
+// the frame's; it stays a choice.)
+inline const QString kDefaultZoom = QStringLiteral("lbox");
+
 // A default of the profile that could not be stored as it is.
 enum class TDefaultIssueKind {
     dkFrameSizeInvalid,   // not a frame size: nothing stored
@@ -28,14 +33,14 @@ struct TDefaultIssue {
 
 // A profile's own choices (its "i" keys in the profile parameter file) as the values a
 // conversion with it uses, computed without touching any file: index and value key of every
-// offered list, the zoom "full", the extra values of the H.264 encoder. A list whose group has
+// offered list, the zoom kDefaultZoom, the extra values of the H.264 encoder. A list whose group has
 // no encoder, or that has no entries, is left out. What could not be taken goes to issues.
 TProfileValues ProfileDefaultValues(const QString& profileFile, const QString& code,
                                     std::vector<TDefaultIssue>* issues = nullptr);
 
 // Writes a profile's own choices (its "i" keys in the profile parameter file) into the user's
 // section "formatInfo<code>" of the settings file, as the option panel's "Default" does:
-// index and value key of every offered list, the zoom "full", the extra values of the H.264
+// index and value key of every offered list, the zoom kDefaultZoom, the extra values of the H.264
 // encoder. A list whose group has no encoder, or that has no entries, is left alone.
 // Returns what could not be stored, in list order, for the caller to tell the user.
 std::vector<TDefaultIssue> WriteProfileDefaults(TIniFile& settings, const QString& profileFile,

@@ -314,8 +314,7 @@ TEST_P(RealFilesConvertTest, PlayersSeeWhatTheSourceShows)
     ASSERT_TRUE(SeedProfileDefaults(settings, profiles.FileName(), code));
     if (row.Size)
         settings.WriteString(FormatSection(code), "paraVideoSize", row.Size);
-    // Letterbox, the mode a row gets without a stored one (the panel's seeded "full" stretches).
-    settings.WriteString(FormatSection(code), "parazoom", "lbox");
+    // The zoom stays the profile's default: every row checks the shape a fresh profile gives.
 
     TlvFilesRecord record;
     record.SourceFile = source;

@@ -138,7 +138,8 @@ TEST_F(OptionPanelTest, FreshSettingsShowTheDefaultsAndWriteNothing)
     panel->LoadProfilePanel();
     EXPECT_EQ(Entries(c.cmbVideoSize), (QStringList{"as source", "320x240", "640x480", ""}));
     EXPECT_EQ(Entries(c.cmbZoom), (QStringList{"Full Screen", "Letter Box", "Pan and Scan"}));
-    EXPECT_EQ(c.cmbZoom->currentIndex(), 0);
+    // Letter Box: a fresh profile keeps every picture's shape.
+    EXPECT_EQ(c.cmbZoom->currentText(), "Letter Box");
     const QList<QComboBox*> lists{c.cmbVideoSize, c.cmbVideoBitRate, c.cmbSamplerate, c.cmbAudioBitRate,
                                   c.cmbFrameRate, c.cmbVideoEncoder, c.cmbChannel, c.cmbVolume, c.cmbAudioEncoder};
     QStringList shown;
@@ -399,12 +400,13 @@ TEST_F(OptionPanelTest, DefaultRestoresTheProfilesChoices)
     panel->LoadProfilePanel();
     Type(c.cmbVideoBitRate, "99");
     Choose(c.cmbVolume, 0);
-    Choose(c.cmbZoom, 1);
+    Choose(c.cmbZoom, 0);
     panel->ResetToProfileDefaults();
+    EXPECT_EQ(c.cmbZoom->currentText(), "Letter Box");
 
     const std::pair<const char*, const char*> expected[] = {
         {"paraVideoEncoder", "libx264"}, {"paraVideoSize", "640x480"}, {"iVideoSize", "2"},
-        {"paraFrameRate", "25"},         {"paraVideoBitRate", "768"},  {"paraZoom", "full"},
+        {"paraFrameRate", "25"},         {"paraVideoBitRate", "768"},  {"paraZoom", "lbox"},
         {"paraAudioEncoder", "libmp3lame"}, {"paraAudioBitRate", "96"}, {"paraSampleRate", "44100"},
         {"paraChannel", "2"},            {"paraVolume", "256"},        {"paraLevel", "13"}};
     for (const auto& [key, value] : expected)
