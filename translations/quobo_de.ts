@@ -189,6 +189,17 @@ Der Tooltip der Spalte „Fortschritt“ nennt den Grund.</translation>
     </message>
 </context>
 <context>
+    <name>TEditPreview</name>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>TExceptionHandler</name>
     <message>
         <source>Unknown error</source>
@@ -1362,6 +1373,14 @@ Der richtige Wert:</translation>
         <source>The part between the marks is kept</source>
         <translation>Der Teil zwischen den Marken bleibt erhalten</translation>
     </message>
+    <message>
+        <source>Set start time</source>
+        <translation>Anfang setzen</translation>
+    </message>
+    <message>
+        <source>Set end time</source>
+        <translation>Ende setzen</translation>
+    </message>
 </context>
 <context>
     <name>TfrmWaterMark</name>
@@ -1600,6 +1619,10 @@ Der richtige Wert:</translation>
     <message>
         <source>Position</source>
         <translation>Position</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
     </message>
 </context>
 </TS>

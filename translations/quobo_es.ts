@@ -189,6 +189,17 @@ La información emergente de la columna «Progreso» indica el motivo.</translat
     </message>
 </context>
 <context>
+    <name>TEditPreview</name>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+</context>
+<context>
     <name>TExceptionHandler</name>
     <message>
         <source>Unknown error</source>
@@ -1362,6 +1373,14 @@ El valor correcto:</translation>
         <source>The part between the marks is kept</source>
         <translation>Se conserva la parte entre las marcas</translation>
     </message>
+    <message>
+        <source>Set start time</source>
+        <translation>Fijar el inicio</translation>
+    </message>
+    <message>
+        <source>Set end time</source>
+        <translation>Fijar el final</translation>
+    </message>
 </context>
 <context>
     <name>TfrmWaterMark</name>
@@ -1600,6 +1619,10 @@ El valor correcto:</translation>
     <message>
         <source>Position</source>
         <translation>Posición</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
     </message>
 </context>
 </TS>

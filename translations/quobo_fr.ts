@@ -189,6 +189,17 @@ L&apos;infobulle de la colonne « Progression » en donne la raison.</translatio
     </message>
 </context>
 <context>
+    <name>TEditPreview</name>
+    <message>
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>TExceptionHandler</name>
     <message>
         <source>Unknown error</source>
@@ -1362,6 +1373,14 @@ La valeur correcte :</translation>
         <source>The part between the marks is kept</source>
         <translation>La partie entre les repères est conservée</translation>
     </message>
+    <message>
+        <source>Set start time</source>
+        <translation>Fixer le début</translation>
+    </message>
+    <message>
+        <source>Set end time</source>
+        <translation>Fixer la fin</translation>
+    </message>
 </context>
 <context>
     <name>TfrmWaterMark</name>
@@ -1600,6 +1619,10 @@ La valeur correcte :</translation>
     <message>
         <source>Position</source>
         <translation>Position</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
     </message>
 </context>
 </TS>

@@ -189,6 +189,17 @@ The Progress column&apos;s tooltip says why.</source>
     </message>
 </context>
 <context>
+    <name>TEditPreview</name>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+</context>
+<context>
     <name>TExceptionHandler</name>
     <message>
         <source>Unknown error</source>
@@ -1362,6 +1373,14 @@ The correct value:</source>
         <source>The part between the marks is kept</source>
         <translation>保留两个标记之间的部分</translation>
     </message>
+    <message>
+        <source>Set start time</source>
+        <translation>设置开始时间</translation>
+    </message>
+    <message>
+        <source>Set end time</source>
+        <translation>设置结束时间</translation>
+    </message>
 </context>
 <context>
     <name>TfrmWaterMark</name>
@@ -1600,6 +1619,10 @@ The correct value:</source>
     <message>
         <source>Position</source>
         <translation>位置</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>页面</translation>
     </message>
 </context>
 </TS>
