@@ -141,6 +141,8 @@ private:
                    int& codecId, const AVCodec** codec);
     // A new stream of a kind on out: the record, stream copy or the encoder named (or the
     // container's own), then configure for what the kind adds; the kind's options are reset.
+    // A new stream of the output file, counted and placed; the caller sets it up.
+    TOutputStream& AppendStream(TOutputFile& out, AVMediaType type);
     TOutputStream& NewStream(TOutputFile& out, AVMediaType type, const std::function<void(TOutputStream&)>& configure);
     void NewVideoStream(TOutputFile& out);
     void NewAudioStream(TOutputFile& out);

@@ -89,25 +89,31 @@ static const AVCodec* GuessEncoder(const TOutputFile& out, AVMediaType type)
     return codec;
 }
 
-TOutputStream& TCustomFFmpeg::NewStream(TOutputFile& out, AVMediaType type,
-                                        const std::function<void(TOutputStream&)>& configure)
+TOutputStream& TCustomFFmpeg::AppendStream(TOutputFile& out, AVMediaType type)
 {
-    TOptionState& o = Options.State;
-    TStreamKind kind = KindOptions(o, type);
     if (out.Streams.size() >= kMaxStreams)
         throw FFmpegException(Format("max streams per output file %d reached", kMaxStreams));
     AVStream* st = lav::avformat_new_stream(out.Ctx.get(), nullptr);
     if (!st)
         throw FFmpegException("Could not alloc stream");
     const int index = static_cast<int>(out.Streams.size());
-    if (o.StreamIdMap[index])
-        st->id = o.StreamIdMap[index];
-    const int globalIndex = CountOutputStreams(m_outputs) + index;
     TOutputStream& ost = out.Streams.emplace_back();
     ost.Index = index;
-    ost.GlobalIndex = globalIndex;
+    ost.GlobalIndex = CountOutputStreams(m_outputs) + index;
     ost.St = st;
     ost.Type = type;
+    return ost;
+}
+
+TOutputStream& TCustomFFmpeg::NewStream(TOutputFile& out, AVMediaType type,
+                                        const std::function<void(TOutputStream&)>& configure)
+{
+    TOptionState& o = Options.State;
+    TStreamKind kind = KindOptions(o, type);
+    TOutputStream& ost = AppendStream(out, type);
+    AVStream* st = ost.St;
+    if (o.StreamIdMap[ost.Index])
+        st->id = o.StreamIdMap[ost.Index];
     ost.BsfSpecs = std::move(kind.BitstreamFilters);
     kind.BitstreamFilters.clear();
 
@@ -156,17 +162,7 @@ void TCustomFFmpeg::NewAttachmentStreams(TOutputFile& out)
         for (TInputStream& ist : file->Streams) {
             if (ist.Type != AVMEDIA_TYPE_ATTACHMENT || ist.St == nullptr || ist.St->codecpar->extradata_size <= 0)
                 continue;
-            if (out.Streams.size() >= kMaxStreams)
-                throw FFmpegException(Format("max streams per output file %d reached", kMaxStreams));
-            AVStream* st = lav::avformat_new_stream(out.Ctx.get(), nullptr);
-            if (!st)
-                throw FFmpegException("Could not alloc stream");
-            const int index = static_cast<int>(out.Streams.size());
-            TOutputStream& ost = out.Streams.emplace_back();
-            ost.Index = index;
-            ost.GlobalIndex = CountOutputStreams(m_outputs) + index;
-            ost.St = st;
-            ost.Type = AVMEDIA_TYPE_ATTACHMENT;
+            TOutputStream& ost = AppendStream(out, AVMEDIA_TYPE_ATTACHMENT);
             ost.StreamCopy = true;
             ost.Attachment = true;
             ost.Preferred = &ist;

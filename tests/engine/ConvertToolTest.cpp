@@ -99,7 +99,9 @@ TEST_F(ConvertToolTest, InterruptStopsCleanlyWithAPlayableShorterFile)
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 1);
     EXPECT_TRUE(QString(tool.readAllStandardError()).contains("stopped"));
-    const oracle::TFile file = oracle::Probe(output);
+    // What was written stays playable, named as unfinished; OUTPUT's own name stays free.
+    EXPECT_FALSE(QFile::exists(output));
+    const oracle::TFile file = oracle::Probe(dir.filePath("stopped_(partial).mp4"));
     ASSERT_TRUE(file.Ok) << file.Error;
     EXPECT_GT(file.Duration, 0.0);
     EXPECT_LT(file.Duration, 3.5);

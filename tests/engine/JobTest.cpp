@@ -477,7 +477,10 @@ TEST_F(JobTest, StopEndsTheRunQuicklyWithAReadableShorterOutput)
     EXPECT_FALSE(job.Running());
     EXPECT_FALSE(job.Finished());
     EXPECT_FALSE(job.Failed()) << job.LastError();
-    const oracle::TFile file = oracle::Probe(Path("stopped.mp4"));
+    // What was written stays readable, under a name that says it is unfinished; the finished
+    // file's name stays free.
+    EXPECT_FALSE(QFileInfo::exists(Path("stopped.mp4")));
+    const oracle::TFile file = oracle::Probe(Path("stopped_(partial).mp4"));
     ASSERT_TRUE(file.Ok) << file.Error;
     EXPECT_GT(file.Duration, 0.0);
     EXPECT_LT(file.Duration, 29.0);

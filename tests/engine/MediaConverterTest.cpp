@@ -243,7 +243,9 @@ TEST_F(MediaConverterTest, StopDuringARunEndsItWithAPlayableFileAndSkipsTheRest)
     EXPECT_FALSE(log.Infos[0].Finished);
     EXPECT_FALSE(log.Infos[0].Exception) << log.Infos[0].ExceptionMsg;
     EXPECT_FALSE(log.Infos[1].Finished);
-    const oracle::TFile file = oracle::Probe(QString::fromStdString(Path("stopped.mp4")));
+    // The stopped file stays playable beside the name only a finished file carries.
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("stopped.mp4"))));
+    const oracle::TFile file = oracle::Probe(QString::fromStdString(Path("stopped_(partial).mp4")));
     ASSERT_TRUE(file.Ok) << file.Error;
     EXPECT_GT(file.Duration, 0.0);
     EXPECT_LT(file.Duration, 3.5);
@@ -759,7 +761,8 @@ TEST_F(MediaConverterTest, AStopWhileFeedingEndsEveryJobOnceAndStartsNoneHandedO
         EXPECT_FALSE(log.Infos[i].Finished) << log.Infos[i].TaskIndex;
         EXPECT_FALSE(log.Infos[i].Exception) << log.Infos[i].ExceptionMsg;
     }
-    EXPECT_TRUE(oracle::Probe(QString::fromStdString(Path("running.mp4"))).Ok);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("running.mp4"))));
+    EXPECT_TRUE(oracle::Probe(QString::fromStdString(Path("running_(partial).mp4"))).Ok);
     for (const char* name : {"handed.mp4", "added.mp4", "after.mp4"})
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Path(name)))) << name;
 }

@@ -364,7 +364,7 @@ TEST_F(StreamsConvertTest, SplicedTransportStreamKeepsEveryFrame)
     ASSERT_TRUE(in.Ok && in.First("video")) << in.Error;
     ASSERT_GT(in.Duration, 17 * 3600.0);
 
-    // H.264 in Matroska, size, rate and sound "as source".
+    // H.264 in Matroska, rate and sound "as source".
     const QString output = Convert(source, "2500");
     ASSERT_FALSE(output.isEmpty());
     const oracle::TFile out = oracle::Probe(output, true);
@@ -386,10 +386,11 @@ TEST_F(StreamsConvertTest, SplicedTransportStreamKeepsEveryFrame)
         widest = std::max(widest, times[i] - times[i - 1]);
     EXPECT_LT(widest, 0.05);
 
-    // The picture turns white where the tone stops, within a frame.
+    // The picture turns white where the tone stops, within a frame (judged in the middle of
+    // the frame: the profile's frame is wider than the source, which keeps its shape).
     double white = -1;
     for (const QString& line : ToolLines("ffprobe", {"-v", "error", "-f", "lavfi", "-i",
-                                                     QStringLiteral("movie='%1',signalstats").arg(output),
+                                                     QStringLiteral("movie='%1',crop=iw/2:ih/2,signalstats").arg(output),
                                                      "-show_entries", "frame=pts_time:frame_tags=lavfi.signalstats.YAVG",
                                                      "-of", "csv=p=0"})) {
         const QStringList fields = line.split(',');

@@ -7,6 +7,7 @@
 #include "avlibs/FFmpegLoader.h"
 #include "support/MediaOracle.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -38,7 +39,9 @@ TEST_F(SignalsTest, ReaderOfStdoutGoingAwayStopsCleanly)
     EXPECT_EQ(FirstStatus(run), 1) << run.Out.toStdString() << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains("stopped: ")) << run.Err.toStdString();
     EXPECT_TRUE(toolrun::PartFiles(dir.path()).isEmpty());
-    const oracle::TFile file = oracle::Probe(dir.filePath("out.mp4"));
+    // What was written stays playable, named as unfinished; OUTPUT's own name stays free.
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.mp4")));
+    const oracle::TFile file = oracle::Probe(dir.filePath("out_(partial).mp4"));
     ASSERT_TRUE(file.Ok) << file.Error;
     EXPECT_LT(file.Duration, 3.5);
 }
@@ -53,10 +56,9 @@ TEST_F(SignalsTest, ReaderOfStdoutGoingAwayStopsAProfileBatch)
     const toolrun::TRun run = Shell(
         "\"$Q\" --profile 0 --outdir o --settings none.ini long.mp4 | head -1; echo status=${PIPESTATUS[0]}", dir.path());
     EXPECT_EQ(FirstStatus(run), 1) << run.Out.toStdString() << run.Err.toStdString();
+    // A batch leaves no unfinished file, under its name or any other.
     EXPECT_TRUE(toolrun::PartFiles(dir.filePath("o")).isEmpty());
-    const oracle::TFile file = oracle::Probe(dir.filePath("o/long_(new).flv"));
-    ASSERT_TRUE(file.Ok) << file.Error;
-    EXPECT_LT(file.Duration, 100.0);
+    EXPECT_EQ(QDir(dir.filePath("o")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // Past `ulimit -f` the write fails like any other: reported, the unfinished file removed.
