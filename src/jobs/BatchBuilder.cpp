@@ -20,7 +20,7 @@ TBatchBuilder::TBatchBuilder(TMediaConverter& converter, TProfileValues profile,
     , m_builder(m_profile, profiles, messages, parent)
     , m_code(m_profile.Code().toInt())
     , m_suffix(OutputSuffix())
-    , m_zoom(m_profile.Value(QStringLiteral("parazoom"), QStringLiteral("lbox")))
+    , m_zoom(m_profile.Value(QStringLiteral("parazoom"), kDefaultZoom))
 {
 }
 

@@ -328,7 +328,7 @@ int TFileList::AddFiles(const QStringList& files)
     TIniFile settings(m_context.SettingsPath());
     const QString code = QString::number(
         settings.ReadInteger(settings::kSection, settings::kFormatCode, settings::kFormatCodeDefault));
-    const QString zoom = settings.ReadString(FormatSection(code), QStringLiteral("parazoom"), QStringLiteral("lbox"));
+    const QString zoom = settings.ReadString(FormatSection(code), QStringLiteral("parazoom"), kDefaultZoom);
 
     int added = 0;
     QStringList skipped; // "name: reason"
