@@ -180,9 +180,9 @@ void ReadNap(TVideoState& playback, std::chrono::milliseconds time)
 
 void WakeReadThread(TVideoState& playback)
 {
-    {
-        std::lock_guard<std::mutex> lock(playback.ReadNapMutex);
-    }
+    // Notified under the lock: whoever takes the lock next (the close that ends the playback
+    // and frees the state among them) comes after this call has left the condition.
+    std::lock_guard<std::mutex> lock(playback.ReadNapMutex);
     playback.ReadNapCond.notify_all();
 }
 
